@@ -1,0 +1,289 @@
+// TKymo: construction, published properties, time window and the refresh protocol.
+#include "chart/Kymo.h"
+
+#include "platform/DateTime.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Clears a flag when leaving its scope, also by an exception.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool &flag)
+        : FFlag(flag)
+    {
+        FFlag = true;
+    }
+    ~FlagScope() { FFlag = false; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+
+private:
+    bool &FFlag;
+};
+
+// Counts the nesting of the window setters for their scope.
+class DepthScope
+{
+public:
+    explicit DepthScope(int &depth)
+        : FDepth(++depth)
+        , FCounter(depth)
+    {
+    }
+    ~DepthScope() { --FCounter; }
+    DepthScope(const DepthScope &) = delete;
+    DepthScope &operator=(const DepthScope &) = delete;
+    int Depth() const { return FDepth; }
+
+private:
+    int FDepth;
+    int &FCounter;
+};
+
+// The window setters call each other until an equality test holds; for ordinary values that is at
+// most four levels deep. This bound only stops values for which adding and subtracting the
+// duration never settles from recursing without end.
+constexpr int MaxWindowDepth = 32;
+
+} // namespace
+
+TKymo::TKymo(QWidget *Owner)
+    : QWidget(Owner)
+{
+    FSizeChanged = false;
+    resize(600, 500);
+    SetRenderWidth(width());
+    SetRenderHeight(height());
+    SetMarginTop(10);
+    SetMarginBottom(40);
+    SetMarginLeft(50);
+    SetMarginRight(10);
+    FAxisMin = 0;
+    FAxisMax = 100;
+    SetX_DistBetweenLines(20);
+    SetY_DistBetweenLines(25);
+    SetY_DistBetweenLabels(50);
+    SetGridMode(gmBoth);
+    SetColor(clWhite);
+    SetBorderColor(clSilver);
+    SetGridColor(clGray);
+    SetX_LinesBetweenLabels(true);
+    SetY_LinesBetweenLabels(true);
+    FPixelsPerValue = 0;
+    FNoOfChan = 0;
+    FDataDeep = 3000;
+    SetDurationStr(QStringLiteral("01:30:00"));
+    SetEndTime(Now());
+    FSavedCursor = cursor();
+    SetNoOfChan(2);
+    InitChannels(0);
+    FRendering = false;
+    FVersion = QStringLiteral("1.1.000");
+    FAdaptivePlot = apNone;
+    Invalidate();
+}
+
+TKymo::~TKymo()
+{
+    SetNoOfChan(0);
+}
+
+// ---- appearance ----
+
+template<typename T>
+void TKymo::SetComparedField(T &Field, const T &Value)
+{
+    if (Field == Value)
+        return;
+    Field = Value;
+    Redraw();
+}
+
+void TKymo::SetMargin(int &Field, int Value)
+{
+    if (Field == Value)
+        return;
+    Field = Value;
+    UpdatePlotArea();
+    Redraw();
+}
+
+void TKymo::SetMarginTop(int Value)
+{
+    SetMargin(FMarginTop, Value);
+}
+
+void TKymo::SetMarginBottom(int Value)
+{
+    SetMargin(FMarginBottom, Value);
+}
+
+void TKymo::SetMarginLeft(int Value)
+{
+    SetMargin(FMarginLeft, Value);
+}
+
+void TKymo::SetMarginRight(int Value)
+{
+    SetMargin(FMarginRight, Value);
+}
+
+void TKymo::SetGridMode(TGridMode Value)
+{
+    SetComparedField(FGridMode, Value);
+}
+
+void TKymo::SetFont(const QFont &Value)
+{
+    FFont = Value;
+    Redraw();
+    Invalidate();
+}
+
+void TKymo::SetColor(TColor Value)
+{
+    SetComparedField(FColor, Value);
+}
+
+void TKymo::SetBorderColor(TColor Value)
+{
+    SetComparedField(FBorderColor, Value);
+}
+
+void TKymo::SetGridColor(TColor Value)
+{
+    SetComparedField(FGridColor, Value);
+}
+
+void TKymo::SetX_DistBetweenLines(int Value)
+{
+    FX_DistBetweenLines = Value < 1 ? 1 : Value;
+    Redraw();
+}
+
+void TKymo::SetX_LinesBetweenLabels(bool Value)
+{
+    SetComparedField(FX_LinesBetweenLabels, Value);
+}
+
+void TKymo::SetY_DistBetweenLabels(int Value)
+{
+    FY_DistBetweenLabels = Value;
+    Redraw();
+}
+
+void TKymo::SetY_DistBetweenLines(int Value)
+{
+    FY_DistBetweenLines = Value;
+    Redraw();
+}
+
+void TKymo::SetY_LinesBetweenLabels(bool Value)
+{
+    SetComparedField(FY_LinesBetweenLabels, Value);
+}
+
+void TKymo::SetVersion(const QString &)
+{
+}
+
+// ---- time window ----
+
+void TKymo::SetStartTime(Extended Value)
+{
+    if (Value == FStartTime || std::isnan(Value) || std::isnan(FStartTime))
+        return;
+    const DepthScope depth(FWindowDepth);
+    FStartTime = Value;
+    FTimeSpan = FEndTime - FStartTime;
+    if (depth.Depth() < MaxWindowDepth)
+        SetEndTime(FStartTime + FDuration);
+    Redraw();
+}
+
+void TKymo::SetEndTime(Extended Value)
+{
+    if (Value == FEndTime)
+        return;
+    const DepthScope depth(FWindowDepth);
+    FEndTime = Value;
+    FTimeSpan = FEndTime - FStartTime;
+    if (depth.Depth() < MaxWindowDepth)
+        SetStartTime(FEndTime - FDuration);
+    Redraw();
+}
+
+void TKymo::SetDuration(Extended Value)
+{
+    if (Value == FDuration)
+        return;
+    const DepthScope depth(FWindowDepth);
+    FDuration = Value;
+    SetStartTime(FEndTime - FDuration);
+    Redraw();
+}
+
+void TKymo::SetDurationStr(const QString &Value)
+{
+    SetDuration(StrToDateTime(Value));
+}
+
+// ---- refresh ----
+
+void TKymo::Redraw()
+{
+    if (FDragging || FRendering)
+        return;
+    {
+        const FlagScope rendering(FRendering);
+        RenderTrend(FRenderWidth, FRenderHeight);
+    }
+    Invalidate();
+}
+
+void TKymo::Invalidate()
+{
+    ++FInvalidateCount;
+    update();
+}
+
+void TKymo::SetRenderWidth(int W)
+{
+    if (W <= 0 || W == FRenderWidth)
+        return;
+    FRenderWidth = W;
+    FSizeChanged = true;
+    UpdatePlotArea();
+}
+
+void TKymo::SetRenderHeight(int H)
+{
+    if (H <= 0 || H == FRenderHeight)
+        return;
+    FRenderHeight = H;
+    FSizeChanged = true;
+    UpdatePlotArea();
+}
+
+void TKymo::UpdatePlotArea()
+{
+    // Margins are stored as they come; wide arithmetic keeps extreme ones from overflowing.
+    const auto clampInt = [](long long v) {
+        return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    };
+    FPlotWidth = clampInt(static_cast<long long>(FRenderWidth) - FMarginLeft - FMarginRight);
+    FPlotHeight = clampInt(static_cast<long long>(FRenderHeight) - FMarginTop - FMarginBottom);
+}
+
+void TKymo::paintEvent(QPaintEvent *)
+{
+    Paint();
+}

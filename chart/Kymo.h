@@ -1,0 +1,292 @@
+#pragma once
+// TKymo: a strip-chart control. Channels of (value, time) samples are drawn as curves over a
+// movable time window. The whole picture is rendered into an off-screen image by every Redraw;
+// painting only copies that image (re-rendering first after a size change or during a drag).
+//
+// Conventions: NoOfChan and DataDeep are highest indices, not counts (channels 0..NoOfChan, slotCount
+// 0..DataDeep). A channel index outside 0..NoOfChan makes every setter do nothing; getters then
+// answer zero, empty text or false. Times are days since 1899-12-30.
+
+#include "chart/SampleBuffer.h"
+#include "platform/Types.h"
+
+#include <QCursor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+struct TTrendSample
+{
+    Single Value = 0;
+    TDateTime Time = 0;
+};
+
+enum TGridMode {
+    gmNone, // grid lines only as ticks outside the plot
+    gmVer,  // time lines cross the plot
+    gmHor,  // value lines cross the plot
+    gmBoth  // both
+};
+
+enum TAdaptMode {
+    apNone, // no channel is reduced per pixel column
+    apAll,  // every channel is
+    apSome  // each channel's own flag decides
+};
+
+// One channel: its samples and settings.
+struct TCHANNEL
+{
+    SampleBuffer Samples;
+    QString Name;
+    QString Descr;
+    QString Unit;
+    Single ScaleMax = 0;
+    Single ScaleMin = 0;
+    Single LimitMax = 0;
+    Single LimitMin = 0;
+    TColor Color = 0;
+    TPenStyle LineStyle = psSolid;
+    bool Enabled = false;
+    bool LimitEnabled = false;
+    bool Selected = false;
+    bool Adaptive = false;
+};
+
+// The channel store: always NoOfChan+1 entries.
+struct TCHANNELS
+{
+    std::vector<TCHANNEL> Chan;
+};
+
+class TKymo : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TKymo(QWidget *Owner = nullptr);
+    ~TKymo() override;
+
+    // ---- channels and samples ----
+
+    // Highest channel index; channels 0..NoOfChan exist. Below -1 acts as -1 (no channel).
+    // Growing gives the new channels their defaults and selects channel 1; no Redraw of its own.
+    // Raises EOutOfMemory, changing nothing, when the buffers cannot be had.
+    int NoOfChan() const { return FNoOfChan; }
+    void SetNoOfChan(int Value);
+
+    // Highest slot of every buffer (DataDeep+1 samples per channel; none when negative).
+    // Shrinking drops the oldest slotCount. No Redraw. Raises EOutOfMemory, changing nothing, when
+    // the buffers cannot be had.
+    int DataDeep() const { return FDataDeep; }
+    void SetDataDeep(int Value);
+
+    // Empties one channel (DataDeep+1 zero slotCount). No Redraw.
+    void ClearChanData(int Chan);
+    // Appends a sample; a full buffer drops its oldest. O(1), never allocates, no Redraw.
+    void AddValue(int Chan, TDateTime Time, Single Value);
+    // Gives channels FromChan..NoOfChan their defaults, empties them, then selects channel 1.
+    void InitChannels(int FromChan);
+
+    // Per-channel settings. Setters compare first (Single: NaN on either side counts as equal)
+    // and Redraw on a change; SetChanUnit stores and redraws every time.
+    void SetChanScaleMax(int Chan, Single Value);
+    Single GetChanScaleMax(int Chan) const;
+    void SetChanScaleMin(int Chan, Single Value);
+    Single GetChanScaleMin(int Chan) const;
+    void SetChanLimitMax(int Chan, Single Value);
+    Single GetChanLimitMax(int Chan) const;
+    void SetChanLimitMin(int Chan, Single Value);
+    Single GetChanLimitMin(int Chan) const;
+    void SetChanEnabled(int Chan, bool Value);
+    bool GetChanEnabled(int Chan) const;
+    void SetChanLimitEnabled(int Chan, bool Value);
+    bool GetChanLimitEnabled(int Chan) const;
+    void SetChanName(int Chan, const QString &Value);
+    QString GetChanName(int Chan) const;
+    void SetChanDescr(int Chan, const QString &Value);
+    QString GetChanDescr(int Chan) const;
+    void SetChanUnit(int Chan, const QString &Value);
+    QString GetChanUnit(int Chan) const;
+    void SetChanColor(int Chan, TColor Value);
+    TColor GetChanColor(int Chan) const;
+    void SetChanLineStyle(int Chan, TPenStyle Value);
+    TPenStyle GetChanLineStyle(int Chan) const;
+
+    // Selection. SetSelectedChan redraws even when Chan was selected already. GetSelectedChan
+    // answers the first selected channel among 1..NoOfChan, else 0.
+    void SetSelectedChan(int Chan);
+    int GetSelectedChan() const;
+    bool IsChanSelected(int Chan) const;
+    // The index last given to SetSelectedChan that was valid.
+    int SelChan() const { return FSelChan; }
+
+    // The earliest first sample over all channels (Now when channel 0 is empty and nothing is
+    // earlier), and the latest last sample (0 when every channel is empty).
+    TDateTime GetFirstTime() const;
+    TDateTime GetLastTime() const;
+    // Largest / smallest stored value; the sample's own value for one sample, 0 when empty.
+    Single GetChanMaxValue(int Chan) const;
+    Single GetChanMinValue(int Chan) const;
+    // Whether a sample from slot FromIdx up to the window end lies strictly above LimitMax /
+    // below LimitMin (NaN counts as below). Samples after the window end stop the scan.
+    bool ChanAboveLimitMax(int Chan, int FromIdx) const;
+    bool ChanBelowLimitMin(int Chan, int FromIdx) const;
+    // Slot of the newest sample; -1 when empty or no such channel.
+    int GetChanLastIdx(int Chan) const;
+    // Slot 0..DataDeep of a channel, oldest first; zeros outside.
+    TTrendSample GetChanSample(int Chan, int Slot) const;
+    // True while the channel's times never go backwards (scans may then search by bisection).
+    bool ChanTimesNonDecreasing(int Chan) const;
+
+    // ---- appearance (pixels, colours) ----
+    int MarginTop() const { return FMarginTop; }
+    void SetMarginTop(int Value);
+    int MarginBottom() const { return FMarginBottom; }
+    void SetMarginBottom(int Value);
+    int MarginLeft() const { return FMarginLeft; }
+    void SetMarginLeft(int Value);
+    int MarginRight() const { return FMarginRight; }
+    void SetMarginRight(int Value);
+    TGridMode GridMode() const { return FGridMode; }
+    void SetGridMode(TGridMode Value);
+    // Stored without comparison; redraws every time.
+    QFont Font() const { return FFont; }
+    void SetFont(const QFont &Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    TColor BorderColor() const { return FBorderColor; }
+    void SetBorderColor(TColor Value);
+    TColor GridColor() const { return FGridColor; }
+    void SetGridColor(TColor Value);
+    // Stored without comparison; below 1 stored as 1.
+    int X_DistBetweenLines() const { return FX_DistBetweenLines; }
+    void SetX_DistBetweenLines(int Value);
+    bool X_LinesBetweenLabels() const { return FX_LinesBetweenLabels; }
+    void SetX_LinesBetweenLabels(bool Value);
+    // Stored as given, without comparison.
+    int Y_DistBetweenLabels() const { return FY_DistBetweenLabels; }
+    void SetY_DistBetweenLabels(int Value);
+    int Y_DistBetweenLines() const { return FY_DistBetweenLines; }
+    void SetY_DistBetweenLines(int Value);
+    bool Y_LinesBetweenLabels() const { return FY_LinesBetweenLabels; }
+    void SetY_LinesBetweenLabels(bool Value);
+    TAdaptMode AdaptivePlot() const { return FAdaptivePlot; }
+    // Always "1.1.000"; the setter ignores its value.
+    QString Version() const { return FVersion; }
+    void SetVersion(const QString &Value);
+
+    // ---- time window (days, 80-bit) ----
+    // Moves the window to start at Value, keeping its duration.
+    void SetStartTime(Extended Value);
+    // Moves the window to end at Value, keeping its duration.
+    void SetEndTime(Extended Value);
+    // Keeps the end and moves the start to end - Value. No sign check.
+    void SetDuration(Extended Value);
+    // SetDuration with a time of day ("01:30:00" is 0.0625); raises EConvertError.
+    void SetDurationStr(const QString &Value);
+    Extended Duration() const { return FDuration; }
+    Extended StartTime() const { return FStartTime; }
+    Extended EndTime() const { return FEndTime; }
+    Extended TimeSpan() const { return FTimeSpan; }
+
+    // ---- refresh ----
+    // Renders now and schedules a paint, unless a drag or a render is in progress.
+    void Redraw();
+    const QImage &Bitmap() const { return FBitmap; }
+    // Renders done since construction.
+    int RenderCount() const { return FRenderCount; }
+    int RenderWidth() const { return FRenderWidth; }
+    int RenderHeight() const { return FRenderHeight; }
+    int PlotWidth() const { return FPlotWidth; }
+    int PlotHeight() const { return FPlotHeight; }
+
+    // Events; called only when assigned.
+    std::function<void(TKymo *Sender)> OnChangedTimeScale;
+    std::function<void(TKymo *Sender, int Chan)> OnChangedChanScale;
+    std::function<void(TKymo *Sender, TDateTime dt, const std::vector<Single> &Values)>
+        OnChangedMarker;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+    // The paint-time size check, then the bitmap copied onto the control.
+    void Paint();
+    // Renders the chart into the bitmap, sized W x H (each only when above 0).
+    void RenderTrend(int W, int H);
+    void SetRenderWidth(int W);
+    void SetRenderHeight(int H);
+    void UpdatePlotArea();
+    void Invalidate();
+
+    // Refresh flags (see Redraw and Paint).
+    bool FSizeChanged = false;
+    bool FRendering = false;
+    bool FDragging = false;
+    int FInvalidateCount = 0; // schedules of a paint since construction
+
+private:
+    bool ValidChan(int Chan) const;
+    const TCHANNEL *Channel(int Chan) const;
+    TCHANNEL *Channel(int Chan);
+    template<typename T>
+    void SetChanField(int Chan, T TCHANNEL::*Field, const T &Value);
+    template<typename T>
+    T GetChanField(int Chan, T TCHANNEL::*Field) const;
+    template<typename T>
+    void SetComparedField(T &Field, const T &Value);
+    void SetMargin(int &Field, int Value);
+    void CheckBuffersFit(std::int64_t channels, std::int64_t slotCount) const;
+    template<typename Better>
+    Single ChanExtreme(int Chan, Better better) const;
+    template<typename Beyond>
+    bool ChanBeyondLimit(int Chan, int FromIdx, Beyond beyond) const;
+
+    void DrawFrameAndGrid();
+
+    TCHANNELS FChannels;
+    int FNoOfChan = 0;
+    int FDataDeep = 0;
+    int FSelChan = 0;
+
+    int FMarginTop = 0;
+    int FMarginBottom = 0;
+    int FMarginLeft = 0;
+    int FMarginRight = 0;
+    TGridMode FGridMode = gmNone;
+    QFont FFont;
+    TColor FColor = 0;
+    TColor FBorderColor = 0;
+    TColor FGridColor = 0;
+    int FX_DistBetweenLines = 0;
+    bool FX_LinesBetweenLabels = false;
+    int FY_DistBetweenLabels = 0;
+    int FY_DistBetweenLines = 0;
+    bool FY_LinesBetweenLabels = false;
+    TAdaptMode FAdaptivePlot = apNone;
+    QString FVersion;
+
+    QImage FBitmap;
+    int FRenderWidth = 0;
+    int FRenderHeight = 0;
+    int FPlotWidth = 0;
+    int FPlotHeight = 0;
+    int FRenderCount = 0;
+
+    Extended FStartTime = 0;
+    Extended FEndTime = 0;
+    Extended FDuration = 0;
+    Extended FTimeSpan = 0;
+    Extended FTimePerPixel = 0;
+    int FWindowDepth = 0; // nesting of the window setters
+
+    Extended FAxisMin = 0;
+    Extended FAxisMax = 0;
+    Extended FPixelsPerValue = 0;
+
+    QCursor FSavedCursor;
+};

@@ -1,0 +1,409 @@
+// TKymo: channels, sample buffers, selection and statistics.
+#include "chart/Kymo.h"
+
+#include "chart/ZeroedBlock.h"
+#include "platform/DateTime.h"
+#include "platform/Exception.h"
+
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+// Equality for the compare-first setters: a NaN on either side counts as no change.
+template<typename T>
+bool SameValue(const T &a, const T &b)
+{
+    return a == b;
+}
+
+template<>
+bool SameValue<Single>(const Single &a, const Single &b)
+{
+    return a == b || std::isnan(a) || std::isnan(b);
+}
+
+std::int64_t SlotsFor(int dataDeep)
+{
+    return static_cast<std::int64_t>(dataDeep) + 1;
+}
+
+} // namespace
+
+bool TKymo::ValidChan(int Chan) const
+{
+    return Chan >= 0 && static_cast<std::size_t>(Chan) < FChannels.Chan.size();
+}
+
+const TCHANNEL *TKymo::Channel(int Chan) const
+{
+    return ValidChan(Chan) ? &FChannels.Chan[static_cast<std::size_t>(Chan)] : nullptr;
+}
+
+TCHANNEL *TKymo::Channel(int Chan)
+{
+    return ValidChan(Chan) ? &FChannels.Chan[static_cast<std::size_t>(Chan)] : nullptr;
+}
+
+void TKymo::CheckBuffersFit(std::int64_t channels, std::int64_t slotCount) const
+{
+    const std::uint64_t perChannel = SampleBuffer::BytesFor(slotCount);
+    if (channels > 0 && perChannel > UINT64_MAX / static_cast<std::uint64_t>(channels))
+        throw EOutOfMemory();
+    ZeroedBlock::CheckFits(perChannel * static_cast<std::uint64_t>(std::max<std::int64_t>(channels, 0)));
+}
+
+// ---- count and depth ----
+
+void TKymo::SetNoOfChan(int Value)
+{
+    if (Value < -1)
+        Value = -1;
+    if (Value == FNoOfChan)
+        return;
+    const int oldNoOfChan = FNoOfChan;
+    const auto newCount = static_cast<std::size_t>(static_cast<std::int64_t>(Value) + 1);
+    // The new channels and their buffers are made before anything changes, so that running out
+    // of memory leaves the chart as it was.
+    std::vector<TCHANNEL> added;
+    if (newCount > FChannels.Chan.size()) {
+        CheckBuffersFit(static_cast<std::int64_t>(newCount), SlotsFor(FDataDeep));
+        try {
+            added.resize(newCount - FChannels.Chan.size());
+            for (TCHANNEL &c : added)
+                c.Samples = SampleBuffer(SlotsFor(FDataDeep));
+        } catch (const std::bad_alloc &) {
+            throw EOutOfMemory();
+        } catch (const std::length_error &) {
+            throw EOutOfMemory();
+        }
+        FChannels.Chan.reserve(newCount);
+    }
+    for (int c = Value + 1; c <= oldNoOfChan; ++c)
+        ClearChanData(c);
+    FNoOfChan = Value;
+    if (newCount < FChannels.Chan.size())
+        FChannels.Chan.resize(newCount);
+    for (TCHANNEL &c : added)
+        FChannels.Chan.push_back(std::move(c));
+    if (Value > oldNoOfChan)
+        InitChannels(oldNoOfChan + 1);
+}
+
+void TKymo::SetDataDeep(int Value)
+{
+    if (Value == FDataDeep)
+        return;
+    CheckBuffersFit(static_cast<std::int64_t>(FChannels.Chan.size()), SlotsFor(Value));
+    // Every resized buffer is made before any is replaced: all or nothing.
+    std::vector<SampleBuffer> resized;
+    try {
+        resized.reserve(FChannels.Chan.size());
+        for (const TCHANNEL &c : FChannels.Chan)
+            resized.push_back(c.Samples.Resized(SlotsFor(Value)));
+    } catch (const std::bad_alloc &) {
+        throw EOutOfMemory();
+    }
+    FDataDeep = Value;
+    for (std::size_t i = 0; i < resized.size(); ++i)
+        FChannels.Chan[i].Samples = std::move(resized[i]);
+}
+
+// ---- samples ----
+
+void TKymo::ClearChanData(int Chan)
+{
+    TCHANNEL *c = Channel(Chan);
+    if (!c)
+        return;
+    if (c->Samples.Slots() == SlotsFor(FDataDeep) || SlotsFor(FDataDeep) <= 0)
+        c->Samples.Clear();
+    else
+        c->Samples = SampleBuffer(SlotsFor(FDataDeep));
+}
+
+void TKymo::AddValue(int Chan, TDateTime Time, Single Value)
+{
+    if (TCHANNEL *c = Channel(Chan))
+        c->Samples.Add(Time, Value);
+}
+
+void TKymo::InitChannels(int FromChan)
+{
+    for (int c = std::max(FromChan, 0); c <= FNoOfChan; ++c) {
+        ClearChanData(c);
+        SetChanName(c, QStringLiteral("Chan_%1").arg(c));
+        SetChanDescr(c, QStringLiteral("Description Channel_%1. Max Channels : %2").arg(c).arg(
+                            static_cast<std::int64_t>(FNoOfChan) + 1));
+        SetChanColor(c, clRed);
+        SetChanLineStyle(c, psDash);
+        SetChanScaleMax(c, 110.0f);
+        SetChanScaleMin(c, -10.0f);
+        SetChanLimitMax(c, 90.0f);
+        SetChanLimitMin(c, 10.0f);
+        SetChanEnabled(c, false);
+        SetChanLimitEnabled(c, false);
+        if (TCHANNEL *ch = Channel(c))
+            ch->Adaptive = FAdaptivePlot == apAll;
+    }
+    SetSelectedChan(1);
+}
+
+// ---- settings ----
+
+template<typename T>
+void TKymo::SetChanField(int Chan, T TCHANNEL::*Field, const T &Value)
+{
+    TCHANNEL *c = Channel(Chan);
+    if (!c || SameValue(c->*Field, Value))
+        return;
+    c->*Field = Value;
+    Redraw();
+}
+
+template<typename T>
+T TKymo::GetChanField(int Chan, T TCHANNEL::*Field) const
+{
+    const TCHANNEL *c = Channel(Chan);
+    return c ? c->*Field : T{};
+}
+
+void TKymo::SetChanScaleMax(int Chan, Single Value)
+{
+    SetChanField(Chan, &TCHANNEL::ScaleMax, Value);
+}
+
+Single TKymo::GetChanScaleMax(int Chan) const
+{
+    return GetChanField(Chan, &TCHANNEL::ScaleMax);
+}
+
+void TKymo::SetChanScaleMin(int Chan, Single Value)
+{
+    SetChanField(Chan, &TCHANNEL::ScaleMin, Value);
+}
+
+Single TKymo::GetChanScaleMin(int Chan) const
+{
+    return GetChanField(Chan, &TCHANNEL::ScaleMin);
+}
+
+void TKymo::SetChanLimitMax(int Chan, Single Value)
+{
+    SetChanField(Chan, &TCHANNEL::LimitMax, Value);
+}
+
+Single TKymo::GetChanLimitMax(int Chan) const
+{
+    return GetChanField(Chan, &TCHANNEL::LimitMax);
+}
+
+void TKymo::SetChanLimitMin(int Chan, Single Value)
+{
+    SetChanField(Chan, &TCHANNEL::LimitMin, Value);
+}
+
+Single TKymo::GetChanLimitMin(int Chan) const
+{
+    return GetChanField(Chan, &TCHANNEL::LimitMin);
+}
+
+void TKymo::SetChanEnabled(int Chan, bool Value)
+{
+    SetChanField(Chan, &TCHANNEL::Enabled, Value);
+}
+
+bool TKymo::GetChanEnabled(int Chan) const
+{
+    return GetChanField(Chan, &TCHANNEL::Enabled);
+}
+
+void TKymo::SetChanLimitEnabled(int Chan, bool Value)
+{
+    SetChanField(Chan, &TCHANNEL::LimitEnabled, Value);
+}
+
+bool TKymo::GetChanLimitEnabled(int Chan) const
+{
+    return GetChanField(Chan, &TCHANNEL::LimitEnabled);
+}
+
+void TKymo::SetChanName(int Chan, const QString &Value)
+{
+    SetChanField(Chan, &TCHANNEL::Name, Value);
+}
+
+QString TKymo::GetChanName(int Chan) const
+{
+    return GetChanField(Chan, &TCHANNEL::Name);
+}
+
+void TKymo::SetChanDescr(int Chan, const QString &Value)
+{
+    SetChanField(Chan, &TCHANNEL::Descr, Value);
+}
+
+QString TKymo::GetChanDescr(int Chan) const
+{
+    return GetChanField(Chan, &TCHANNEL::Descr);
+}
+
+void TKymo::SetChanUnit(int Chan, const QString &Value)
+{
+    TCHANNEL *c = Channel(Chan);
+    if (!c)
+        return;
+    c->Unit = Value;
+    Redraw();
+}
+
+QString TKymo::GetChanUnit(int Chan) const
+{
+    return GetChanField(Chan, &TCHANNEL::Unit);
+}
+
+void TKymo::SetChanColor(int Chan, TColor Value)
+{
+    SetChanField(Chan, &TCHANNEL::Color, Value);
+}
+
+TColor TKymo::GetChanColor(int Chan) const
+{
+    return GetChanField(Chan, &TCHANNEL::Color);
+}
+
+void TKymo::SetChanLineStyle(int Chan, TPenStyle Value)
+{
+    SetChanField(Chan, &TCHANNEL::LineStyle, Value);
+}
+
+TPenStyle TKymo::GetChanLineStyle(int Chan) const
+{
+    const TCHANNEL *c = Channel(Chan);
+    return c ? c->LineStyle : psSolid;
+}
+
+// ---- selection ----
+
+void TKymo::SetSelectedChan(int Chan)
+{
+    if (!ValidChan(Chan))
+        return;
+    FSelChan = Chan;
+    for (std::size_t c = 0; c < FChannels.Chan.size(); ++c)
+        FChannels.Chan[c].Selected = static_cast<int>(c) == Chan;
+    Redraw();
+}
+
+int TKymo::GetSelectedChan() const
+{
+    for (std::size_t c = 1; c < FChannels.Chan.size(); ++c)
+        if (FChannels.Chan[c].Selected)
+            return static_cast<int>(c);
+    return 0;
+}
+
+bool TKymo::IsChanSelected(int Chan) const
+{
+    return GetChanField(Chan, &TCHANNEL::Selected);
+}
+
+// ---- statistics ----
+
+TDateTime TKymo::GetFirstTime() const
+{
+    const TCHANNEL *first = Channel(0);
+    TDateTime value = first && first->Samples.LastIdx() >= 0 ? first->Samples.TimeAt(0) : Now();
+    for (std::size_t c = 1; c < FChannels.Chan.size(); ++c) {
+        const SampleBuffer &s = FChannels.Chan[c].Samples;
+        if (s.LastIdx() >= 0 && s.TimeAt(0) < value)
+            value = s.TimeAt(0);
+    }
+    return value;
+}
+
+TDateTime TKymo::GetLastTime() const
+{
+    TDateTime value = 0;
+    for (std::size_t c = 0; c < FChannels.Chan.size(); ++c) {
+        const SampleBuffer &s = FChannels.Chan[c].Samples;
+        if (s.LastIdx() < 0)
+            continue;
+        // Channel 0 gives the start value whatever it is; later channels must be later.
+        if (c == 0 || s.TimeAt(s.LastIdx()) > value)
+            value = s.TimeAt(s.LastIdx());
+    }
+    return value;
+}
+
+template<typename Better>
+Single TKymo::ChanExtreme(int Chan, Better better) const
+{
+    const TCHANNEL *c = Channel(Chan);
+    if (!c || c->Samples.LastIdx() < 0)
+        return 0;
+    Single value = c->Samples.ValueAt(0);
+    for (int k = 1; k <= c->Samples.LastIdx(); ++k)
+        if (better(c->Samples.ValueAt(k), value))
+            value = c->Samples.ValueAt(k);
+    return value;
+}
+
+Single TKymo::GetChanMaxValue(int Chan) const
+{
+    return ChanExtreme(Chan, [](Single v, Single best) { return v > best; });
+}
+
+Single TKymo::GetChanMinValue(int Chan) const
+{
+    return ChanExtreme(Chan, [](Single v, Single best) { return v < best; });
+}
+
+template<typename Beyond>
+bool TKymo::ChanBeyondLimit(int Chan, int FromIdx, Beyond beyond) const
+{
+    const TCHANNEL *c = Channel(Chan);
+    if (!c)
+        return false;
+    for (int k = std::max(FromIdx, 0); k <= c->Samples.LastIdx(); ++k) {
+        if (c->Samples.TimeAt(k) > FEndTime)
+            return false;
+        if (beyond(*c, c->Samples.ValueAt(k)))
+            return true;
+    }
+    return false;
+}
+
+bool TKymo::ChanAboveLimitMax(int Chan, int FromIdx) const
+{
+    return ChanBeyondLimit(Chan, FromIdx,
+                           [](const TCHANNEL &c, Single v) { return v > c.LimitMax; });
+}
+
+bool TKymo::ChanBelowLimitMin(int Chan, int FromIdx) const
+{
+    return ChanBeyondLimit(Chan, FromIdx, [](const TCHANNEL &c, Single v) {
+        return v < c.LimitMin || std::isnan(v);
+    });
+}
+
+int TKymo::GetChanLastIdx(int Chan) const
+{
+    const TCHANNEL *c = Channel(Chan);
+    return c ? c->Samples.LastIdx() : -1;
+}
+
+TTrendSample TKymo::GetChanSample(int Chan, int Slot) const
+{
+    const TCHANNEL *c = Channel(Chan);
+    if (!c || Slot < 0 || Slot >= c->Samples.Slots())
+        return {};
+    return {c->Samples.ValueAt(Slot), c->Samples.TimeAt(Slot)};
+}
+
+bool TKymo::ChanTimesNonDecreasing(int Chan) const
+{
+    const TCHANNEL *c = Channel(Chan);
+    return c && c->Samples.TimesNonDecreasing();
+}

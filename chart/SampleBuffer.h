@@ -1,0 +1,100 @@
+#pragma once
+// One channel's bounded sample store: a fixed number of slotCount that read oldest first from slot 0.
+// Once full, every append drops the oldest sample. Inside it is a ring over separate time and value
+// arrays, so an append costs the same whatever the depth and never allocates.
+
+#include "chart/ZeroedBlock.h"
+#include "platform/Types.h"
+
+#include <algorithm>
+#include <cstdint>
+
+class SampleBuffer
+{
+public:
+    // A buffer without slotCount: nothing can be stored in it.
+    SampleBuffer() = default;
+    // `slotCount` zeroed slotCount (none when `slotCount` is 0 or less); raises EOutOfMemory.
+    explicit SampleBuffer(std::int64_t slotCount);
+
+    // Bytes that a buffer of `slotCount` slotCount occupies.
+    static std::uint64_t BytesFor(std::int64_t slotCount);
+
+    std::int64_t Slots() const { return FSlots; }
+    // Slot of the newest sample; -1 when empty.
+    int LastIdx() const { return FLastIdx; }
+
+    // Slot `slot` in 0..Slots()-1, oldest first. Slots above LastIdx() hold zeros.
+    TDateTime TimeAt(std::int64_t slot) const { return Times()[Physical(slot)]; }
+    Single ValueAt(std::int64_t slot) const { return Values()[Physical(slot)]; }
+
+    // Appends a sample; on a full buffer the oldest one goes. A buffer without slotCount stays empty.
+    void Add(TDateTime time, Single value)
+    {
+        if (FLastIdx + 1 < FSlots) {
+            if (FLastIdx >= 0)
+                FInversions += Inverted(TimeAt(FLastIdx), time);
+            ++FLastIdx;
+            Write(Physical(FLastIdx), time, value);
+            return;
+        }
+        if (FSlots == 0)
+            return;
+        if (FSlots >= 2) {
+            FInversions -= Inverted(TimeAt(0), TimeAt(1));
+            FInversions += Inverted(TimeAt(FLastIdx), time);
+        }
+        const std::int64_t oldest = FHead;
+        FHead = FHead + 1 == FSlots ? 0 : FHead + 1;
+        Write(oldest, time, value);
+    }
+
+    // Empties the buffer: every slot zero again, LastIdx -1.
+    void Clear();
+
+    // A copy with `slotCount` slotCount. When it has fewer slotCount than this one, the oldest slotCount go
+    // (as many as the difference), whether or not they held samples.
+    SampleBuffer Resized(std::int64_t slotCount) const;
+
+    // True while every stored time is at least the one before it (NaN counts as out of order).
+    bool TimesNonDecreasing() const { return FInversions == 0; }
+
+    // Calls f(times, values, count) for slotCount [from, to) as at most two contiguous runs, oldest
+    // first; from and to are clamped to the slotCount.
+    template<typename F>
+    void ForEachRun(std::int64_t from, std::int64_t to, F &&f) const
+    {
+        from = from < 0 ? 0 : from;
+        to = to > FSlots ? FSlots : to;
+        if (from >= to)
+            return;
+        const std::int64_t first = Physical(from);
+        const std::int64_t firstRun = std::min<std::int64_t>(to - from, FSlots - first);
+        f(Times() + first, Values() + first, firstRun);
+        if (firstRun < to - from)
+            f(Times(), Values(), to - from - firstRun);
+    }
+
+private:
+    static std::int64_t Inverted(TDateTime earlier, TDateTime later) { return !(later >= earlier); }
+
+    std::int64_t Physical(std::int64_t slot) const
+    {
+        const std::int64_t p = FHead + slot;
+        return p >= FSlots ? p - FSlots : p;
+    }
+    TDateTime *Times() const { return static_cast<TDateTime *>(FTimes.Data()); }
+    Single *Values() const { return static_cast<Single *>(FValues.Data()); }
+    void Write(std::int64_t physical, TDateTime time, Single value)
+    {
+        Times()[physical] = time;
+        Values()[physical] = value;
+    }
+
+    ZeroedBlock FTimes;
+    ZeroedBlock FValues;
+    std::int64_t FSlots = 0;
+    std::int64_t FHead = 0;       // physical index of slot 0
+    int FLastIdx = -1;
+    std::int64_t FInversions = 0; // adjacent stored pairs whose time goes backwards
+};

@@ -1,0 +1,268 @@
+#include "KymoProbe.h"
+#include "platform/DateTime.h"
+#include "platform/Exception.h"
+
+#include <QFont>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+constexpr Extended NaNx = std::numeric_limits<Extended>::quiet_NaN();
+
+void ExpectWindow(const TKymo &k, Extended start, Extended end, Extended duration)
+{
+    EXPECT_EQ(k.StartTime(), start);
+    EXPECT_EQ(k.EndTime(), end);
+    EXPECT_EQ(k.Duration(), duration);
+    EXPECT_EQ(k.TimeSpan(), k.EndTime() - k.StartTime());
+}
+
+TEST(Kymo, ConstructionState)
+{
+    const TDateTime before = Now();
+    KymoProbe k;
+    const TDateTime after = Now();
+    EXPECT_EQ(k.width(), 600);
+    EXPECT_EQ(k.height(), 500);
+    EXPECT_EQ(k.RenderWidth(), 600);
+    EXPECT_EQ(k.RenderHeight(), 500);
+    EXPECT_EQ(k.PlotWidth(), 540);
+    EXPECT_EQ(k.PlotHeight(), 450);
+    EXPECT_TRUE(k.FSizeChanged);
+    EXPECT_FALSE(k.FRendering);
+    EXPECT_FALSE(k.FDragging);
+    EXPECT_EQ(k.Duration(), 0.0625L);
+    EXPECT_GE(k.EndTime(), before);
+    EXPECT_LE(k.EndTime(), after);
+    EXPECT_EQ(k.StartTime(), k.EndTime() - 0.0625L);
+    EXPECT_EQ(k.TimeSpan(), k.EndTime() - k.StartTime());
+    EXPECT_EQ(k.MarginTop(), 10);
+    EXPECT_EQ(k.MarginBottom(), 40);
+    EXPECT_EQ(k.MarginLeft(), 50);
+    EXPECT_EQ(k.MarginRight(), 10);
+    EXPECT_EQ(k.GridMode(), gmBoth);
+    EXPECT_EQ(k.Color(), clWhite);
+    EXPECT_EQ(k.BorderColor(), clSilver);
+    EXPECT_EQ(k.GridColor(), clGray);
+    EXPECT_EQ(k.X_DistBetweenLines(), 20);
+    EXPECT_TRUE(k.X_LinesBetweenLabels());
+    EXPECT_EQ(k.Y_DistBetweenLabels(), 50);
+    EXPECT_EQ(k.Y_DistBetweenLines(), 25);
+    EXPECT_TRUE(k.Y_LinesBetweenLabels());
+    EXPECT_EQ(k.AdaptivePlot(), apNone);
+    EXPECT_EQ(k.Version(), QStringLiteral("1.1.000"));
+    EXPECT_FALSE(k.OnChangedMarker);
+    EXPECT_EQ(k.Bitmap().size(), QSize(600, 500));
+    EXPECT_GT(k.RenderCount(), 0);
+}
+
+TEST(Kymo, TimeWindowSettersKeepTheirInvariants)
+{
+    TKymo k;
+    k.SetEndTime(45000.5L);
+    ExpectWindow(k, 45000.5L - 0.0625L, 45000.5L, 0.0625L);
+    k.SetStartTime(45100.25L);
+    ExpectWindow(k, 45100.25L, 45100.25L + 0.0625L, 0.0625L);
+    const Extended end = k.EndTime();
+    k.SetDuration(2.0L);
+    ExpectWindow(k, end - 2.0L, end, 2.0L);
+    k.SetDuration(0);
+    ExpectWindow(k, end, end, 0);
+    k.SetDuration(-1.0L); // no sign check: the start lies after the end
+    ExpectWindow(k, end + 1.0L, end, -1.0L);
+    k.SetDurationStr(QStringLiteral("01:30:00"));
+    ExpectWindow(k, end - 0.0625L, end, 0.0625L);
+}
+
+TEST(Kymo, TimeWindowRendersOncePerLevelThatChanged)
+{
+    TKymo k;
+    k.SetEndTime(45000.0L);
+    struct Row
+    {
+        const char *name;
+        std::function<void()> set;
+        int renders;
+    };
+    const Row rows[] = {
+        {"end", [&] { k.SetEndTime(45001.0L); }, 2},
+        {"same end", [&] { k.SetEndTime(45001.0L); }, 0},
+        {"start", [&] { k.SetStartTime(45002.0L); }, 2},
+        {"same start", [&] { k.SetStartTime(45002.0L); }, 0},
+        {"NaN start", [&] { k.SetStartTime(NaNx); }, 0},
+        {"duration", [&] { k.SetDuration(0.5L); }, 2},
+        {"same duration", [&] { k.SetDuration(0.5L); }, 0},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const int before = k.RenderCount();
+        r.set();
+        EXPECT_EQ(k.RenderCount() - before, r.renders);
+        EXPECT_EQ(k.TimeSpan(), k.EndTime() - k.StartTime());
+    }
+}
+
+TEST(Kymo, TimeWindowSurvivesExtremeValues)
+{
+    TKymo k;
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    for (Extended v : {inf, -inf, 1e4000L, -1e-4000L, 1e300L, 45000.1234567L}) {
+        k.SetEndTime(v);
+        k.SetStartTime(-v);
+        k.SetDuration(v);
+        k.SetDuration(0.1L);
+        k.SetEndTime(NaNx);
+        k.SetEndTime(45000.0L);
+    }
+    // Durations far below the times' resolution: adding then subtracting may not settle.
+    k.SetDuration(1e-17L);
+    k.SetEndTime(45000.0L + 3e-17L);
+    k.SetStartTime(1e-30L);
+    SUCCEED();
+}
+
+TEST(Kymo, SetDurationStrRejectsBadText)
+{
+    TKymo k;
+    k.SetEndTime(45000.0L);
+    EXPECT_THROW(k.SetDurationStr(QStringLiteral("1 1/2 hours")), EConvertError);
+    ExpectWindow(k, 45000.0L - 0.0625L, 45000.0L, 0.0625L);
+}
+
+TEST(Kymo, PropertySettersRedrawByTheirRule)
+{
+    TKymo k;
+    struct Row
+    {
+        const char *name;
+        std::function<void()> set;
+        int first;  // renders for a changed value
+        int second; // renders when called again with the same value
+    };
+    const Row rows[] = {
+        {"MarginTop", [&] { k.SetMarginTop(12); }, 1, 0},
+        {"MarginBottom", [&] { k.SetMarginBottom(30); }, 1, 0},
+        {"MarginLeft", [&] { k.SetMarginLeft(60); }, 1, 0},
+        {"MarginRight", [&] { k.SetMarginRight(5); }, 1, 0},
+        {"GridMode", [&] { k.SetGridMode(gmVer); }, 1, 0},
+        {"Color", [&] { k.SetColor(clYellow); }, 1, 0},
+        {"BorderColor", [&] { k.SetBorderColor(clBtnFace); }, 1, 0},
+        {"GridColor", [&] { k.SetGridColor(clBlack); }, 1, 0},
+        {"X_LinesBetweenLabels", [&] { k.SetX_LinesBetweenLabels(false); }, 1, 0},
+        {"Y_LinesBetweenLabels", [&] { k.SetY_LinesBetweenLabels(false); }, 1, 0},
+        {"X_DistBetweenLines", [&] { k.SetX_DistBetweenLines(30); }, 1, 1},
+        {"Y_DistBetweenLabels", [&] { k.SetY_DistBetweenLabels(40); }, 1, 1},
+        {"Y_DistBetweenLines", [&] { k.SetY_DistBetweenLines(0); }, 1, 1},
+        {"Font", [&] { k.SetFont(QFont(QStringLiteral("DejaVu Sans"), 9)); }, 1, 1},
+        {"Version", [&] { k.SetVersion(QStringLiteral("9.9")); }, 0, 0},
+        {"NoOfChan shrink", [&] { k.SetNoOfChan(1); }, 0, 0},
+        {"DataDeep", [&] { k.SetDataDeep(10); }, 0, 0},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        int before = k.RenderCount();
+        r.set();
+        EXPECT_EQ(k.RenderCount() - before, r.first);
+        before = k.RenderCount();
+        r.set();
+        EXPECT_EQ(k.RenderCount() - before, r.second);
+    }
+    EXPECT_EQ(k.Version(), QStringLiteral("1.1.000"));
+    EXPECT_EQ(k.Y_DistBetweenLines(), 0); // stored as given
+    k.SetX_DistBetweenLines(0);
+    EXPECT_EQ(k.X_DistBetweenLines(), 1);
+    k.SetX_DistBetweenLines(-40);
+    EXPECT_EQ(k.X_DistBetweenLines(), 1);
+    k.SetMarginLeft(-20); // negative margins are stored as they come
+    EXPECT_EQ(k.MarginLeft(), -20);
+}
+
+TEST(Kymo, MarginsChangeThePlotAreaAtOnce)
+{
+    TKymo k;
+    k.SetMarginLeft(100);
+    EXPECT_EQ(k.PlotWidth(), 600 - 100 - 10);
+    k.SetMarginBottom(200);
+    EXPECT_EQ(k.PlotHeight(), 500 - 10 - 200);
+    k.SetMarginRight(600); // an empty plot area is stored as it comes
+    EXPECT_EQ(k.PlotWidth(), -100);
+}
+
+TEST(Kymo, RedrawDoesNothingDuringADragOrARender)
+{
+    KymoProbe k;
+    for (bool *flag : {&k.FDragging, &k.FRendering}) {
+        *flag = true;
+        const int renders = k.RenderCount();
+        const int invalidations = k.FInvalidateCount;
+        k.Redraw();
+        k.SetColor(clBlue + *flag);
+        EXPECT_EQ(k.RenderCount(), renders);
+        EXPECT_EQ(k.FInvalidateCount, invalidations);
+        *flag = false;
+    }
+    const int invalidations = k.FInvalidateCount;
+    k.Redraw();
+    EXPECT_EQ(k.FInvalidateCount, invalidations + 1);
+}
+
+TEST(Kymo, PaintTimeSizeCheck)
+{
+    KymoProbe k;
+    // The first paint after construction renders: the size changed then.
+    int renders = k.RenderCount();
+    k.Paint();
+    EXPECT_EQ(k.RenderCount(), renders + 1);
+    EXPECT_FALSE(k.FSizeChanged);
+    // Nothing changed: only a copy.
+    renders = k.RenderCount();
+    k.Paint();
+    EXPECT_EQ(k.RenderCount(), renders);
+    // Resizing does not render by itself; the next paint does, at the new size.
+    k.resize(800, 300);
+    EXPECT_EQ(k.RenderCount(), renders);
+    EXPECT_EQ(k.RenderWidth(), 600);
+    k.Paint();
+    EXPECT_EQ(k.RenderCount(), renders + 1);
+    EXPECT_EQ(k.RenderWidth(), 800);
+    EXPECT_EQ(k.RenderHeight(), 300);
+    EXPECT_EQ(k.PlotWidth(), 740);
+    EXPECT_EQ(k.Bitmap().size(), QSize(800, 300));
+    // During a drag every paint renders.
+    k.FDragging = true;
+    renders = k.RenderCount();
+    k.Paint();
+    k.Paint();
+    EXPECT_EQ(k.RenderCount(), renders + 2);
+    k.FDragging = false;
+    // A width of 0 keeps the last positive render size.
+    k.resize(0, 300);
+    k.Paint();
+    EXPECT_EQ(k.RenderWidth(), 800);
+}
+
+TEST(Kymo, RenderFillsBorderPlotAndFrame)
+{
+    KymoProbe k;
+    k.SetColor(clYellow);
+    k.SetBorderColor(clSilver);
+    const QImage &img = k.Bitmap();
+    const auto at = [&](int x, int y) { return img.pixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(0, 0), 0xC0C0C0u);           // border
+    EXPECT_EQ(at(49, 200), 0xC0C0C0u);        // left of the frame
+    EXPECT_EQ(at(50, 200), 0x000000u);        // frame at MarginLeft
+    EXPECT_EQ(at(51, 200), 0xFFFF00u);        // plot area (clYellow is red + green)
+    EXPECT_EQ(at(589, 200), 0x000000u);       // frame at Width - MarginRight - 1
+    EXPECT_EQ(at(590, 200), 0xC0C0C0u);
+    EXPECT_EQ(at(300, 10), 0x000000u);        // top frame line at MarginTop
+    EXPECT_EQ(at(300, 459), 0x000000u);       // bottom frame line at Height - MarginBottom - 1
+    EXPECT_EQ(at(300, 460), 0xC0C0C0u);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "chart/SampleBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The defining behaviour: a full buffer shifts every sample one slot down.
+struct ShiftModel
+{
+    explicit ShiftModel(std::int64_t slotCount)
+        : t(static_cast<std::size_t>(std::max<std::int64_t>(slotCount, 0)))
+        , v(t.size())
+    {
+    }
+    void Add(double time, float value)
+    {
+        if (t.empty())
+            return;
+        if (last + 1 < static_cast<int>(t.size()))
+            ++last;
+        else
+            for (std::size_t k = 1; k < t.size(); ++k) {
+                t[k - 1] = t[k];
+                v[k - 1] = v[k];
+            }
+        t[static_cast<std::size_t>(last)] = time;
+        v[static_cast<std::size_t>(last)] = value;
+    }
+    std::vector<double> t;
+    std::vector<float> v;
+    int last = -1;
+};
+
+void ExpectSame(const SampleBuffer &b, const ShiftModel &m)
+{
+    ASSERT_EQ(b.Slots(), static_cast<std::int64_t>(m.t.size()));
+    ASSERT_EQ(b.LastIdx(), m.last);
+    for (std::size_t k = 0; k < m.t.size(); ++k) {
+        ASSERT_EQ(b.TimeAt(static_cast<std::int64_t>(k)), m.t[k]) << "slot " << k;
+        ASSERT_EQ(b.ValueAt(static_cast<std::int64_t>(k)), m.v[k]) << "slot " << k;
+    }
+}
+
+TEST(SampleBuffer, AppendsMatchShiftingDownAtEveryDepth)
+{
+    for (std::int64_t slotCount : {1, 2, 3, 7, 64}) {
+        SCOPED_TRACE(slotCount);
+        SampleBuffer b(slotCount);
+        ShiftModel m(slotCount);
+        for (int i = 0; i < 3 * slotCount + 5; ++i) {
+            b.Add(i * 0.5, static_cast<float>(i));
+            m.Add(i * 0.5, static_cast<float>(i));
+            ExpectSame(b, m);
+        }
+    }
+}
+
+TEST(SampleBuffer, WithoutSlotsStoresNothing)
+{
+    SampleBuffer b(0);
+    b.Add(1.0, 2.0f);
+    EXPECT_EQ(b.LastIdx(), -1);
+    EXPECT_EQ(SampleBuffer(-5).Slots(), 0);
+}
+
+TEST(SampleBuffer, LargeBuffersStartZeroedAndClearToZero)
+{
+    const std::int64_t slotCount = 300000; // past the size that maps pages straight from the kernel
+    SampleBuffer b(slotCount);
+    for (std::int64_t k = 0; k < slotCount; k += 4099)
+        ASSERT_EQ(b.TimeAt(k), 0.0);
+    for (int i = 0; i < slotCount + 10; ++i)
+        b.Add(i, 1.0f);
+    b.Clear();
+    EXPECT_EQ(b.LastIdx(), -1);
+    for (std::int64_t k = 0; k < slotCount; k += 4099) {
+        ASSERT_EQ(b.TimeAt(k), 0.0);
+        ASSERT_EQ(b.ValueAt(k), 0.0f);
+    }
+}
+
+TEST(SampleBuffer, ResizedKeepsTheNewestAndDropsTheOldestSlots)
+{
+    struct Row
+    {
+        const char *name;
+        int stored;   // samples appended to a 10-slot buffer
+        int newSlots;
+        int lastIdx;  // expected
+        double first; // expected time of slot 0 when not empty
+    };
+    const Row rows[] = {
+        {"full, shrink", 25, 4, 3, 21},         // keeps 21..24
+        {"partly full, shrink", 8, 4, 1, 6},    // drops 6 slotCount, 2 samples remain
+        {"few, shrink empties", 3, 4, -1, 0},
+        {"full, grow", 25, 20, 9, 15},
+        {"partly full, grow", 8, 20, 7, 0},
+        {"to no slotCount", 25, 0, -1, 0},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        SampleBuffer b(10);
+        for (int i = 0; i < r.stored; ++i)
+            b.Add(i, static_cast<float>(i));
+        const SampleBuffer c = b.Resized(r.newSlots);
+        EXPECT_EQ(c.Slots(), r.newSlots);
+        EXPECT_EQ(c.LastIdx(), r.lastIdx);
+        if (r.lastIdx >= 0) {
+            EXPECT_EQ(c.TimeAt(0), r.first);
+        }
+        for (int k = 1; k <= c.LastIdx(); ++k)
+            EXPECT_EQ(c.TimeAt(k), c.TimeAt(k - 1) + 1);
+        for (int k = c.LastIdx() + 1; k < c.Slots(); ++k)
+            EXPECT_EQ(c.TimeAt(k), 0.0);
+    }
+}
+
+TEST(SampleBuffer, OrderFlagFollowsTheStoredTimes)
+{
+    SampleBuffer b(4);
+    for (double t : {1.0, 2.0, 2.0, 3.0})
+        b.Add(t, 0);
+    EXPECT_TRUE(b.TimesNonDecreasing());
+    b.Add(0.5, 0); // 2 2 3 0.5
+    EXPECT_FALSE(b.TimesNonDecreasing());
+    for (double t : {4.0, 5.0, 6.0})
+        b.Add(t, 0); // 0.5 4 5 6: the step back has scrolled out
+    EXPECT_TRUE(b.TimesNonDecreasing());
+    b.Add(std::numeric_limits<double>::quiet_NaN(), 0);
+    EXPECT_FALSE(b.TimesNonDecreasing());
+    b.Clear();
+    EXPECT_TRUE(b.TimesNonDecreasing());
+}
+
+TEST(SampleBuffer, OrderFlagAgreesWithAFullScanUnderRandomAppends)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> step(-0.2, 1.0);
+    SampleBuffer b(9);
+    double t = 0;
+    for (int i = 0; i < 2000; ++i) {
+        t += step(rng);
+        b.Add(t, 0);
+        bool sorted = true;
+        for (int k = 1; k <= b.LastIdx(); ++k)
+            sorted = sorted && b.TimeAt(k) >= b.TimeAt(k - 1);
+        ASSERT_EQ(b.TimesNonDecreasing(), sorted) << "after append " << i;
+        if (i % 100 == 0) {
+            const SampleBuffer r = b.Resized(5);
+            bool rs = true;
+            for (int k = 1; k <= r.LastIdx(); ++k)
+                rs = rs && r.TimeAt(k) >= r.TimeAt(k - 1);
+            ASSERT_EQ(r.TimesNonDecreasing(), rs);
+        }
+    }
+}
+
+TEST(SampleBuffer, RunsCoverTheRequestedSlotsInOrder)
+{
+    SampleBuffer b(5);
+    for (int i = 0; i < 8; ++i)
+        b.Add(i, static_cast<float>(i)); // ring has wrapped: slotCount hold 3..7
+    std::vector<double> seen;
+    int runs = 0;
+    b.ForEachRun(-3, 99, [&](const double *t, const float *, std::int64_t n) {
+        ++runs;
+        seen.insert(seen.end(), t, t + n);
+    });
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(seen, (std::vector<double>{3, 4, 5, 6, 7}));
+    seen.clear();
+    b.ForEachRun(1, 3, [&](const double *t, const float *, std::int64_t n) {
+        seen.insert(seen.end(), t, t + n);
+    });
+    EXPECT_EQ(seen, (std::vector<double>{4, 5}));
+}
+
+} // namespace
