@@ -38,6 +38,15 @@ enum TAdaptMode {
     apSome  // each channel's own flag decides
 };
 
+// Mouse drag modes; the values are fixed (1 is unused).
+enum TMouseMode {
+    mmNone = 0,   // no drag
+    mmMarker = 2, // left button: marker line and readout
+    mmZoom = 3,   // Shift + left button: zoom band
+    mmScale = 4,  // right button: shift the selected channel's value scale
+    mmPan = 5     // Shift + right button: pan the time window
+};
+
 // One channel: its samples and settings.
 struct TCHANNEL
 {
@@ -289,4 +298,5 @@ private:
     Extended FPixelsPerValue = 0;
 
     QCursor FSavedCursor;
+    TMouseMode FMouseMode = mmNone;
 };

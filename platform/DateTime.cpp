@@ -221,3 +221,23 @@ TDateTime StrToDateTime(const QString &Text)
         return *value;
     throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(Text));
 }
+
+QString FormatDateTime(const QString &Pattern, TDateTime)
+{
+    return Pattern;
+}
+
+QString DateToStr(TDateTime Value)
+{
+    return FormatDateTime(Regional().ShortDateFormat, Value);
+}
+
+QString TimeToStr(TDateTime Value)
+{
+    return FormatDateTime(Regional().LongTimeFormat, Value);
+}
+
+QString DateTimeToStr(TDateTime Value)
+{
+    return DateToStr(Value) + u' ' + TimeToStr(Value);
+}

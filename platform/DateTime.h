@@ -24,3 +24,20 @@ std::optional<TDateTime> TryStrToDateTime(const QString &Text);
 
 // As TryStrToDateTime; raises EConvertError "'<text>' is not a valid date and time" on failure.
 TDateTime StrToDateTime(const QString &Text);
+
+// Date-time to text by a pattern: "hh" hour 00..23; "mm" minutes directly after an hour element
+// (separators between allowed), elsewhere month 01..12; "nn" minutes; "ss" seconds; "z"
+// milliseconds without leading zeros ("zzz" with them); "yyyy" / "yy" year; "dd" / "d" day;
+// "m" month; ":" the regional time separator; "/" the regional date separator; text in double or
+// single quotes copied (an unterminated quote runs to the end and adds nothing); other characters
+// copied. The time is rounded to the nearest millisecond first.
+QString FormatDateTime(const QString &Pattern, TDateTime Value);
+
+// The date of Value in the regional short date format.
+QString DateToStr(TDateTime Value);
+
+// The time of day of Value in the regional long time format.
+QString TimeToStr(TDateTime Value);
+
+// Date and time: the short date, then the long time unless the time of day is 0.
+QString DateTimeToStr(TDateTime Value);

@@ -1,0 +1,25 @@
+#pragma once
+// Number formatting under the regional settings (decimal separator of Regional()).
+
+#include "platform/Types.h"
+
+#include <QString>
+
+// Formats one floating argument by a printf-like pattern: conversions %f %g %e %n %m with optional
+// width and precision ("%8.2f", "%.3e"), "%%" for a percent sign, other text copied. A pattern
+// with no conversion is returned as it stands. Raises EConvertError with the platform's message
+// for a bad conversion.
+QString Format(const QString &Pattern, Extended Value);
+
+// General notation with up to 15 significant digits, no trailing zeros, the decimal separator
+// only when needed, scientific ("1.5E-7", "1E20") below 0.00001 or beyond 15 integer digits.
+QString FloatToStr(Extended Value);
+
+// The value-axis label without a unit pattern: Value is first written in fixed notation with 14
+// significant digits (at most 14 decimals) and read back, which removes the noise that repeated
+// addition leaves, then written by FloatToStr.
+QString FloatToStrDenoised(Extended Value);
+
+// Formats by a picture pattern such as "##0.00" ('0' a digit always shown, '#' a digit shown when
+// significant, '.' the decimal separator, ',' thousands grouping).
+QString FormatFloat(const QString &Pattern, Extended Value);
