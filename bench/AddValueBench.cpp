@@ -34,9 +34,9 @@ void BM_AddValueFull(benchmark::State &state)
     }
     benchmark::DoNotOptimize(k.GetChanSample(0, 0));
     state.SetItemsProcessed(state.iterations() * Channels);
-    state.counters["ns/sample"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * Channels),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/sample"]
+        = benchmark::Counter(static_cast<double>(state.iterations() * Channels),
+                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 struct Sample
@@ -49,7 +49,8 @@ struct Sample
 void BM_ShiftDownReference(benchmark::State &state)
 {
     const auto slotCount = static_cast<std::size_t>(state.range(0)) + 1;
-    std::vector<std::vector<Sample>> buffers(Channels, std::vector<Sample>(slotCount, Sample{1, 1}));
+    std::vector<std::vector<Sample>> buffers(Channels,
+                                             std::vector<Sample>(slotCount, Sample {1, 1}));
     double t = 0;
     for (auto _ : state) {
         for (auto &b : buffers) {
@@ -61,9 +62,9 @@ void BM_ShiftDownReference(benchmark::State &state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * Channels);
-    state.counters["ns/sample"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * Channels),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/sample"]
+        = benchmark::Counter(static_cast<double>(state.iterations() * Channels),
+                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

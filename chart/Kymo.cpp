@@ -98,8 +98,7 @@ TKymo::~TKymo()
 
 // ---- appearance ----
 
-template<typename T>
-void TKymo::SetComparedField(T &Field, const T &Value)
+template<typename T> void TKymo::SetComparedField(T &Field, const T &Value)
 {
     if (Field == Value)
         return;
@@ -191,9 +190,7 @@ void TKymo::SetY_LinesBetweenLabels(bool Value)
     SetComparedField(FY_LinesBetweenLabels, Value);
 }
 
-void TKymo::SetVersion(const QString &)
-{
-}
+void TKymo::SetVersion(const QString &) { }
 
 // ---- time window ----
 
@@ -276,9 +273,8 @@ void TKymo::SetRenderHeight(int H)
 void TKymo::UpdatePlotArea()
 {
     // Margins are stored as they come; wide arithmetic keeps extreme ones from overflowing.
-    const auto clampInt = [](long long v) {
-        return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-    };
+    const auto clampInt
+        = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
     FPlotWidth = clampInt(static_cast<long long>(FRenderWidth) - FMarginLeft - FMarginRight);
     FPlotHeight = clampInt(static_cast<long long>(FRenderHeight) - FMarginTop - FMarginBottom);
 }

@@ -3,9 +3,9 @@
 // movable time window. The whole picture is rendered into an off-screen image by every Redraw;
 // painting only copies that image (re-rendering first after a size change or during a drag).
 //
-// Conventions: NoOfChan and DataDeep are highest indices, not counts (channels 0..NoOfChan, slotCount
-// 0..DataDeep). A channel index outside 0..NoOfChan makes every setter do nothing; getters then
-// answer zero, empty text or false. Times are days since 1899-12-30.
+// Conventions: NoOfChan and DataDeep are highest indices, not counts (channels 0..NoOfChan, slots
+// 0..DataDeep). A channel index outside 0..NoOfChan makes every setter do nothing;
+// getters then answer zero, empty text or false. Times are days since 1899-12-30.
 
 #include "chart/SampleBuffer.h"
 #include "platform/Types.h"
@@ -242,18 +242,13 @@ private:
     bool ValidChan(int Chan) const;
     const TCHANNEL *Channel(int Chan) const;
     TCHANNEL *Channel(int Chan);
-    template<typename T>
-    void SetChanField(int Chan, T TCHANNEL::*Field, const T &Value);
-    template<typename T>
-    T GetChanField(int Chan, T TCHANNEL::*Field) const;
-    template<typename T>
-    void SetComparedField(T &Field, const T &Value);
+    template<typename T> void SetChanField(int Chan, T TCHANNEL::*Field, const T &Value);
+    template<typename T> T GetChanField(int Chan, T TCHANNEL::*Field) const;
+    template<typename T> void SetComparedField(T &Field, const T &Value);
     void SetMargin(int &Field, int Value);
     void CheckBuffersFit(std::int64_t channels, std::int64_t slotCount) const;
-    template<typename Better>
-    Single ChanExtreme(int Chan, Better better) const;
-    template<typename Beyond>
-    bool ChanBeyondLimit(int Chan, int FromIdx, Beyond beyond) const;
+    template<typename Better> Single ChanExtreme(int Chan, Better better) const;
+    template<typename Beyond> bool ChanBeyondLimit(int Chan, int FromIdx, Beyond beyond) const;
 
     void DrawFrameAndGrid();
 

@@ -12,14 +12,12 @@
 namespace {
 
 // Equality for the compare-first setters: a NaN on either side counts as no change.
-template<typename T>
-bool SameValue(const T &a, const T &b)
+template<typename T> bool SameValue(const T &a, const T &b)
 {
     return a == b;
 }
 
-template<>
-bool SameValue<Single>(const Single &a, const Single &b)
+template<> bool SameValue<Single>(const Single &a, const Single &b)
 {
     return a == b || std::isnan(a) || std::isnan(b);
 }
@@ -51,7 +49,8 @@ void TKymo::CheckBuffersFit(std::int64_t channels, std::int64_t slotCount) const
     const std::uint64_t perChannel = SampleBuffer::BytesFor(slotCount);
     if (channels > 0 && perChannel > UINT64_MAX / static_cast<std::uint64_t>(channels))
         throw EOutOfMemory();
-    ZeroedBlock::CheckFits(perChannel * static_cast<std::uint64_t>(std::max<std::int64_t>(channels, 0)));
+    ZeroedBlock::CheckFits(perChannel
+                           * static_cast<std::uint64_t>(std::max<std::int64_t>(channels, 0)));
 }
 
 // ---- count and depth ----
@@ -134,8 +133,10 @@ void TKymo::InitChannels(int FromChan)
     for (int c = std::max(FromChan, 0); c <= FNoOfChan; ++c) {
         ClearChanData(c);
         SetChanName(c, QStringLiteral("Chan_%1").arg(c));
-        SetChanDescr(c, QStringLiteral("Description Channel_%1. Max Channels : %2").arg(c).arg(
-                            static_cast<std::int64_t>(FNoOfChan) + 1));
+        SetChanDescr(c,
+                     QStringLiteral("Description Channel_%1. Max Channels : %2")
+                         .arg(c)
+                         .arg(static_cast<std::int64_t>(FNoOfChan) + 1));
         SetChanColor(c, clRed);
         SetChanLineStyle(c, psDash);
         SetChanScaleMax(c, 110.0f);
@@ -152,8 +153,7 @@ void TKymo::InitChannels(int FromChan)
 
 // ---- settings ----
 
-template<typename T>
-void TKymo::SetChanField(int Chan, T TCHANNEL::*Field, const T &Value)
+template<typename T> void TKymo::SetChanField(int Chan, T TCHANNEL::*Field, const T &Value)
 {
     TCHANNEL *c = Channel(Chan);
     if (!c || SameValue(c->*Field, Value))
@@ -162,11 +162,10 @@ void TKymo::SetChanField(int Chan, T TCHANNEL::*Field, const T &Value)
     Redraw();
 }
 
-template<typename T>
-T TKymo::GetChanField(int Chan, T TCHANNEL::*Field) const
+template<typename T> T TKymo::GetChanField(int Chan, T TCHANNEL::*Field) const
 {
     const TCHANNEL *c = Channel(Chan);
-    return c ? c->*Field : T{};
+    return c ? c->*Field : T {};
 }
 
 void TKymo::SetChanScaleMax(int Chan, Single Value)
@@ -337,8 +336,7 @@ TDateTime TKymo::GetLastTime() const
     return value;
 }
 
-template<typename Better>
-Single TKymo::ChanExtreme(int Chan, Better better) const
+template<typename Better> Single TKymo::ChanExtreme(int Chan, Better better) const
 {
     const TCHANNEL *c = Channel(Chan);
     if (!c || c->Samples.LastIdx() < 0)
@@ -360,8 +358,7 @@ Single TKymo::GetChanMinValue(int Chan) const
     return ChanExtreme(Chan, [](Single v, Single best) { return v < best; });
 }
 
-template<typename Beyond>
-bool TKymo::ChanBeyondLimit(int Chan, int FromIdx, Beyond beyond) const
+template<typename Beyond> bool TKymo::ChanBeyondLimit(int Chan, int FromIdx, Beyond beyond) const
 {
     const TCHANNEL *c = Channel(Chan);
     if (!c)
@@ -383,9 +380,8 @@ bool TKymo::ChanAboveLimitMax(int Chan, int FromIdx) const
 
 bool TKymo::ChanBelowLimitMin(int Chan, int FromIdx) const
 {
-    return ChanBeyondLimit(Chan, FromIdx, [](const TCHANNEL &c, Single v) {
-        return v < c.LimitMin || std::isnan(v);
-    });
+    return ChanBeyondLimit(
+        Chan, FromIdx, [](const TCHANNEL &c, Single v) { return v < c.LimitMin || std::isnan(v); });
 }
 
 int TKymo::GetChanLastIdx(int Chan) const

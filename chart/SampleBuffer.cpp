@@ -7,7 +7,9 @@
 
 std::uint64_t SampleBuffer::BytesFor(std::int64_t slotCount)
 {
-    return slotCount <= 0 ? 0 : static_cast<std::uint64_t>(slotCount) * (sizeof(TDateTime) + sizeof(Single));
+    return slotCount <= 0
+        ? 0
+        : static_cast<std::uint64_t>(slotCount) * (sizeof(TDateTime) + sizeof(Single));
 }
 
 SampleBuffer::SampleBuffer(std::int64_t slotCount)
@@ -38,8 +40,10 @@ SampleBuffer SampleBuffer::Resized(std::int64_t slotCount) const
     // Slots above LastIdx are zero, so only stored samples need copying.
     std::int64_t to = dropped;
     ForEachRun(dropped, FLastIdx + 1, [&](const TDateTime *t, const Single *v, std::int64_t n) {
-        std::memcpy(copy.Times() + (to - dropped), t, static_cast<std::size_t>(n) * sizeof(TDateTime));
-        std::memcpy(copy.Values() + (to - dropped), v, static_cast<std::size_t>(n) * sizeof(Single));
+        std::memcpy(copy.Times() + (to - dropped), t,
+                    static_cast<std::size_t>(n) * sizeof(TDateTime));
+        std::memcpy(copy.Values() + (to - dropped), v,
+                    static_cast<std::size_t>(n) * sizeof(Single));
         to += n;
     });
     copy.FLastIdx = static_cast<int>(std::max<std::int64_t>(-1, FLastIdx - dropped));

@@ -1,7 +1,7 @@
 #pragma once
-// One channel's bounded sample store: a fixed number of slotCount that read oldest first from slot 0.
-// Once full, every append drops the oldest sample. Inside it is a ring over separate time and value
-// arrays, so an append costs the same whatever the depth and never allocates.
+// One channel's bounded sample store: a fixed number of slotCount that read oldest first from slot
+// 0. Once full, every append drops the oldest sample. Inside it is a ring over separate time and
+// value arrays, so an append costs the same whatever the depth and never allocates.
 
 #include "chart/ZeroedBlock.h"
 #include "platform/Types.h"
@@ -28,7 +28,8 @@ public:
     TDateTime TimeAt(std::int64_t slot) const { return Times()[Physical(slot)]; }
     Single ValueAt(std::int64_t slot) const { return Values()[Physical(slot)]; }
 
-    // Appends a sample; on a full buffer the oldest one goes. A buffer without slotCount stays empty.
+    // Appends a sample; on a full buffer the oldest one goes. A buffer without slotCount stays
+    // empty.
     void Add(TDateTime time, Single value)
     {
         if (FLastIdx + 1 < FSlots) {
@@ -52,8 +53,8 @@ public:
     // Empties the buffer: every slot zero again, LastIdx -1.
     void Clear();
 
-    // A copy with `slotCount` slotCount. When it has fewer slotCount than this one, the oldest slotCount go
-    // (as many as the difference), whether or not they held samples.
+    // A copy with `slotCount` slotCount. When it has fewer slotCount than this one, the oldest
+    // slotCount go (as many as the difference), whether or not they held samples.
     SampleBuffer Resized(std::int64_t slotCount) const;
 
     // True while every stored time is at least the one before it (NaN counts as out of order).
@@ -61,8 +62,7 @@ public:
 
     // Calls f(times, values, count) for slotCount [from, to) as at most two contiguous runs, oldest
     // first; from and to are clamped to the slotCount.
-    template<typename F>
-    void ForEachRun(std::int64_t from, std::int64_t to, F &&f) const
+    template<typename F> void ForEachRun(std::int64_t from, std::int64_t to, F &&f) const
     {
         from = from < 0 ? 0 : from;
         to = to > FSlots ? FSlots : to;
@@ -94,7 +94,7 @@ private:
     ZeroedBlock FTimes;
     ZeroedBlock FValues;
     std::int64_t FSlots = 0;
-    std::int64_t FHead = 0;       // physical index of slot 0
+    std::int64_t FHead = 0; // physical index of slot 0
     int FLastIdx = -1;
     std::int64_t FInversions = 0; // adjacent stored pairs whose time goes backwards
 };

@@ -37,8 +37,8 @@ ZeroedBlock::ZeroedBlock(std::size_t bytes)
     const std::size_t length = RoundUp(bytes, HugePage);
     if (length < bytes || length + HugePage < length)
         throw EOutOfMemory();
-    void *raw = mmap(nullptr, length + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                     -1, 0);
+    void *raw = mmap(nullptr, length + HugePage, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
         throw EOutOfMemory();
     auto *base = static_cast<char *>(raw);
@@ -46,7 +46,8 @@ ZeroedBlock::ZeroedBlock(std::size_t bytes)
     char *aligned = base + (RoundUp(addr, HugePage) - addr);
     if (aligned > base)
         munmap(base, static_cast<std::size_t>(aligned - base));
-    const std::size_t tail = static_cast<std::size_t>((base + length + HugePage) - (aligned + length));
+    const std::size_t tail
+        = static_cast<std::size_t>((base + length + HugePage) - (aligned + length));
     if (tail > 0)
         munmap(aligned + length, tail);
     madvise(aligned, length, MADV_HUGEPAGE); // a hint: without it the block still works

@@ -34,6 +34,6 @@ private:
     void Release() noexcept;
 
     void *FData = nullptr;
-    std::size_t FBytes = 0;    // as requested
-    std::size_t FMapped = 0;   // length of the mapping, 0 for a heap block
+    std::size_t FBytes = 0;  // as requested
+    std::size_t FMapped = 0; // length of the mapping, 0 for a heap block
 };

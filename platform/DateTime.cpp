@@ -1,11 +1,15 @@
 #include "platform/DateTime.h"
 
 #include "platform/Exception.h"
+#include "platform/Numeric.h"
 #include "platform/Regional.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QTime>
+
+#include <cmath>
 
 namespace {
 
@@ -222,9 +226,117 @@ TDateTime StrToDateTime(const QString &Text)
     throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(Text));
 }
 
-QString FormatDateTime(const QString &Pattern, TDateTime)
+namespace {
+
+// The fields of a date-time, rounded to the nearest millisecond.
+struct DateTimeFields
 {
-    return Pattern;
+    int Year = 0, Month = 0, Day = 0, DayOfWeek = 0;
+    int Hour = 0, Min = 0, Sec = 0, MSec = 0;
+};
+
+DateTimeFields Decode(TDateTime value)
+{
+    DateTimeFields f;
+    if (!std::isfinite(value))
+        return f;
+    // The day number counts toward zero; the time of day is the distance from it either way.
+    std::int64_t day = Trunc(value);
+    std::int64_t ms = Round(std::fabs(static_cast<Extended>(value) - day) * 86400000.0L);
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        ++day;
+    }
+    f.Hour = static_cast<int>(ms / 3600000);
+    f.Min = static_cast<int>(ms / 60000 % 60);
+    f.Sec = static_cast<int>(ms / 1000 % 60);
+    f.MSec = static_cast<int>(ms % 1000);
+    const QDate date = Epoch().addDays(day);
+    if (date.isValid() && date.year() >= 1 && date.year() <= 9999) {
+        f.Year = date.year();
+        f.Month = date.month();
+        f.Day = date.day();
+        f.DayOfWeek = date.dayOfWeek();
+    }
+    return f;
+}
+
+QString Padded(int value, int width)
+{
+    return QString::number(value).rightJustified(width, u'0');
+}
+
+} // namespace
+
+QString FormatDateTime(const QString &Pattern, TDateTime Value)
+{
+    const DateTimeFields f = Decode(Value);
+    const QLocale locale = QLocale::system();
+    QString out;
+    QChar lastLetter; // "m" directly after an hour element means minutes
+    for (qsizetype i = 0; i < Pattern.size();) {
+        const QChar c = Pattern[i];
+        if (c == u'"' || c == u'\'') {
+            const qsizetype close = Pattern.indexOf(c, i + 1);
+            if (close < 0)
+                break; // an unterminated quote runs to the end and adds nothing
+            out += Pattern.mid(i + 1, close - i - 1);
+            i = close + 1;
+            continue;
+        }
+        qsizetype n = 1;
+        while (i + n < Pattern.size() && Pattern[i + n].toLower() == c.toLower())
+            ++n;
+        QChar token = c.toLower();
+        if (token == u'm' && lastLetter == u'h')
+            token = u'n';
+        if (c.isLetter())
+            lastLetter = token;
+        const int count = static_cast<int>(n);
+        switch (token.unicode()) {
+        case u'y':
+            out += count <= 2 ? Padded(f.Year % 100, 2) : Padded(f.Year, 4);
+            break;
+        case u'm':
+            if (count >= 4)
+                out += locale.monthName(f.Month ? f.Month : 1, QLocale::LongFormat);
+            else if (count == 3)
+                out += locale.monthName(f.Month ? f.Month : 1, QLocale::ShortFormat);
+            else
+                out += Padded(f.Month, count);
+            break;
+        case u'd':
+            if (count >= 4)
+                out += locale.dayName(f.DayOfWeek ? f.DayOfWeek : 1, QLocale::LongFormat);
+            else if (count == 3)
+                out += locale.dayName(f.DayOfWeek ? f.DayOfWeek : 1, QLocale::ShortFormat);
+            else
+                out += Padded(f.Day, count);
+            break;
+        case u'h':
+            out += Padded(f.Hour, std::min(count, 2));
+            break;
+        case u'n':
+            out += Padded(f.Min, std::min(count, 2));
+            break;
+        case u's':
+            out += Padded(f.Sec, std::min(count, 2));
+            break;
+        case u'z':
+            out += count >= 3 ? Padded(f.MSec, 3) : QString::number(f.MSec);
+            break;
+        case u':':
+            out += QString(count, Regional().TimeSeparator);
+            break;
+        case u'/':
+            out += QString(count, Regional().DateSeparator);
+            break;
+        default:
+            out += Pattern.mid(i, n);
+        }
+        i += n;
+    }
+    return out;
 }
 
 QString DateToStr(TDateTime Value)
@@ -239,5 +351,8 @@ QString TimeToStr(TDateTime Value)
 
 QString DateTimeToStr(TDateTime Value)
 {
+    const DateTimeFields f = Decode(Value);
+    if (f.Hour == 0 && f.Min == 0 && f.Sec == 0 && f.MSec == 0)
+        return DateToStr(Value);
     return DateToStr(Value) + u' ' + TimeToStr(Value);
 }

@@ -13,8 +13,7 @@
 #include <limits>
 
 namespace numeric_detail {
-template<typename Int>
-constexpr Int SaturateIntegral(Extended integral)
+template<typename Int> constexpr Int SaturateIntegral(Extended integral)
 {
     // integral is already a whole number (or NaN/inf); -2^(n-1) and 2^(n-1) are exact in Extended.
     static_assert(std::numeric_limits<Int>::is_signed);

@@ -75,6 +75,15 @@ TRegionalSettings TRegionalSettings::FromSystem()
         s.LongTimeFormat = time;
         s.TimeSeparator = FirstSeparator(time, u':');
     }
+    if (!locale.currencySymbol().isEmpty()) {
+        s.CurrencyString = locale.currencySymbol();
+        // Where the symbol stands, and whether a space parts it from the amount.
+        const QString sample = locale.toCurrencyString(1.0);
+        const bool before = sample.startsWith(s.CurrencyString);
+        const bool spaced = sample.contains(u' ') || sample.contains(QChar(0xA0));
+        s.CurrencyFormat = (before ? 0 : 1) + (spaced ? 2 : 0);
+        s.NegCurrFormat = before ? (spaced ? 9 : 1) : (spaced ? 8 : 5);
+    }
     return s;
 }
 

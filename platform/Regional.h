@@ -14,6 +14,10 @@ struct TRegionalSettings
     QChar TimeSeparator = u':';
     QString ShortDateFormat = QStringLiteral("dd/mm/yyyy"); // d, m, y elements; mm is the month
     QString LongTimeFormat = QStringLiteral("hh:nn:ss");    // h, n (minutes), s elements
+    QString CurrencyString = QStringLiteral("$");
+    int CurrencyFormat = 0; // positive amounts: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+    int NegCurrFormat = 1;  // negative amounts: 0 "($1)", 1 "-$1", ... 15 "(1 $)"
+    int CurrencyDecimals = 2;
 
     // Settings read from the system locale.
     static TRegionalSettings FromSystem();

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-using TDateTime = double;   // days since 1899-12-30; the fraction is the time of day
-using Single = float;       // 32-bit IEEE
+using TDateTime = double;     // days since 1899-12-30; the fraction is the time of day
+using Single = float;         // 32-bit IEEE
 using Extended = long double; // 80-bit x87 on x86-64 Linux: 64-bit significand
 
 static_assert(sizeof(Single) == 4);
@@ -72,20 +72,9 @@ enum TPenMode {
     pmNotXor // the pixel becomes NOT (pen XOR pixel); drawing twice restores it
 };
 
-enum TMouseButton {
-    mbLeft,
-    mbRight,
-    mbMiddle
-};
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
-enum TAlign {
-    alNone,
-    alTop,
-    alBottom,
-    alLeft,
-    alRight,
-    alClient
-};
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 // Cursor identifiers; negative values are the platform's stock cursors.
 using TCursor = int;
@@ -94,15 +83,7 @@ constexpr TCursor crArrow = -2;
 constexpr TCursor crCross = -3;
 constexpr TCursor crHandPoint = -21;
 
-enum TShiftKey {
-    ssShift,
-    ssAlt,
-    ssCtrl,
-    ssLeft,
-    ssRight,
-    ssMiddle,
-    ssDouble
-};
+enum TShiftKey { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 
 // A set of keys and buttons held during a mouse or key event: TShiftState{} is none,
 // TShiftState{ssShift} is Shift.

@@ -1,4 +1,5 @@
 #include "platform/DateTime.h"
+#include "QtPrinters.h"
 #include "platform/Exception.h"
 #include "platform/Regional.h"
 
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -60,8 +62,8 @@ TEST(DateTime, DatesFollowTheShortDatePattern)
 TEST(DateTime, UnconvertibleTextRaisesConversionError)
 {
     const ScopedRegional regional(DayFirstComma());
-    for (const char *text : {"", "abc", "25:00:00", "12:60", "01:30:00x", "31.02.2020", "12",
-                             "1:2:3:4", "13:00 PM"}) {
+    for (const char *text :
+         {"", "abc", "25:00:00", "12:60", "01:30:00x", "31.02.2020", "12", "1:2:3:4", "13:00 PM"}) {
         SCOPED_TRACE(text);
         try {
             StrToDateTime(QString::fromLatin1(text));
@@ -93,6 +95,61 @@ TEST(DateTime, EncodeRejectsOutOfRangeFields)
     EXPECT_FALSE(TryEncodeDate(0, 1, 1));
     EXPECT_FALSE(TryEncodeDate(2021, 2, 29));
     EXPECT_EQ(*TryEncodeDate(2024, 2, 29), 45351.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DateTimeText, PatternElements)
+{
+    const ScopedRegional regional(DayFirstComma());
+    const TDateTime t
+        = 46371.0 + (13 * 3600 + 5 * 60 + 9) / 86400.0 + 0.042 / 86400.0; // 15.12.2026
+    const struct
+    {
+        const char *pattern;
+        const char *text;
+    } cases[] = {
+        {"hh:mm:ss,z\"", "13:05:09,42"}, // an unterminated quote adds nothing
+        {"hh:mm:ss", "13:05:09"},
+        {"hh:mm", "13:05"},
+        {"hh:ss", "13:09"},           // used as it stands: hours and seconds
+        {"yyyy-mm-dd", "2026-12-15"}, // mm without an hour before it is the month
+        {"dd.mm.yyyy hh", "15.12.2026 13"},
+        {"hh' h 'mm", "13 h 05"}, // separators between hour and minutes allowed
+        {"yy/m/d zzz", "26.12.15 042"},
+        {"\"at\" hh", "at 13"},
+        {"hh:nn", "13:05"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatDateTime(QString::fromUtf8(c.pattern), t), QString::fromUtf8(c.text))
+            << c.pattern;
+}
+
+TEST(DateTimeText, RoundsToTheMillisecondWithCarry)
+{
+    const ScopedRegional regional(DayFirstComma());
+    // 0.4 ms before midnight rounds up into the next day.
+    const TDateTime t = 46371.0 + (86400.0 - 0.0004) / 86400.0;
+    EXPECT_EQ(FormatDateTime(QStringLiteral("dd.mm.yyyy hh:mm:ss,zzz"), t),
+              QStringLiteral("16.12.2026 00:00:00,000"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("hh:mm:ss,z"), 0.5 + 0.0006 / 86400.0),
+              QStringLiteral("12:00:00,1"));
+}
+
+TEST(DateTimeText, ShortDateAndDateTimeText)
+{
+    const ScopedRegional regional(DayFirstComma());
+    EXPECT_EQ(DateToStr(46371.75), QStringLiteral("15.12.2026"));
+    EXPECT_EQ(DateTimeToStr(46371.75), QStringLiteral("15.12.2026 18:00:00"));
+    EXPECT_EQ(DateTimeToStr(46371.0), QStringLiteral("15.12.2026"));
+    EXPECT_EQ(DateToStr(-1.25), QStringLiteral("29.12.1899"));
+    EXPECT_EQ(TimeToStr(-1.25), QStringLiteral("06:00:00"));
+    // Out of the calendar's range: no crash, no garbage.
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {1e300, -1e300, inf, std::nan("")})
+        EXPECT_FALSE(DateTimeToStr(v).isEmpty());
 }
 
 } // namespace

@@ -135,10 +135,10 @@ TEST(KymoChannels, GrowingAndShrinkingTheChannelCount)
     k.SetNoOfChan(1);
     EXPECT_EQ(k.RenderCount(), renders); // shrinking does not redraw
     EXPECT_EQ(k.GetChanName(4), QString());
-    EXPECT_EQ(k.SelChan(), 4);           // keeps the old index ...
-    EXPECT_EQ(k.GetSelectedChan(), 0);   // ... while the scan finds none
+    EXPECT_EQ(k.SelChan(), 4);         // keeps the old index ...
+    EXPECT_EQ(k.GetSelectedChan(), 0); // ... while the scan finds none
 
-    k.SetNoOfChan(-7);                   // below -1 acts as -1
+    k.SetNoOfChan(-7); // below -1 acts as -1
     EXPECT_EQ(k.NoOfChan(), -1);
     k.AddValue(0, 1.0, 1.0f);
     EXPECT_EQ(k.GetChanLastIdx(0), -1);
@@ -165,7 +165,7 @@ TEST(KymoChannels, SelectionRulesOfChannelZero)
     EXPECT_EQ(k.RenderCount(), renders + 1);
     EXPECT_EQ(k.SelChan(), 0);
 
-    k.SetNoOfChan(0);     // only channel 0: InitChannels cannot select channel 1
+    k.SetNoOfChan(0); // only channel 0: InitChannels cannot select channel 1
     k.InitChannels(0);
     EXPECT_EQ(k.SelChan(), 0);
     EXPECT_TRUE(k.IsChanSelected(0));

@@ -254,14 +254,14 @@ TEST(Kymo, RenderFillsBorderPlotAndFrame)
     k.SetBorderColor(clSilver);
     const QImage &img = k.Bitmap();
     const auto at = [&](int x, int y) { return img.pixel(x, y) & 0xFFFFFF; };
-    EXPECT_EQ(at(0, 0), 0xC0C0C0u);           // border
-    EXPECT_EQ(at(49, 200), 0xC0C0C0u);        // left of the frame
-    EXPECT_EQ(at(50, 200), 0x000000u);        // frame at MarginLeft
-    EXPECT_EQ(at(51, 200), 0xFFFF00u);        // plot area (clYellow is red + green)
-    EXPECT_EQ(at(589, 200), 0x000000u);       // frame at Width - MarginRight - 1
+    EXPECT_EQ(at(0, 0), 0xC0C0C0u);     // border
+    EXPECT_EQ(at(49, 200), 0xC0C0C0u);  // left of the frame
+    EXPECT_EQ(at(50, 200), 0x000000u);  // frame at MarginLeft
+    EXPECT_EQ(at(51, 200), 0xFFFF00u);  // plot area (clYellow is red + green)
+    EXPECT_EQ(at(589, 200), 0x000000u); // frame at Width - MarginRight - 1
     EXPECT_EQ(at(590, 200), 0xC0C0C0u);
-    EXPECT_EQ(at(300, 10), 0x000000u);        // top frame line at MarginTop
-    EXPECT_EQ(at(300, 459), 0x000000u);       // bottom frame line at Height - MarginBottom - 1
+    EXPECT_EQ(at(300, 10), 0x000000u);  // top frame line at MarginTop
+    EXPECT_EQ(at(300, 459), 0x000000u); // bottom frame line at Height - MarginBottom - 1
     EXPECT_EQ(at(300, 460), 0xC0C0C0u);
 }
 

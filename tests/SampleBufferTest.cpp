@@ -89,18 +89,16 @@ TEST(SampleBuffer, ResizedKeepsTheNewestAndDropsTheOldestSlots)
     struct Row
     {
         const char *name;
-        int stored;   // samples appended to a 10-slot buffer
+        int stored; // samples appended to a 10-slot buffer
         int newSlots;
         int lastIdx;  // expected
         double first; // expected time of slot 0 when not empty
     };
     const Row rows[] = {
-        {"full, shrink", 25, 4, 3, 21},         // keeps 21..24
-        {"partly full, shrink", 8, 4, 1, 6},    // drops 6 slotCount, 2 samples remain
-        {"few, shrink empties", 3, 4, -1, 0},
-        {"full, grow", 25, 20, 9, 15},
-        {"partly full, grow", 8, 20, 7, 0},
-        {"to no slotCount", 25, 0, -1, 0},
+        {"full, shrink", 25, 4, 3, 21},      // keeps 21..24
+        {"partly full, shrink", 8, 4, 1, 6}, // drops 6 slotCount, 2 samples remain
+        {"few, shrink empties", 3, 4, -1, 0}, {"full, grow", 25, 20, 9, 15},
+        {"partly full, grow", 8, 20, 7, 0},   {"to no slotCount", 25, 0, -1, 0},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -172,12 +170,12 @@ TEST(SampleBuffer, RunsCoverTheRequestedSlotsInOrder)
         seen.insert(seen.end(), t, t + n);
     });
     EXPECT_EQ(runs, 2);
-    EXPECT_EQ(seen, (std::vector<double>{3, 4, 5, 6, 7}));
+    EXPECT_EQ(seen, (std::vector<double> {3, 4, 5, 6, 7}));
     seen.clear();
     b.ForEachRun(1, 3, [&](const double *t, const float *, std::int64_t n) {
         seen.insert(seen.end(), t, t + n);
     });
-    EXPECT_EQ(seen, (std::vector<double>{4, 5}));
+    EXPECT_EQ(seen, (std::vector<double> {4, 5}));
 }
 
 } // namespace
