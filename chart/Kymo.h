@@ -89,12 +89,12 @@ public:
     void SetNoOfChan(int Value);
 
     // Highest slot of every buffer (DataDeep+1 samples per channel; none when negative).
-    // Shrinking drops the oldest slotCount. No Redraw. Raises EOutOfMemory, changing nothing, when
+    // Shrinking drops the oldest slots. No Redraw. Raises EOutOfMemory, changing nothing, when
     // the buffers cannot be had.
     int DataDeep() const { return FDataDeep; }
     void SetDataDeep(int Value);
 
-    // Empties one channel (DataDeep+1 zero slotCount). No Redraw.
+    // Empties one channel (DataDeep+1 zero slots). No Redraw.
     void ClearChanData(int Chan);
     // Appends a sample; a full buffer drops its oldest. O(1), never allocates, no Redraw.
     void AddValue(int Chan, TDateTime Time, Single Value);

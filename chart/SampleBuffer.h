@@ -1,5 +1,5 @@
 #pragma once
-// One channel's bounded sample store: a fixed number of slotCount that read oldest first from slot
+// One channel's bounded sample store: a fixed number of slots that read oldest first from slot
 // 0. Once full, every append drops the oldest sample. Inside it is a ring over separate time and
 // value arrays, so an append costs the same whatever the depth and never allocates.
 
@@ -12,12 +12,12 @@
 class SampleBuffer
 {
 public:
-    // A buffer without slotCount: nothing can be stored in it.
+    // A buffer without slots: nothing can be stored in it.
     SampleBuffer() = default;
-    // `slotCount` zeroed slotCount (none when `slotCount` is 0 or less); raises EOutOfMemory.
+    // `slotCount` zeroed slots (none when `slotCount` is 0 or less); raises EOutOfMemory.
     explicit SampleBuffer(std::int64_t slotCount);
 
-    // Bytes that a buffer of `slotCount` slotCount occupies.
+    // Bytes that a buffer of `slotCount` slots occupies.
     static std::uint64_t BytesFor(std::int64_t slotCount);
 
     std::int64_t Slots() const { return FSlots; }
@@ -28,7 +28,7 @@ public:
     TDateTime TimeAt(std::int64_t slot) const { return Times()[Physical(slot)]; }
     Single ValueAt(std::int64_t slot) const { return Values()[Physical(slot)]; }
 
-    // Appends a sample; on a full buffer the oldest one goes. A buffer without slotCount stays
+    // Appends a sample; on a full buffer the oldest one goes. A buffer without slots stays
     // empty.
     void Add(TDateTime time, Single value)
     {
@@ -53,15 +53,15 @@ public:
     // Empties the buffer: every slot zero again, LastIdx -1.
     void Clear();
 
-    // A copy with `slotCount` slotCount. When it has fewer slotCount than this one, the oldest
-    // slotCount go (as many as the difference), whether or not they held samples.
+    // A copy with `slotCount` slots. When it has fewer slots than this one, the oldest
+    // slots go (as many as the difference), whether or not they held samples.
     SampleBuffer Resized(std::int64_t slotCount) const;
 
     // True while every stored time is at least the one before it (NaN counts as out of order).
     bool TimesNonDecreasing() const { return FInversions == 0; }
 
-    // Calls f(times, values, count) for slotCount [from, to) as at most two contiguous runs, oldest
-    // first; from and to are clamped to the slotCount.
+    // Calls f(times, values, count) for slots [from, to) as at most two contiguous runs, oldest
+    // first; from and to are clamped to the slots.
     template<typename F> void ForEachRun(std::int64_t from, std::int64_t to, F &&f) const
     {
         from = from < 0 ? 0 : from;

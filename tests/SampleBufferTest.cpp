@@ -96,7 +96,7 @@ TEST(SampleBuffer, ResizedKeepsTheNewestAndDropsTheOldestSlots)
     };
     const Row rows[] = {
         {"full, shrink", 25, 4, 3, 21},      // keeps 21..24
-        {"partly full, shrink", 8, 4, 1, 6}, // drops 6 slotCount, 2 samples remain
+        {"partly full, shrink", 8, 4, 1, 6}, // drops 6 slots, 2 samples remain
         {"few, shrink empties", 3, 4, -1, 0}, {"full, grow", 25, 20, 9, 15},
         {"partly full, grow", 8, 20, 7, 0},   {"to no slotCount", 25, 0, -1, 0},
     };
@@ -162,7 +162,7 @@ TEST(SampleBuffer, RunsCoverTheRequestedSlotsInOrder)
 {
     SampleBuffer b(5);
     for (int i = 0; i < 8; ++i)
-        b.Add(i, static_cast<float>(i)); // ring has wrapped: slotCount hold 3..7
+        b.Add(i, static_cast<float>(i)); // ring has wrapped: slots hold 3..7
     std::vector<double> seen;
     int runs = 0;
     b.ForEachRun(-3, 99, [&](const double *t, const float *, std::int64_t n) {
