@@ -47,6 +47,12 @@ public:
         }
         const std::int64_t oldest = FHead;
         FHead = FHead + 1 == FSlots ? 0 : FHead + 1;
+        // Deep buffers are far beyond the caches and many channels write side by side, too many
+        // streams for the hardware to guess: ask for the lines a few appends ahead.
+        if (oldest + PrefetchAhead < FSlots) {
+            __builtin_prefetch(Times() + oldest + PrefetchAhead, 1, 0);
+            __builtin_prefetch(Values() + oldest + PrefetchAhead, 1, 0);
+        }
         Write(oldest, time, value);
     }
 
@@ -76,6 +82,7 @@ public:
     }
 
 private:
+    static constexpr std::int64_t PrefetchAhead = 16;
     static std::int64_t Inverted(TDateTime earlier, TDateTime later) { return !(later >= earlier); }
 
     std::int64_t Physical(std::int64_t slot) const
