@@ -1,0 +1,76 @@
+#include "platform/Widgets/PBSuperSpin.h"
+
+#include "platform/Application.h"
+#include "platform/Numeric.h"
+#include "platform/Widgets/NumericText.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+TPBSuperSpin::TPBSuperSpin(QWidget *Parent)
+    : QAbstractSpinBox(Parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setWrapping(false);
+    connect(lineEdit(), &QLineEdit::textEdited, this,
+            [this] { Guarded([this] { RaiseEvent(OnChange, this); }); });
+}
+
+Extended TPBSuperSpin::Value() const
+{
+    return NumericValue(Text());
+}
+
+void TPBSuperSpin::SetValue(Extended Value)
+{
+    if (Limited())
+        Value = std::clamp(Value, FMinValue, FMaxValue);
+    SetText(NumericText(Value, FDecimals));
+}
+
+int TPBSuperSpin::AsInteger() const
+{
+    return TruncInt(Value());
+}
+
+void TPBSuperSpin::SetAsInteger(int Value)
+{
+    SetValue(Value);
+}
+
+QString TPBSuperSpin::Text() const
+{
+    return lineEdit()->text();
+}
+
+void TPBSuperSpin::SetText(const QString &Value)
+{
+    if (Value == Text())
+        return;
+    lineEdit()->setText(Value);
+    RaiseEvent(OnChange, this);
+}
+
+void TPBSuperSpin::stepBy(int steps)
+{
+    Guarded([&] { SetValue(Value() + steps * FIncrement); });
+}
+
+QAbstractSpinBox::StepEnabled TPBSuperSpin::stepEnabled() const
+{
+    if (!Limited())
+        return StepUpEnabled | StepDownEnabled;
+    const Extended v = Value();
+    StepEnabled e = StepNone;
+    if (v < FMaxValue)
+        e |= StepUpEnabled;
+    if (v > FMinValue)
+        e |= StepDownEnabled;
+    return e;
+}
+
+QValidator::State TPBSuperSpin::validate(QString &input, int &) const
+{
+    return NumericInputState(input);
+}

@@ -1,0 +1,51 @@
+#include "platform/Widgets/RadioButton.h"
+
+#include "platform/Application.h"
+#include "platform/Color.h"
+
+#include <QMouseEvent>
+
+TRadioButton::TRadioButton(const QString &Caption, QWidget *Parent)
+    : QRadioButton(Caption, Parent)
+{
+    setAutoExclusive(false);
+    setAutoFillBackground(true);
+}
+
+void TRadioButton::SetFontColor(TColor Value)
+{
+    FFontColor = Value;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, ToQColor(Value));
+    p.setColor(QPalette::ButtonText, ToQColor(Value));
+    setPalette(p);
+}
+
+void TRadioButton::SetFontStyle(bool Bold, bool Italic)
+{
+    QFont f = font();
+    f.setBold(Bold);
+    f.setItalic(Italic);
+    setFont(f);
+}
+
+void TRadioButton::SetColor(TColor Value)
+{
+    FColor = Value;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ToQColor(Value));
+    p.setColor(QPalette::Button, ToQColor(Value));
+    setPalette(p);
+}
+
+void TRadioButton::nextCheckState()
+{
+    // A click only reports itself; the group decides which button shows the check mark.
+}
+
+void TRadioButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QRadioButton::mouseDoubleClickEvent(event); // the second press, as a single click has it
+    event->accept();
+    Guarded([this] { RaiseEvent(OnDblClick, this); });
+}

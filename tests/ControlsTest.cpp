@@ -1,0 +1,230 @@
+// Events of the controls for changes made in code and by the user.
+#include "QtPrinters.h"
+#include "platform/Widgets/CheckBox.h"
+#include "platform/Widgets/ColorBox.h"
+#include "platform/Widgets/ComboBox.h"
+#include "platform/Widgets/Edit.h"
+#include "platform/Widgets/MainMenu.h"
+#include "platform/Widgets/MenuItem.h"
+#include "platform/Widgets/ProgressBar.h"
+#include "platform/Widgets/RadioGroup.h"
+#include "platform/Widgets/StatusBar.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Edit, OnChangeFollowsTextChanges)
+{
+    TEdit edit;
+    QStringList seen;
+    edit.OnChange = [&](QObject *) { seen << edit.Text(); };
+    edit.SetText(QStringLiteral("Flow"));
+    edit.SetText(QStringLiteral("Flow"));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(seen, (QStringList {QStringLiteral("Flow"), QStringLiteral("Flo")}));
+}
+
+TEST(CheckBox, OnClickFollowsStateChanges)
+{
+    TCheckBox box(QStringLiteral("Enabled"));
+    int clicks = 0;
+    box.OnClick = [&](QObject *) { ++clicks; };
+    box.SetChecked(false);
+    EXPECT_EQ(clicks, 0);
+    box.SetChecked(true);
+    EXPECT_EQ(clicks, 1);
+    box.click();
+    EXPECT_FALSE(box.Checked());
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(ComboAndColorBox, CodeRaisesNothingTheUserRaisesOnChange)
+{
+    TComboBox combo;
+    combo.addItems({QStringLiteral("a"), QStringLiteral("b")});
+    TColorBox colors;
+    int changes = 0;
+    combo.OnChange = colors.OnChange = [&](QObject *) { ++changes; };
+    combo.SetItemIndex(1);
+    combo.SetItemIndex(7);
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    colors.SetSelected(clBlue);
+    EXPECT_EQ(colors.Selected(), clBlue);
+    EXPECT_EQ(changes, 0);
+    emit combo.activated(0);
+    emit colors.activated(9);
+    EXPECT_EQ(colors.Selected(), clBlue) << "the signal alone selects nothing";
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(ColorBox, StandardColoursAndACustomOne)
+{
+    TColorBox colors;
+    EXPECT_EQ(colors.count(), 16);
+    EXPECT_EQ(colors.itemText(9), QStringLiteral("Red"));
+    colors.SetSelected(clRed);
+    EXPECT_EQ(colors.currentIndex(), 9);
+    colors.SetSelected(clSkyBlue);
+    EXPECT_EQ(colors.count(), 17);
+    EXPECT_EQ(colors.Selected(), clSkyBlue);
+    colors.SetSelected(clSkyBlue);
+    EXPECT_EQ(colors.count(), 17) << "added once";
+}
+
+// What the user's double-click delivers: a click, then the double-click and its release.
+void DoubleClick(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton);
+    QTest::mouseDClick(w, Qt::LeftButton);
+    QTest::mouseRelease(w, Qt::LeftButton);
+}
+
+// A group of three items whose events are logged in order.
+struct Group
+{
+    Group()
+    {
+        for (const char *item : {"0 - A", "1 - B", "2 - C"})
+            g.AddItem(QString::fromLatin1(item));
+        g.OnClick = [this](QObject *) { log << QStringLiteral("click %1").arg(g.ItemIndex()); };
+        for (int i = 0; i < g.Count(); ++i)
+            g.Buttons(i)->OnDblClick
+                = [this, i](QObject *) { log << QStringLiteral("dbl %1").arg(i); };
+    }
+    TRadioGroup g {QStringLiteral("Channels")};
+    QStringList log;
+};
+
+TEST(RadioGroup, ItemIndexInCodeClampsAndRaisesOnAChangeToAnItem)
+{
+    const std::tuple<int, int, const char *> steps[] = {
+        {1, 1, "click 1"}, {1, 1, nullptr}, {9, 2, "click 2"}, {-5, -1, nullptr}, {0, 0, "click 0"},
+    };
+    Group group;
+    for (const auto &[set, index, event] : steps) {
+        group.log.clear();
+        group.g.SetItemIndex(set);
+        EXPECT_EQ(group.g.ItemIndex(), index) << set;
+        EXPECT_EQ(group.log, event ? QStringList {QString::fromLatin1(event)} : QStringList {})
+            << set;
+        for (int i = 0; i < group.g.Count(); ++i)
+            EXPECT_EQ(group.g.Buttons(i)->isChecked(), i == index);
+    }
+}
+
+TEST(RadioGroup, ClicksAndDoubleClicks)
+{
+    Group group;
+    group.g.show();
+    QTest::mouseClick(group.g.Buttons(1), Qt::LeftButton);
+    QTest::mouseClick(group.g.Buttons(1), Qt::LeftButton);
+    EXPECT_EQ(group.log, QStringList {QStringLiteral("click 1")})
+        << "the selected item raises nothing";
+    group.log.clear();
+    DoubleClick(group.g.Buttons(2));
+    EXPECT_EQ(group.log, (QStringList {QStringLiteral("click 2"), QStringLiteral("dbl 2")}));
+    EXPECT_TRUE(group.g.Buttons(2)->isChecked());
+    EXPECT_FALSE(group.g.Buttons(1)->isChecked());
+}
+
+TEST(RadioGroup, ItemsAndButtons)
+{
+    Group group;
+    group.g.SetItemIndex(2);
+    group.log.clear();
+    TRadioButton *button = group.g.Buttons(1);
+    group.g.SetItem(1, QStringLiteral("1 - Flo"));
+    EXPECT_EQ(group.g.Buttons(1), button);
+    EXPECT_EQ(button->text(), QStringLiteral("1 - Flo"));
+    button->SetFontColor(clRed);
+    button->SetFontStyle(true, true);
+    button->SetColor(clSkyBlue);
+    EXPECT_EQ(button->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(button->Bold() && button->Italic());
+    EXPECT_EQ(button->palette().color(QPalette::Window), QColor(0xA6, 0xCA, 0xF0));
+    EXPECT_EQ(group.g.Buttons(3), nullptr);
+    EXPECT_EQ(group.g.Buttons(-1), nullptr);
+    group.g.ClearItems();
+    EXPECT_EQ(group.g.Count(), 0);
+    EXPECT_EQ(group.g.ItemIndex(), -1);
+    EXPECT_TRUE(group.log.isEmpty());
+    group.g.SetItemIndex(0);
+    EXPECT_EQ(group.g.ItemIndex(), -1) << "an empty list stays unselected";
+}
+
+TEST(StatusBar, NumberedPanels)
+{
+    TStatusBar bar;
+    bar.SetPanelWidths({150, 150, 150, 200, 150, 200});
+    QSignalSpy spy(&bar, &TStatusBar::PanelTextChanged);
+    bar.SetPanelText(3, QStringLiteral("Have scanned 100 rows ..."));
+    bar.SetPanelText(3, QStringLiteral("Have scanned 100 rows ..."));
+    bar.SetPanelText(6, QStringLiteral("nowhere"));
+    EXPECT_EQ(bar.PanelCount(), 6);
+    EXPECT_EQ(bar.PanelWidth(3), 200);
+    EXPECT_EQ(bar.PanelText(3), QStringLiteral("Have scanned 100 rows ..."));
+    EXPECT_EQ(bar.PanelText(6), QString());
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST(ProgressBar, PositionStaysInRange)
+{
+    TProgressBar bar;
+    bar.SetMax(31);
+    bar.SetPosition(40);
+    EXPECT_EQ(bar.Position(), 31);
+    bar.SetMax(0);
+    EXPECT_EQ(bar.Position(), 0);
+    bar.SetStep(1);
+    bar.StepIt();
+    EXPECT_EQ(bar.Position(), 0);
+}
+
+// A window with a menu command on Ctrl+X and an edit that would cut on the same key.
+struct MenuWindow
+{
+    MenuWindow()
+    {
+        menu = new TMainMenu(&window);
+        window.setMenuBar(menu);
+        item = new TMenuItem(QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X), &window);
+        menu->AddMenu(QStringLiteral("&File"))->addAction(item);
+        window.addAction(item);
+        edit = new TEdit(&window);
+        window.setCentralWidget(edit);
+        item->OnClick = [this](QObject *) { ++clicks; };
+    }
+    QMainWindow window;
+    TMainMenu *menu;
+    TMenuItem *item;
+    TEdit *edit;
+    int clicks = 0;
+};
+
+TEST(MenuItem, CheckMarkIsTheHandlersAndShortcutsBeatEdits)
+{
+    MenuWindow w;
+    w.item->SetChecked(true);
+    w.item->trigger();
+    EXPECT_EQ(w.clicks, 1);
+    EXPECT_TRUE(w.item->Checked());
+    EXPECT_TRUE(w.item->isChecked()) << "choosing the item leaves the check mark alone";
+
+    w.window.show();
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    w.edit->SetText(QStringLiteral("text"));
+    w.edit->selectAll();
+    w.edit->setFocus();
+    QTest::keyClick(w.edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(w.clicks, 2);
+    EXPECT_EQ(w.edit->Text(), QStringLiteral("text")) << "not cut";
+}
+
+} // namespace
