@@ -7,6 +7,7 @@
 // 0..DataDeep). A channel index outside 0..NoOfChan makes every setter do nothing;
 // getters then answer zero, empty text or false. Times are days since 1899-12-30.
 
+#include "chart/KymoAxes.h"
 #include "chart/SampleBuffer.h"
 #include "platform/Types.h"
 
@@ -18,6 +19,8 @@
 
 #include <functional>
 #include <vector>
+
+class TCanvas;
 
 struct TTrendSample
 {
@@ -184,7 +187,14 @@ public:
     void SetY_DistBetweenLines(int Value);
     bool Y_LinesBetweenLabels() const { return FY_LinesBetweenLabels; }
     void SetY_LinesBetweenLabels(bool Value);
+    // apSome reads back as apAll. Setting it gives every channel's Adaptive flag the new mode's
+    // value (overwriting SetChanAdaptive) and redraws.
     TAdaptMode AdaptivePlot() const { return FAdaptivePlot; }
+    void SetAdaptivePlot(TAdaptMode Value);
+    // One channel's flag: drawn reduced to a min/max stroke per pen-width column of pixels.
+    // SetChanAdaptive redraws also for an invalid channel; GetChanAdaptive of one is false.
+    void SetChanAdaptive(int Chan, bool Value);
+    bool GetChanAdaptive(int Chan) const;
     // Always "1.1.000"; the setter ignores its value.
     QString Version() const { return FVersion; }
     void SetVersion(const QString &Value);
@@ -227,6 +237,9 @@ protected:
     void Paint();
     // Renders the chart into the bitmap, sized W x H (each only when above 0).
     void RenderTrend(int W, int H);
+    // Draws the chart on Canvas, whose width stands for the bitmap's (RenderTrend's drawing).
+    // A bad unit pattern raises the formatter's EConvertError out of here.
+    void RenderTo(TCanvas &Canvas);
     void SetRenderWidth(int W);
     void SetRenderHeight(int H);
     void UpdatePlotArea();
@@ -250,7 +263,23 @@ private:
     template<typename Better> Single ChanExtreme(int Chan, Better better) const;
     template<typename Beyond> bool ChanBeyondLimit(int Chan, int FromIdx, Beyond beyond) const;
 
-    void DrawFrameAndGrid();
+    void DrawFrameAndGrid(TCanvas &Canvas);
+    void DrawTimeGrid(TCanvas &Canvas);
+    void DrawTimeLabel(TCanvas &Canvas, const TTimeGrid &Grid, Extended T, int X, bool &DateDrawn,
+                       std::int64_t &LastDateDay);
+    void DrawValueGrid(TCanvas &Canvas);
+    QString ValueLabel(Extended V) const;
+    void DrawChannel(TCanvas &Canvas, int Chan, double PixelTime);
+    void DrawLimitLines(TCanvas &Canvas, int Chan, int FromIdx);
+    void AppendEntryPoint(const SampleBuffer &Samples, int I);
+    void AppendExitPoint(const SampleBuffer &Samples, int I);
+    template<typename Thinning>
+    int FeedCurve(const SampleBuffer &Samples, int From, Thinning &Thin) const;
+    // The axis mappings of the current render (KymoAxes.h).
+    int TimeToX(Extended T) const;
+    int ValueToY(Extended V) const;
+    void SetCurveScale(Extended Min, Extended Max);
+    int CurveValueToY(Single V) const;
 
     TCHANNELS FChannels;
     int FNoOfChan = 0;
@@ -291,6 +320,10 @@ private:
     Extended FAxisMin = 0;
     Extended FAxisMax = 0;
     Extended FPixelsPerValue = 0;
+    bool FTimeAxisValid = false; // FTimePerPixel was set by this render and maps times
+    TCurveScale FCurveScale;     // the channel being drawn
+    QString FUnitText;           // value-label pattern: the Unit of channel SelChan
+    std::vector<TPoint> FPoints; // the curve being drawn; keeps its storage between renders
 
     QCursor FSavedCursor;
     TMouseMode FMouseMode = mmNone;

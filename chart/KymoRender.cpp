@@ -1,9 +1,81 @@
-// TKymo: rendering into the off-screen image, and painting.
+// TKymo: rendering into the off-screen image, painting, and adaptive plotting.
 #include "chart/Kymo.h"
 
+#include "chart/ColumnReducer.h"
+#include "chart/PointThinner.h"
+#include "chart/SortedSearch.h"
 #include "platform/Color.h"
+#include "platform/DateTime.h"
+#include "platform/Format.h"
+#include "platform/ImageCanvas.h"
+#include "platform/Numeric.h"
 
 #include <QPainter>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// A pixel coordinate from wide arithmetic on margins and offsets, which are stored unchecked.
+int Px(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void ZeroUpper()
+{
+    _mm256_zeroupper();
+}
+#endif
+
+// Qt's fills and text leave the upper halves of the AVX registers dirty, and every SSE
+// instruction afterwards pays for it until they are cleared; the curve pass runs after them.
+void ClearUpperVectorState()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool hasAvx = __builtin_cpu_supports("avx");
+    if (hasAvx)
+        ZeroUpper();
+#endif
+}
+
+// The last sample before a window starting at Start (or slot 0): the smallest i with
+// i >= LastIdx or Time[i + 1] >= Start.
+int FirstIndex(const SampleBuffer &Samples, Extended Start)
+{
+    const int last = Samples.LastIdx();
+    if (last <= 0)
+        return 0;
+    if (Samples.TimesNonDecreasing()) {
+        const std::int64_t j
+            = GallopFirst(1, last + 1, [&](std::int64_t k) { return Samples.TimeAt(k) >= Start; });
+        return static_cast<int>(j - 1);
+    }
+    int i = 0;
+    while (i < last && !(Samples.TimeAt(i + 1) >= Start))
+        ++i;
+    return i;
+}
+
+// The point at X on the line from Anchor through Other, in pixel space: Anchor's y plus the
+// floating slope times the distance from Anchor, truncated toward zero.
+TPoint PointOnLine(TPoint Anchor, TPoint Other, int X)
+{
+    const Extended slope = static_cast<Extended>(static_cast<std::int64_t>(Other.Y) - Anchor.Y)
+        / static_cast<Extended>(static_cast<std::int64_t>(Other.X) - Anchor.X);
+    return {X, Px(Anchor.Y + Trunc(slope * (static_cast<std::int64_t>(X) - Anchor.X)))};
+}
+
+} // namespace
+
+// ---- painting ----
 
 void TKymo::Paint()
 {
@@ -24,30 +96,306 @@ void TKymo::RenderTrend(int W, int H)
     ++FRenderCount;
     const int newWidth = W > 0 ? W : FBitmap.width();
     const int newHeight = H > 0 ? H : FBitmap.height();
-    if (newWidth != FBitmap.width() || newHeight != FBitmap.height())
+    if (newWidth != FBitmap.width() || newHeight != FBitmap.height()) {
         FBitmap = QImage(newWidth, newHeight, QImage::Format_RGB32);
+        // A plot too narrow to draw leaves the image as it is: never uninitialised memory.
+        FBitmap.fill(ToQColor(FBorderColor));
+    }
+    TImageCanvas canvas(FBitmap);
+    RenderTo(canvas);
+}
+
+void TKymo::RenderTo(TCanvas &Canvas)
+{
     const int s = GetSelectedChan();
     FAxisMin = GetChanScaleMin(s);
     FAxisMax = GetChanScaleMax(s);
-    const long long pw = static_cast<long long>(FBitmap.width()) - FMarginLeft - FMarginRight;
-    if (pw <= 0 || FBitmap.isNull())
+    const std::int64_t pw = static_cast<std::int64_t>(Canvas.Width()) - FMarginLeft - FMarginRight;
+    if (pw <= 0)
         return;
-    DrawFrameAndGrid();
+    const double pixelTime = static_cast<double>((FEndTime - FStartTime) / pw);
+    FUnitText = GetChanUnit(FSelChan);
+    DrawFrameAndGrid(Canvas);
+    ClearUpperVectorState();
+    // Curves need a time per pixel: none over an empty window or a plot without height.
+    if (!FTimeAxisValid || !(pixelTime > 0) || !std::isfinite(pixelTime))
+        return;
+    for (int j = 0; j < static_cast<int>(FChannels.Chan.size()); ++j)
+        if (GetChanEnabled(j))
+            DrawChannel(Canvas, j, pixelTime);
 }
 
-void TKymo::DrawFrameAndGrid()
+// ---- frame and grids ----
+
+void TKymo::DrawFrameAndGrid(TCanvas &Canvas)
 {
-    QPainter canvas(&FBitmap);
-    canvas.setRenderHint(QPainter::Antialiasing, false);
-    // The whole image in the border colour, then the plot area in Color inside a black outline
-    // covering Left..Right-1 x Top..Bottom-1.
-    canvas.fillRect(QRect(0, 0, width(), height()), ToQColor(FBorderColor));
-    const QRect plot(QPoint(FMarginLeft, FMarginTop),
-                     QPoint(width() - FMarginRight - 1, height() - FMarginBottom - 1));
-    if (plot.width() <= 0 || plot.height() <= 0)
+    const std::int64_t w = width(), h = height();
+    Canvas.SetFont(FFont);
+    Canvas.SetPenStyle(psSolid);
+    Canvas.SetBrushStyle(bsClear);
+    Canvas.SetBrushColor(FBorderColor);
+    Canvas.FillRect({0, 0, Px(w), Px(h)});
+    Canvas.SetBrushColor(FColor);
+    Canvas.SetPenColor(clBlack);
+    Canvas.SetPenWidth(1);
+    Canvas.Rectangle(FMarginLeft, FMarginTop, Px(w - FMarginRight), Px(h - FMarginBottom));
+    Canvas.SetPenColor(FGridColor);
+    FTimeAxisValid = false;
+    if (FPlotWidth < 1 || FPlotHeight < 1)
         return;
-    canvas.fillRect(plot, ToQColor(FColor));
-    canvas.setPen(QPen(ToQColor(clBlack), 0));
-    canvas.setBrush(Qt::NoBrush);
-    canvas.drawRect(plot.adjusted(0, 0, -1, -1));
+    if (FStartTime < FEndTime)
+        DrawTimeGrid(Canvas);
+    if (FAxisMin < FAxisMax)
+        DrawValueGrid(Canvas);
+}
+
+void TKymo::DrawTimeGrid(TCanvas &Canvas)
+{
+    FTimePerPixel = FTimeSpan / FPlotWidth;
+    FTimeAxisValid = FTimePerPixel > 0 && std::isfinite(FTimePerPixel);
+    const QString widest = DateToStr(static_cast<TDateTime>(FStartTime)) + QStringLiteral("00");
+    const TTimeGrid g = CalcTimeGrid(FStartTime, FTimePerPixel, FX_DistBetweenLines,
+                                     Canvas.TextExtent(widest).cx);
+    if (!g.Valid)
+        return;
+    const std::int64_t bottom = static_cast<std::int64_t>(height()) - FMarginBottom;
+    const bool crossing = FGridMode == gmVer || FGridMode == gmBoth;
+    bool dateDrawn = false;
+    std::int64_t lastDateDay = 0;
+    std::int64_t major = g.MajorCounter, label = g.LabelCounter;
+    for (Extended t = g.FirstGridTime; t < FEndTime; ++major, ++label) {
+        const int x = TimeToX(t);
+        const bool isLabel = label % g.LabelInterval == 0;
+        const bool isMajor = major % g.LabelEvery == 0;
+        if (FX_LinesBetweenLabels || isLabel) {
+            Canvas.SetPenStyle(isMajor && FX_LinesBetweenLabels ? psSolid : psDot);
+            Canvas.MoveTo(x, Px(crossing ? static_cast<std::int64_t>(FMarginTop) + 1 : bottom));
+            Canvas.LineTo(x, Px(isLabel ? bottom + 5 : bottom));
+        }
+        if (isLabel && isMajor)
+            DrawTimeLabel(Canvas, g, t, x, dateDrawn, lastDateDay);
+        // A step below the resolution of t would never reach the end.
+        const Extended next = t + g.Step;
+        if (!(next > t))
+            break;
+        t = next;
+    }
+}
+
+void TKymo::DrawTimeLabel(TCanvas &Canvas, const TTimeGrid &Grid, Extended T, int X,
+                          bool &DateDrawn, std::int64_t &LastDateDay)
+{
+    const std::int64_t y = static_cast<std::int64_t>(height()) - FMarginBottom + 7;
+    Canvas.SetBrushColor(FBorderColor);
+    const std::u16string_view pattern
+        = TimeLabelFormats[static_cast<std::size_t>(Grid.FormatIndex)];
+    const QString text
+        = FormatDateTime(QString::fromUtf16(pattern.data(), static_cast<qsizetype>(pattern.size())),
+                         static_cast<TDateTime>(T));
+    const TSize extent = Canvas.TextExtent(text);
+    Canvas.TextOut(Px(static_cast<std::int64_t>(X) - extent.cx / 2), Px(y), text);
+    // One date under the first label of each day (centred under the plot when the window lies
+    // within one day); day grids show the date in their labels already.
+    if (Grid.Step < 1 && (!DateDrawn || Trunc(T) > LastDateDay)) {
+        LastDateDay = Trunc(T);
+        const QString date = DateToStr(static_cast<TDateTime>(T));
+        const TSize dateExtent = Canvas.TextExtent(date);
+        const std::int64_t xd = !DateDrawn && Trunc(FStartTime) == Trunc(FEndTime)
+            ? FPlotWidth / 2 + static_cast<std::int64_t>(FMarginLeft)
+            : X;
+        Canvas.TextOut(Px(xd - dateExtent.cx / 2), Px(y + extent.cy), date);
+        DateDrawn = true;
+    }
+    Canvas.SetBrushColor(FColor);
+}
+
+void TKymo::DrawValueGrid(TCanvas &Canvas)
+{
+    Canvas.SetPenStyle(psSolid);
+    const TValueGrid g
+        = CalcValueGrid(FAxisMin, FAxisMax, FPlotHeight, FY_DistBetweenLabels, FY_DistBetweenLines);
+    FPixelsPerValue = g.PixelsPerValue;
+    if (!g.Valid)
+        return;
+    const int right = Px(FGridMode == gmHor || FGridMode == gmBoth
+                             ? static_cast<std::int64_t>(width()) - FMarginRight
+                             : FMarginLeft);
+    std::int64_t counter = g.Counter;
+    for (Extended v = g.FirstLine; v < FAxisMax; ++counter) {
+        const int y = ValueToY(v);
+        const bool isLabel = counter % g.Sub == 0;
+        if (FY_LinesBetweenLabels || isLabel) {
+            if (isLabel) {
+                const QString text = ValueLabel(v);
+                Canvas.SetBrushColor(FBorderColor);
+                const TSize extent = Canvas.TextExtent(text);
+                Canvas.TextOut(Px(static_cast<std::int64_t>(FMarginLeft) - extent.cx - 7),
+                               Px(static_cast<std::int64_t>(y) - extent.cy / 2), text);
+                Canvas.SetBrushColor(FColor);
+            }
+            Canvas.MoveTo(Px(static_cast<std::int64_t>(FMarginLeft) - (isLabel ? 5 : 2)), y);
+            Canvas.LineTo(right, y);
+        }
+        const Extended next = v + g.LineStep;
+        if (!(next > v))
+            break;
+        v = next;
+    }
+}
+
+QString TKymo::ValueLabel(Extended V) const
+{
+    return FUnitText.isEmpty() ? FloatToStrDenoised(V) : Format(FUnitText, V);
+}
+
+// ---- curves ----
+
+void TKymo::DrawChannel(TCanvas &Canvas, int Chan, double PixelTime)
+{
+    const SampleBuffer &samples = FChannels.Chan[static_cast<std::size_t>(Chan)].Samples;
+    SetCurveScale(GetChanScaleMin(Chan), GetChanScaleMax(Chan));
+    Canvas.SetPenColor(GetChanColor(Chan));
+    int i = FirstIndex(samples, FStartTime);
+    if (IsChanSelected(Chan) && GetChanLimitEnabled(Chan))
+        DrawLimitLines(Canvas, Chan, i);
+    const bool thick = IsChanSelected(Chan) && FMouseMode != mmScale && FMouseMode != mmPan;
+    const int penWidth = thick ? 3 : 1;
+    Canvas.SetPenWidth(penWidth);
+    Canvas.SetPenStyle(psSolid);
+    const int last = samples.LastIdx();
+    if (static_cast<std::int64_t>(i) + 2 > last)
+        return;
+    // Two points per column and a column per pixel at most, plus entry and exit: after the first
+    // render the list never grows again for this plot width.
+    FPoints.clear();
+    FPoints.reserve(2 * static_cast<std::size_t>(Canvas.Width()) + 8);
+    if (FStartTime > samples.TimeAt(i)) {
+        AppendEntryPoint(samples, i);
+        ++i;
+    }
+    const TTimeAxis time(FStartTime, FTimePerPixel, FMarginLeft);
+    const TDateTime start = static_cast<TDateTime>(FStartTime);
+    if (FChannels.Chan[static_cast<std::size_t>(Chan)].Adaptive) {
+        ColumnReducer columns(time, FCurveScale, FPoints);
+        columns.Begin(start, penWidth * PixelTime);
+        i = FeedCurve(samples, i, columns);
+        columns.Finish();
+    } else {
+        PointThinner thinner(time, FCurveScale, FPoints);
+        thinner.Begin(start, PixelTime);
+        i = FeedCurve(samples, i, thinner);
+    }
+    if (i <= last && samples.TimeAt(i) > FEndTime && !FPoints.empty())
+        AppendExitPoint(samples, i);
+    Canvas.Polyline(FPoints);
+}
+
+// Hands the samples from From up to the window end to Thin; answers the index after them.
+// Times known to be in order are searched and handed over in contiguous runs; otherwise each
+// sample is looked at in turn, which gives the same points for ordered times.
+template<typename Thinning>
+int TKymo::FeedCurve(const SampleBuffer &Samples, int From, Thinning &Thin) const
+{
+    const int last = Samples.LastIdx();
+    if (Samples.TimesNonDecreasing()) {
+        const std::int64_t end
+            = GallopFirst(From, static_cast<std::int64_t>(last) + 1,
+                          [&](std::int64_t k) { return Samples.TimeAt(k) > FEndTime; });
+        Samples.ForEachRun(From, end, [&](const TDateTime *t, const Single *v, std::int64_t n) {
+            Thin.AddSorted(t, v, n);
+        });
+        return static_cast<int>(end);
+    }
+    int i = From;
+    for (; i <= last && Samples.TimeAt(i) <= FEndTime; ++i)
+        Thin.Add(Samples.TimeAt(i), Samples.ValueAt(i));
+    return i;
+}
+
+void TKymo::DrawLimitLines(TCanvas &Canvas, int Chan, int FromIdx)
+{
+    Canvas.SetPenStyle(GetChanLineStyle(Chan));
+    const int left = FMarginLeft;
+    const int right = Px(static_cast<std::int64_t>(Canvas.Width()) - FMarginRight);
+    const auto line = [&](Single limit, bool violated) {
+        Canvas.SetPenWidth(violated ? 3 : 1);
+        const int y = CurveValueToY(limit);
+        Canvas.MoveTo(left, y);
+        Canvas.LineTo(right, y);
+    };
+    // A limit beyond its own end of the scale is not drawn; one beyond the other end lies on
+    // that edge.
+    if (GetChanLimitMax(Chan) <= GetChanScaleMax(Chan))
+        line(GetChanLimitMax(Chan), ChanAboveLimitMax(Chan, FromIdx));
+    if (GetChanLimitMin(Chan) >= GetChanScaleMin(Chan))
+        line(GetChanLimitMin(Chan), ChanBelowLimitMin(Chan, FromIdx));
+}
+
+// The curve enters at the window start on the line between the last sample before the window
+// and the first one after it (unless both lie on one pixel column).
+void TKymo::AppendEntryPoint(const SampleBuffer &Samples, int I)
+{
+    const int x0 = TimeToX(Samples.TimeAt(I));
+    const int x1 = TimeToX(Samples.TimeAt(I + 1));
+    if (x0 == x1)
+        return;
+    const TPoint before {x0, CurveValueToY(Samples.ValueAt(I))};
+    const TPoint after {x1, CurveValueToY(Samples.ValueAt(I + 1))};
+    FPoints.push_back(PointOnLine(after, before, TimeToX(FStartTime)));
+}
+
+// The curve leaves at the window end on the line from its last point toward the first sample
+// after the window.
+void TKymo::AppendExitPoint(const SampleBuffer &Samples, int I)
+{
+    const TPoint last = FPoints.back();
+    const TPoint after {TimeToX(Samples.TimeAt(I)), CurveValueToY(Samples.ValueAt(I))};
+    if (after.X == last.X)
+        return;
+    FPoints.push_back(PointOnLine(last, after, TimeToX(FEndTime)));
+}
+
+// ---- mappings ----
+
+int TKymo::TimeToX(Extended T) const
+{
+    return TTimeAxis(FStartTime, FTimePerPixel, FMarginLeft).TimeToX(T);
+}
+
+int TKymo::ValueToY(Extended V) const
+{
+    return TValueAxis(FAxisMin, FPixelsPerValue, height(), FMarginBottom).ValueToY(V);
+}
+
+void TKymo::SetCurveScale(Extended Min, Extended Max)
+{
+    FCurveScale.SetCurveScale(Min, Max, height(), FMarginTop, FMarginBottom);
+}
+
+int TKymo::CurveValueToY(Single V) const
+{
+    return FCurveScale.CurveValueToY(V);
+}
+
+// ---- adaptive plotting ----
+
+void TKymo::SetAdaptivePlot(TAdaptMode Value)
+{
+    FAdaptivePlot = Value == apNone ? apNone : apAll;
+    for (TCHANNEL &c : FChannels.Chan)
+        c.Adaptive = FAdaptivePlot != apNone;
+    Redraw();
+}
+
+void TKymo::SetChanAdaptive(int Chan, bool Value)
+{
+    if (TCHANNEL *c = Channel(Chan))
+        c->Adaptive = Value;
+    Redraw();
+}
+
+bool TKymo::GetChanAdaptive(int Chan) const
+{
+    const TCHANNEL *c = Channel(Chan);
+    return c && c->Adaptive;
 }

@@ -250,6 +250,9 @@ TEST(Kymo, PaintTimeSizeCheck)
 TEST(Kymo, RenderFillsBorderPlotAndFrame)
 {
     KymoProbe k;
+    // A fixed window and grid lines only as ticks outside the plot keep the probed pixels clear.
+    k.SetEndTime(45000.5L);
+    k.SetGridMode(gmNone);
     k.SetColor(clYellow);
     k.SetBorderColor(clSilver);
     const QImage &img = k.Bitmap();

@@ -1,0 +1,74 @@
+#pragma once
+// Adaptive plotting: reduces a curve's samples to one vertical stroke per column of time, from the
+// column's largest to its smallest value, so that dense data shows its full envelope at a drawing
+// cost bounded by the plot width.
+//
+// A column is ColumnTime days wide, measured from the time of the sample that closed the previous
+// column (the start time for the first). A sample at or beyond the column's end closes it and
+// counts in its extremes; the next column then starts, empty, at that sample's time. A closed
+// column appends (x of its start, y of its largest), (x of its start, y of its smallest); one
+// closed by a lone sample appends that sample's point twice, at the sample's own x.
+
+#include "chart/KymoAxes.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <vector>
+
+class ColumnReducer
+{
+public:
+    // Appends to Points (owned by the caller, never cleared here), mapping through Time and Scale.
+    ColumnReducer(const TTimeAxis &Time, const TCurveScale &Scale, std::vector<TPoint> &Points)
+        : FTime(Time)
+        , FScale(Scale)
+        , FPoints(Points)
+    {
+    }
+
+    // Starts at StartTime (days) with columns ColumnTime days wide; no column is open.
+    void Begin(TDateTime StartTime, TDateTime ColumnTime);
+
+    // One sample, in curve order; times in any order.
+    void Add(TDateTime T, Single V)
+    {
+        if (T < FLimit)
+            Join(V);
+        else
+            Close(T, V);
+    }
+
+    // Samples whose times never decrease, also from one call to the next: the same points as Add
+    // for each, but column ends are found by search and the values in between are folded without
+    // looking at their times.
+    void AddSorted(const TDateTime *T, const Single *V, std::int64_t N);
+
+    // Closes the open column, if it holds samples.
+    void Finish();
+
+private:
+    void Join(Single V)
+    {
+        if (FCount++ == 0) {
+            FLargest = V;
+            FSmallest = V;
+            return;
+        }
+        if (V > FLargest)
+            FLargest = V;
+        if (V < FSmallest)
+            FSmallest = V;
+    }
+    void Close(TDateTime T, Single V);
+    void AppendColumn(TDateTime ColumnStart);
+
+    const TTimeAxis &FTime;
+    const TCurveScale &FScale;
+    std::vector<TPoint> &FPoints;
+    TDateTime FColumnTime = 0;
+    TDateTime FColumnStart = 0; // tLast
+    TDateTime FLimit = 0;       // FColumnStart + FColumnTime: samples before it join the column
+    std::int64_t FCount = 0;    // samples in the open column
+    Single FLargest = 0;
+    Single FSmallest = 0;
+};

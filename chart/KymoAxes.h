@@ -1,0 +1,200 @@
+#pragma once
+// The chart's axis arithmetic, free of any widget: the time-grid tables and the choice of step,
+// alignment and label spacing; the value-grid steps; and the mappings from times and values to
+// pixels. Everything is computed in 80-bit Extended; positions along an axis are reached by
+// repeated addition of the step, never by multiplication.
+
+#include "platform/Types.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// ---- time-grid tables ----
+
+inline constexpr int TimeTableRows = 20;
+// The last row ends the table: its step (-1 day) is never usable.
+inline constexpr int TimeTableEndRow = TimeTableRows - 1;
+
+// Grid steps in days, finest first: n seconds as n / 86400 in Extended, days exact.
+inline constexpr std::array<Extended, TimeTableRows> TimeStepTable = {
+    1.0L / 86400,
+    5.0L / 86400,
+    10.0L / 86400,
+    15.0L / 86400,
+    30.0L / 86400,
+    60.0L / 86400,
+    300.0L / 86400,
+    600.0L / 86400,
+    900.0L / 86400,
+    1800.0L / 86400,
+    3600.0L / 86400,
+    7200.0L / 86400,
+    10800.0L / 86400,
+    21600.0L / 86400,
+    43200.0L / 86400,
+    1.0L,
+    2.0L,
+    5.0L,
+    7.0L,
+    -1.0L,
+};
+
+struct TTimeLabelRow
+{
+    int LabelEvery;  // grid lines from one major line to the next
+    int AlignOffset; // rows from this one to the step that majors and labels align to
+    int FormatIndex; // pattern of the labels in TimeLabelFormats
+};
+
+// Row for row beside TimeStepTable.
+inline constexpr std::array<TTimeLabelRow, TimeTableRows> TimeLabelTable = {{
+    // LabelEvery, AlignOffset, FormatIndex      step
+    {5, 1, 1}, //  1 s  (formatted by pattern 0: the sub-second branch)
+    {3, 2, 1}, //  5 s
+    {6, 3, 1}, // 10 s
+    {4, 2, 1}, // 15 s
+    {4, 1, 1}, // 30 s
+    {5, 1, 2}, //  1 min
+    {3, 3, 2}, //  5 min
+    {3, 2, 2}, // 10 min
+    {4, 2, 2}, // 15 min
+    {4, 2, 2}, // 30 min
+    {3, 2, 3}, //  1 h
+    {3, 2, 3}, //  2 h
+    {4, 2, 3}, //  3 h
+    {4, 2, 3}, //  6 h
+    {4, 1, 3}, // 12 h
+    {7, 1, 4}, //  1 day
+    {7, 1, 4}, //  2 days
+    {4, 1, 4}, //  5 days
+    {4, 0, 4}, //  7 days
+    {0, 0, 4}, // end of table
+}};
+
+// Label patterns of the time axis. Pattern 0 ends in an unterminated quote, which adds nothing;
+// pattern 3 shows hours and seconds (hour-aligned labels, so the seconds read "00").
+inline constexpr std::array<std::u16string_view, 5> TimeLabelFormats = {
+    u"hh:mm:ss,z\"", // below 1 s and the 1 s row
+    u"hh:mm:ss",     // 5 s .. 30 s
+    u"hh:mm",        // 1 min .. 30 min
+    u"hh:ss",        // 1 h .. 12 h
+    u"yyyy-mm-dd",   // 1 day .. 7 days
+};
+
+static_assert(TimeStepTable.size() == TimeLabelTable.size());
+static_assert(TimeLabelFormats[0].size() == 11);
+
+// The time grid of one render (see CalcTimeGrid). Grid line n lies at FirstGridTime + n Step
+// (repeated addition) and carries both counters plus n: it is a major line when its major counter
+// is divisible by LabelEvery and a label line when its label counter is divisible by
+// LabelInterval.
+struct TTimeGrid
+{
+    bool Valid = false;         // false: no usable step; no time grid is drawn
+    Extended Step = 0;          // days between grid lines
+    int Row = 0;                // table row of the step, advanced by the label doubling
+    int LabelEvery = 0;         // p
+    int LabelInterval = 0;      // q: p, doubled at most twice until labels fit
+    Extended FirstGridTime = 0; // first multiple of Step after the start, counted from its midnight
+    std::int64_t MajorCounter = 0;
+    std::int64_t LabelCounter = 0;
+    int FormatIndex = 0; // into TimeLabelFormats
+};
+
+// The time grid for a window starting at StartTime (days) with TimePerPixel days per pixel,
+// grid lines at least DistBetweenLines pixels apart and labels LabelWidth pixels wide (the date
+// text of the start followed by "00", in the label font). Invalid when the window needs a step
+// beyond the table (over 7 days per DistBetweenLines pixels) or the step cannot advance a time.
+TTimeGrid CalcTimeGrid(Extended StartTime, Extended TimePerPixel, int DistBetweenLines,
+                       int LabelWidth);
+
+// The first multiple of S strictly above V for V >= 0; for V < 0 the smallest multiple >= V.
+Extended NextMultiple(Extended V, Extended S);
+
+// For positive finite X: the decimal exponent n with X = mantissa * 10^n, mantissa in [1, 10),
+// left in X. Anything else (zero, negative, infinite, NaN) answers 0 and leaves X as it was.
+int DecimalExponent(Extended &X);
+
+// A round step strictly above a positive finite X: 2, 5 or 10 times a power of ten (1 -> 2,
+// 2 -> 5, 5 -> 10, 1.247 -> 2). Anything else answers 0.
+Extended NiceStep(Extended X);
+
+// The value grid of the selected channel's scale. Line n lies at FirstLine + n LineStep
+// (repeated addition) with counter Counter + n; it is a label line when its counter is divisible
+// by Sub. Lines are drawn while the value is below the scale's maximum.
+struct TValueGrid
+{
+    bool Valid = false;          // false: no value grid (empty or non-finite range, distance <= 0)
+    Extended PixelsPerValue = 0; // plot height / range
+    Extended LabelStep = 0;
+    int Sub = 0; // lines per label step: 1, 2, 5 or 10
+    Extended LineStep = 0;
+    Extended FirstLabel = 0;
+    Extended FirstLine = 0;
+    std::int64_t Counter = 0;
+};
+
+// The value grid for the scale AxisMin..AxisMax on PlotHeight pixels (at least 1), labels at
+// least DistBetweenLabels pixels apart and lines subdividing them toward DistBetweenLines.
+// PixelsPerValue is set whenever AxisMin < AxisMax, even when the grid itself is invalid.
+TValueGrid CalcValueGrid(Extended AxisMin, Extended AxisMax, int PlotHeight, int DistBetweenLabels,
+                         int DistBetweenLines);
+
+// ---- mappings to pixels (each saturates at the int range) ----
+
+// Time (days) to x: MarginLeft + Trunc((T - StartTime) / TimePerPixel).
+class TTimeAxis
+{
+public:
+    TTimeAxis() = default;
+    TTimeAxis(Extended StartTime, Extended TimePerPixel, int MarginLeft)
+        : FStart(StartTime)
+        , FTimePerPixel(TimePerPixel)
+        , FMarginLeft(MarginLeft)
+    {
+    }
+    int TimeToX(Extended T) const;
+
+private:
+    Extended FStart = 0;
+    Extended FTimePerPixel = 1;
+    int FMarginLeft = 0;
+};
+
+// Value to y on the value axis: Height - MarginBottom - Round((V - AxisMin) * PixelsPerValue).
+class TValueAxis
+{
+public:
+    TValueAxis(Extended AxisMin, Extended PixelsPerValue, int Height, int MarginBottom)
+        : FAxisMin(AxisMin)
+        , FPixelsPerValue(PixelsPerValue)
+        , FBottom(static_cast<std::int64_t>(Height) - MarginBottom)
+    {
+    }
+    int ValueToY(Extended V) const;
+
+private:
+    Extended FAxisMin;
+    Extended FPixelsPerValue;
+    std::int64_t FBottom;
+};
+
+// One channel's value to y, clamped to the plot: ScaleMax on the top edge (MarginTop), ScaleMin
+// and below on the bottom edge (Height - MarginBottom), also for an inverted scale. NaN lies on
+// the bottom edge; with ScaleMax = ScaleMin values above it lie on the top edge, the rest on the
+// bottom edge.
+class TCurveScale
+{
+public:
+    void SetCurveScale(Extended Min, Extended Max, int Height, int MarginTop, int MarginBottom);
+    int CurveValueToY(Single V) const;
+
+private:
+    Extended FMin = 0;
+    Extended FValuePerPixel = 0;
+    int FHeight = 0;
+    int FMarginTop = 0;
+    int FMarginBottom = 0;
+    std::int64_t FPlotHeight = 0;
+};

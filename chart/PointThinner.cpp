@@ -1,0 +1,13 @@
+#include "chart/PointThinner.h"
+
+#include "chart/SortedSearch.h"
+
+void PointThinner::AddSorted(const TDateTime *T, const Single *V, std::int64_t N)
+{
+    for (std::int64_t i = 0;; ++i) {
+        i = GallopFirst(i, N, [&](std::int64_t k) { return T[k] >= FLimit; });
+        if (i == N)
+            return;
+        Append(T[i], V[i]);
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// One point per pixel of time: a curve's sample is appended only when it lies at least one
+// pixel's time after the last appended one (after the start time, for the first), so a curve
+// never has more points than the plot has pixels, whatever the data density.
+
+#include "chart/KymoAxes.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <vector>
+
+class PointThinner
+{
+public:
+    // Appends to Points (owned by the caller, never cleared here), mapping through Time and Scale.
+    PointThinner(const TTimeAxis &Time, const TCurveScale &Scale, std::vector<TPoint> &Points)
+        : FTime(Time)
+        , FScale(Scale)
+        , FPoints(Points)
+    {
+    }
+
+    // Starts at StartTime (days) with PixelTime days per pixel.
+    void Begin(TDateTime StartTime, TDateTime PixelTime)
+    {
+        FPixelTime = PixelTime;
+        FLimit = StartTime + PixelTime;
+    }
+
+    // One sample, in curve order; times in any order.
+    void Add(TDateTime T, Single V)
+    {
+        if (T >= FLimit)
+            Append(T, V);
+    }
+
+    // Samples whose times never decrease, also from one call to the next: the same points as Add
+    // for each, the skipped samples jumped over by search.
+    void AddSorted(const TDateTime *T, const Single *V, std::int64_t N);
+
+private:
+    void Append(TDateTime T, Single V)
+    {
+        FPoints.push_back({FTime.TimeToX(T), FScale.CurveValueToY(V)});
+        FLimit = T + FPixelTime;
+    }
+
+    const TTimeAxis &FTime;
+    const TCurveScale &FScale;
+    std::vector<TPoint> &FPoints;
+    TDateTime FPixelTime = 0;
+    TDateTime FLimit = 0; // the last appended time plus one pixel's time
+};

@@ -1,0 +1,410 @@
+#include "platform/ImageCanvas.h"
+
+#include "platform/Color.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+// Which pixels along a line a pen style draws: bit k of Mask for pixel k of each Period.
+struct DashPattern
+{
+    std::uint32_t Mask = 0;
+    int Period = 1;
+};
+
+constexpr DashPattern MakePattern(std::initializer_list<int> runs)
+{
+    DashPattern p;
+    int pos = 0;
+    bool on = true;
+    for (int run : runs) {
+        for (int k = 0; k < run; ++k, ++pos)
+            if (on)
+                p.Mask |= 1u << pos;
+        on = !on;
+    }
+    p.Period = pos;
+    return p;
+}
+
+// Runs in pixels: on, off, on, off, ...
+constexpr DashPattern DashPatterns[] = {
+    MakePattern({1}),                // psSolid
+    MakePattern({8, 4}),             // psDash
+    MakePattern({2, 2}),             // psDot
+    MakePattern({8, 3, 2, 3}),       // psDashDot
+    MakePattern({8, 3, 2, 3, 2, 3}), // psDashDotDot
+};
+static_assert(std::size(DashPatterns) == psDashDotDot + 1);
+
+bool IsDashed(TPenStyle style)
+{
+    return style >= psDash && style <= psDashDotDot;
+}
+
+struct CopyPixel
+{
+    std::uint32_t Color;
+    void operator()(std::uint32_t &p) const { p = Color; }
+};
+
+// NOT (pen XOR pixel) on the colour bits; the alpha byte stays, so drawing twice restores.
+struct NotXorPixel
+{
+    std::uint32_t Color;
+    void operator()(std::uint32_t &p) const
+    {
+        p = (~(p ^ Color) & 0x00FFFFFFu) | (p & 0xFF000000u);
+    }
+};
+
+struct Raster
+{
+    std::uint32_t *Bits;
+    std::int64_t Stride;
+    int W;
+    int H;
+    std::uint32_t *At(std::int64_t x, std::int64_t y) const { return Bits + y * Stride + x; }
+};
+
+// Far beyond any image yet small enough that the stepping arithmetic below fits in 64 bits.
+constexpr std::int64_t CoordLimit = std::int64_t {1} << 24;
+
+// Cuts a segment to the square +-CoordLimit (Liang-Barsky). Only segments reaching that far are
+// moved, and then only where no pixel of an image can lie. False when nothing is left.
+bool CoarseClip(std::int64_t &x0, std::int64_t &y0, std::int64_t &x1, std::int64_t &y1)
+{
+    const auto inside = [](std::int64_t v) { return v >= -CoordLimit && v <= CoordLimit; };
+    if (inside(x0) && inside(y0) && inside(x1) && inside(y1))
+        return true;
+    const Extended dx = static_cast<Extended>(x1 - x0);
+    const Extended dy = static_cast<Extended>(y1 - y0);
+    Extended t0 = 0;
+    Extended t1 = 1;
+    const auto edge = [&](Extended p, Extended q) {
+        if (p == 0)
+            return q >= 0;
+        const Extended r = q / p;
+        if (p < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        return t0 <= t1;
+    };
+    const Extended lim = static_cast<Extended>(CoordLimit);
+    if (!edge(-dx, static_cast<Extended>(x0) + lim) || !edge(dx, lim - static_cast<Extended>(x0))
+        || !edge(-dy, static_cast<Extended>(y0) + lim)
+        || !edge(dy, lim - static_cast<Extended>(y0)))
+        return false;
+    const auto at = [](std::int64_t a, Extended d, Extended t) {
+        return std::clamp<std::int64_t>(
+            static_cast<std::int64_t>(std::llround(static_cast<Extended>(a) + d * t)), -CoordLimit,
+            CoordLimit);
+    };
+    const std::int64_t nx0 = at(x0, dx, t0), ny0 = at(y0, dy, t0);
+    const std::int64_t nx1 = at(x0, dx, t1), ny1 = at(y0, dy, t1);
+    x0 = nx0;
+    y0 = ny0;
+    x1 = nx1;
+    y1 = ny1;
+    return true;
+}
+
+// The steps of a line from (x0, y0) toward (x1, y1), the end excluded: step i lies at major
+// coordinate M0 + i * sM and minor coordinate m0 + sm * floor((2 i dm + n) / 2n), the nearest
+// pixel to the ideal line. Only steps whose pixels can touch the raster are kept.
+struct LineSteps
+{
+    bool XMajor = true;
+    std::int64_t N = 0;  // steps (pixels along the major axis)
+    std::int64_t Dm = 0; // |minor delta|
+    std::int64_t M0 = 0, m0 = 0;
+    int SM = 1, Sm = 1;
+    std::int64_t First = 0, Last = -1; // visible steps, inclusive
+
+    // Minor offset (before the sign) of step i.
+    std::int64_t MinorAt(std::int64_t i) const { return (2 * i * Dm + N) / (2 * N); }
+};
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) // b > 0
+{
+    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+}
+
+// Steps whose minor coordinate lies in [lo, hi].
+void ClipMinor(LineSteps &s, std::int64_t lo, std::int64_t hi)
+{
+    const std::int64_t qlo = s.Sm > 0 ? lo - s.m0 : s.m0 - hi;
+    const std::int64_t qhi = s.Sm > 0 ? hi - s.m0 : s.m0 - lo;
+    if (s.Dm == 0) {
+        if (qlo > 0 || qhi < 0)
+            s.Last = s.First - 1;
+        return;
+    }
+    // q(i) >= qlo  <=>  i >= ceil((2 qlo - 1) n / 2dm);  q(i) <= qhi  <=>  i < (2 qhi + 1) n / 2dm
+    s.First = std::max(s.First, CeilDiv((2 * qlo - 1) * s.N, 2 * s.Dm));
+    s.Last = std::min(s.Last, CeilDiv((2 * qhi + 1) * s.N, 2 * s.Dm) - 1);
+}
+
+// Steps of From..To that can put a pixel on the raster, the pen reaching `below` pixels before
+// and `above` after the line's minor coordinate.
+LineSteps StepsFor(const Raster &r, TPoint from, TPoint to, int below, int above)
+{
+    LineSteps s;
+    std::int64_t x0 = from.X, y0 = from.Y, x1 = to.X, y1 = to.Y;
+    if (!CoarseClip(x0, y0, x1, y1))
+        return s;
+    const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    s.XMajor = std::abs(dx) >= std::abs(dy);
+    s.N = std::max(std::abs(dx), std::abs(dy));
+    if (s.N == 0)
+        return s;
+    s.Dm = s.XMajor ? std::abs(dy) : std::abs(dx);
+    s.M0 = s.XMajor ? x0 : y0;
+    s.m0 = s.XMajor ? y0 : x0;
+    s.SM = (s.XMajor ? dx : dy) < 0 ? -1 : 1;
+    s.Sm = (s.XMajor ? dy : dx) < 0 ? -1 : 1;
+    const std::int64_t majorSize = s.XMajor ? r.W : r.H;
+    const std::int64_t minorSize = s.XMajor ? r.H : r.W;
+    s.First = 0;
+    s.Last = s.N - 1;
+    if (s.SM > 0) {
+        s.First = std::max<std::int64_t>(s.First, -s.M0);
+        s.Last = std::min<std::int64_t>(s.Last, majorSize - 1 - s.M0);
+    } else {
+        s.First = std::max<std::int64_t>(s.First, s.M0 - (majorSize - 1));
+        s.Last = std::min<std::int64_t>(s.Last, s.M0);
+    }
+    ClipMinor(s, -above, minorSize - 1 + below);
+    return s;
+}
+
+// A one-pixel line: a pointer walk, no bounds test per pixel (the steps are clipped).
+template<typename Op>
+void ThinLine(const Raster &r, const LineSteps &s, Op op, DashPattern pattern, std::int64_t pos)
+{
+    const std::int64_t q = s.MinorAt(s.First);
+    std::int64_t rem = (2 * s.First * s.Dm + s.N) % (2 * s.N);
+    const std::int64_t major = s.M0 + s.SM * s.First;
+    const std::int64_t minor = s.m0 + s.Sm * q;
+    std::uint32_t *p = s.XMajor ? r.At(major, minor) : r.At(minor, major);
+    const std::int64_t majorStep = s.XMajor ? s.SM : s.SM * r.Stride;
+    const std::int64_t minorStep = s.XMajor ? s.Sm * r.Stride : s.Sm;
+    const std::int64_t twoN = 2 * s.N, twoDm = 2 * s.Dm;
+    const bool solid = pattern.Period == 1;
+    int k = static_cast<int>((pos + s.First) % pattern.Period);
+    for (std::int64_t i = s.First; i <= s.Last; ++i) {
+        if (solid || (pattern.Mask >> k & 1u))
+            op(*p);
+        if (++k == pattern.Period)
+            k = 0;
+        p += majorStep;
+        rem += twoDm;
+        if (rem >= twoN) {
+            rem -= twoN;
+            p += minorStep;
+        }
+    }
+}
+
+// A wide line: at each step a span across the minor axis, clipped pixel by pixel.
+template<typename Op>
+void WideLine(const Raster &r, const LineSteps &s, Op op, DashPattern pattern, std::int64_t pos,
+              int below, int above)
+{
+    const std::int64_t minorSize = s.XMajor ? r.H : r.W;
+    for (std::int64_t i = s.First; i <= s.Last; ++i) {
+        if (!(pattern.Mask >> ((pos + i) % pattern.Period) & 1u))
+            continue;
+        const std::int64_t major = s.M0 + s.SM * i;
+        const std::int64_t minor = s.m0 + s.Sm * s.MinorAt(i);
+        for (std::int64_t m = std::max<std::int64_t>(minor - below, 0);
+             m <= std::min<std::int64_t>(minor + above, minorSize - 1); ++m)
+            op(s.XMajor ? *r.At(major, m) : *r.At(m, major));
+    }
+}
+
+void FillPixels(const Raster &r, const TRect &rect, std::uint32_t color)
+{
+    const int left = std::max(rect.Left, 0), right = std::min(rect.Right, r.W);
+    const int top = std::max(rect.Top, 0), bottom = std::min(rect.Bottom, r.H);
+    if (left >= right)
+        return;
+    for (int y = top; y < bottom; ++y)
+        std::fill(r.At(left, y), r.At(right, y), color);
+}
+
+std::uint32_t Rgb(TColor c)
+{
+    return ToQColor(c).rgb() | 0xFF000000u;
+}
+
+} // namespace
+
+TImageCanvas::TImageCanvas(QImage &Image)
+    : FImage(Image)
+{
+    const QImage::Format f = FImage.format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32
+        && f != QImage::Format_ARGB32_Premultiplied)
+        FImage.convertTo(QImage::Format_RGB32);
+    FWidth = FImage.width();
+    FHeight = FImage.height();
+    FBits = reinterpret_cast<std::uint32_t *>(FImage.bits()); // detaches a shared image
+    FStride = FImage.bytesPerLine() / 4;
+}
+
+TImageCanvas::~TImageCanvas() = default;
+
+void TImageCanvas::EndPainting()
+{
+    FPainter.reset();
+}
+
+QPainter &TImageCanvas::Painter()
+{
+    if (!FPainter) {
+        FPainter = std::make_unique<QPainter>(&FImage);
+        FPainter->setRenderHint(QPainter::Antialiasing, false);
+    }
+    return *FPainter;
+}
+
+void TImageCanvas::FontChanged()
+{
+    FMetrics.reset();
+}
+
+const QFontMetrics &TImageCanvas::Metrics()
+{
+    if (!FMetrics)
+        FMetrics.emplace(Font(), &FImage);
+    return *FMetrics;
+}
+
+void TImageCanvas::Segment(TPoint From, TPoint To, bool Join, std::int64_t &PatternPos)
+{
+    const TPen &pen = Pen();
+    if (pen.Style == psClear || FBits == nullptr) {
+        return;
+    }
+    const int width = std::max(pen.Width, 1);
+    const int below = (width - 1) / 2, above = width / 2;
+    const DashPattern pattern = IsDashed(pen.Style) ? DashPatterns[pen.Style] : DashPatterns[0];
+    const Raster r {FBits, FStride, FWidth, FHeight};
+    const std::uint32_t color = Rgb(pen.Color);
+    // A wide pen's corner: the square the pen covers at the joint (not in pmNotXor, where the
+    // overlap would cancel itself out).
+    if (Join && width > 1 && pen.Mode == pmCopy)
+        FillPixels(r, {From.X - below, From.Y - below, From.X + above + 1, From.Y + above + 1},
+                   color);
+    const LineSteps s = StepsFor(r, From, To, below, above);
+    if (s.First <= s.Last) {
+        const auto draw = [&](auto op) {
+            if (width == 1)
+                ThinLine(r, s, op, pattern, PatternPos);
+            else
+                WideLine(r, s, op, pattern, PatternPos, below, above);
+        };
+        if (pen.Mode == pmNotXor)
+            draw(NotXorPixel {color});
+        else
+            draw(CopyPixel {color});
+    }
+    const std::int64_t n = std::max(std::llabs(static_cast<std::int64_t>(To.X) - From.X),
+                                    std::llabs(static_cast<std::int64_t>(To.Y) - From.Y));
+    PatternPos = (PatternPos + n % pattern.Period) % pattern.Period;
+}
+
+void TImageCanvas::LineTo(int X, int Y)
+{
+    const bool continues = FLineSerial == LineSerial() && FLineEnd == PenPos();
+    if (!continues)
+        FLinePattern = 0;
+    Segment(PenPos(), {X, Y}, continues, FLinePattern);
+    SetPenPos({X, Y});
+    FLineSerial = LineSerial();
+    FLineEnd = {X, Y};
+}
+
+void TImageCanvas::Path(std::span<const TPoint> Points, bool Closed)
+{
+    std::int64_t pattern = 0;
+    const std::size_t n = Points.size();
+    for (std::size_t k = 0; k + 1 < n; ++k)
+        Segment(Points[k], Points[k + 1], k > 0, pattern);
+    if (Closed && n > 2)
+        Segment(Points[n - 1], Points[0], true, pattern);
+}
+
+void TImageCanvas::Polyline(std::span<const TPoint> Points)
+{
+    Path(Points, false);
+}
+
+void TImageCanvas::Polygon(std::span<const TPoint> Points)
+{
+    if (Points.size() < 2)
+        return;
+    if (Brush().Style == bsSolid) {
+        QPolygon poly;
+        poly.reserve(static_cast<qsizetype>(Points.size()));
+        for (const TPoint &p : Points)
+            poly.append(QPoint(p.X, p.Y));
+        QPainter &painter = Painter();
+        painter.save();
+        painter.setCompositionMode(Pen().Mode == pmNotXor
+                                       ? QPainter::RasterOp_NotSourceXorDestination
+                                       : QPainter::CompositionMode_SourceOver);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ToQColor(Brush().Color));
+        painter.drawPolygon(poly, Qt::OddEvenFill);
+        painter.restore();
+    }
+    Path(Points, true);
+}
+
+void TImageCanvas::Rectangle(int Left, int Top, int Right, int Bottom)
+{
+    if (Right <= Left || Bottom <= Top)
+        return;
+    const Raster r {FBits, FStride, FWidth, FHeight};
+    if (Brush().Style == bsSolid && FBits)
+        FillPixels(r, {Left + 1, Top + 1, Right - 1, Bottom - 1}, Rgb(Brush().Color));
+    const TPoint corners[]
+        = {{Left, Top}, {Right - 1, Top}, {Right - 1, Bottom - 1}, {Left, Bottom - 1}};
+    Path(corners, true);
+}
+
+void TImageCanvas::FillRect(const TRect &Rect)
+{
+    if (FBits)
+        FillPixels({FBits, FStride, FWidth, FHeight}, Rect, Rgb(Brush().Color));
+}
+
+void TImageCanvas::TextOut(int X, int Y, const QString &Text)
+{
+    if (FImage.isNull())
+        return;
+    const TSize extent = TextExtent(Text);
+    if (Brush().Style == bsSolid && FBits)
+        FillPixels({FBits, FStride, FWidth, FHeight}, {X, Y, X + extent.cx, Y + extent.cy},
+                   Rgb(Brush().Color));
+    QPainter &painter = Painter();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setFont(Font());
+    painter.setPen(ToQColor(FontColor()));
+    painter.drawText(X, Y + Metrics().ascent(), Text);
+}
+
+TSize TImageCanvas::TextExtent(const QString &Text)
+{
+    const QFontMetrics &m = Metrics();
+    return {m.horizontalAdvance(Text), m.height()};
+}

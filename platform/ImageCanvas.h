@@ -1,0 +1,62 @@
+#pragma once
+// A canvas over a QImage, without antialiasing. Lines, rectangles and fills are written straight
+// into the image's pixels (exact coverage, pen modes, no per-call painter set-up); text and
+// polygon fills go through QPainter.
+
+#include "platform/Canvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QPainter;
+
+class TImageCanvas final : public TCanvas
+{
+public:
+    // Draws into Image, which must outlive the canvas. An image that is not 32 bits per pixel is
+    // converted to Format_RGB32 first; a shared image is detached.
+    explicit TImageCanvas(QImage &Image);
+    ~TImageCanvas() override;
+    TImageCanvas(const TImageCanvas &) = delete;
+    TImageCanvas &operator=(const TImageCanvas &) = delete;
+
+    int Width() const override { return FWidth; }
+    int Height() const override { return FHeight; }
+
+    void LineTo(int X, int Y) override;
+    void Polyline(std::span<const TPoint> Points) override;
+    void Polygon(std::span<const TPoint> Points) override;
+    void Rectangle(int Left, int Top, int Right, int Bottom) override;
+    void FillRect(const TRect &Rect) override;
+    void TextOut(int X, int Y, const QString &Text) override;
+    TSize TextExtent(const QString &Text) override;
+
+    // Ends the painter used for text and polygons, if one was begun. Drawing may go on after it.
+    void EndPainting();
+
+protected:
+    void FontChanged() override;
+
+private:
+    // Draws From..To (To excluded) with the pen; Join fills the corner a wide pen leaves at From.
+    void Segment(TPoint From, TPoint To, bool Join, std::int64_t &PatternPos);
+    void Path(std::span<const TPoint> Points, bool Closed);
+    QPainter &Painter();
+    const QFontMetrics &Metrics();
+
+    QImage &FImage;
+    std::uint32_t *FBits = nullptr;
+    std::int64_t FStride = 0; // pixels per row
+    int FWidth = 0;
+    int FHeight = 0;
+    std::unique_ptr<QPainter> FPainter;
+    std::optional<QFontMetrics> FMetrics;
+    // LineTo continues the pattern and joins when nothing moved the pen since the last LineTo.
+    std::int64_t FLinePattern = 0;
+    int FLineSerial = -1;
+    TPoint FLineEnd;
+};

@@ -1,0 +1,268 @@
+#include "platform/ImageCanvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+#include <set>
+#include <utility>
+
+namespace {
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+constexpr QRgb White = 0xFFFFFFFF;
+
+QImage Blank(int w = 40, int h = 30, QRgb fill = White)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(fill);
+    return img;
+}
+
+// Pixels that differ from the background colour.
+PixelSet Drawn(const QImage &img, QRgb background = White)
+{
+    PixelSet out;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != background)
+                out.insert({x, y});
+    return out;
+}
+
+PixelSet Line(TPoint from, TPoint to, int width = 1, TPenStyle style = psSolid)
+{
+    QImage img = Blank();
+    TImageCanvas c(img);
+    c.SetPenWidth(width);
+    c.SetPenStyle(style);
+    c.MoveTo(from.X, from.Y);
+    c.LineTo(to.X, to.Y);
+    return Drawn(img);
+}
+
+PixelSet Box(int left, int top, int right, int bottom)
+{
+    PixelSet out;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            out.insert({x, y});
+    return out;
+}
+
+TEST(ImageCanvas, LineToLeavesOutItsEndPixel)
+{
+    const struct
+    {
+        const char *Name;
+        TPoint From, To;
+    } cases[] = {
+        {"right", {2, 5}, {10, 5}},   {"left", {10, 5}, {2, 5}},
+        {"down", {3, 1}, {3, 20}},    {"up", {3, 20}, {3, 1}},
+        {"diagonal", {1, 1}, {9, 9}}, {"shallow", {0, 0}, {30, 7}},
+        {"steep", {5, 25}, {12, 2}},  {"anti-diagonal", {20, 2}, {4, 18}},
+    };
+    for (const auto &c : cases) {
+        const PixelSet px = Line(c.From, c.To);
+        const int n = std::max(std::abs(c.To.X - c.From.X), std::abs(c.To.Y - c.From.Y));
+        EXPECT_EQ(px.size(), static_cast<std::size_t>(n)) << c.Name;
+        EXPECT_TRUE(px.count({c.From.X, c.From.Y})) << c.Name;
+        EXPECT_FALSE(px.count({c.To.X, c.To.Y})) << c.Name;
+        // One pixel per step along the longer axis, each next to the one before.
+        for (const auto &[x, y] : px) {
+            const bool neighbour = px.size() == 1 || px.count({x - 1, y}) || px.count({x + 1, y})
+                || px.count({x, y - 1}) || px.count({x, y + 1}) || px.count({x - 1, y - 1})
+                || px.count({x + 1, y + 1}) || px.count({x - 1, y + 1}) || px.count({x + 1, y - 1});
+            EXPECT_TRUE(neighbour) << c.Name;
+        }
+    }
+    EXPECT_TRUE(Line({4, 4}, {4, 4}).empty());
+}
+
+TEST(ImageCanvas, ThreePixelPenSpansAcrossTheLine)
+{
+    EXPECT_EQ(Line({5, 10}, {15, 10}, 3), Box(5, 9, 15, 12));
+    EXPECT_EQ(Line({7, 3}, {7, 13}, 3), Box(6, 3, 9, 13));
+}
+
+TEST(ImageCanvas, PenStylesDrawTheirPatterns)
+{
+    const PixelSet solid = Line({0, 5}, {39, 5});
+    EXPECT_EQ(solid.size(), 39u);
+    for (TPenStyle style : {psDash, psDot, psDashDot, psDashDotDot}) {
+        const PixelSet styled = Line({0, 5}, {39, 5}, 1, style);
+        EXPECT_GT(styled.size(), 10u) << style;
+        EXPECT_LT(styled.size(), solid.size()) << style;
+        EXPECT_TRUE(styled.count({0, 5})) << "a pattern starts drawn";
+    }
+    EXPECT_NE(Line({0, 5}, {39, 5}, 1, psDot), Line({0, 5}, {39, 5}, 1, psDash));
+    EXPECT_TRUE(Line({0, 5}, {39, 5}, 1, psClear).empty());
+}
+
+TEST(ImageCanvas, ConsecutiveLinesContinueThePattern)
+{
+    QImage a = Blank(), b = Blank();
+    {
+        TImageCanvas c(a);
+        c.SetPenStyle(psDashDot);
+        c.MoveTo(0, 5);
+        c.LineTo(17, 5);
+        c.LineTo(39, 5);
+    }
+    {
+        TImageCanvas c(b);
+        c.SetPenStyle(psDashDot);
+        c.MoveTo(0, 5);
+        c.LineTo(39, 5);
+    }
+    EXPECT_EQ(Drawn(a), Drawn(b));
+}
+
+TEST(ImageCanvas, NotXorInvertsAndDrawingTwiceRestores)
+{
+    QImage img = Blank(40, 30, 0xFF336699);
+    const QImage before = img;
+    TImageCanvas c(img);
+    c.SetPenMode(pmNotXor);
+    c.SetPenColor(clBlack);
+    c.SetPenStyle(psDot);
+    c.MoveTo(20, 2);
+    c.LineTo(20, 28);
+    EXPECT_EQ(img.pixel(20, 2), 0xFFCC9966u); // NOT (black XOR pixel) is the pixel inverted
+    const TPoint band[] = {{5, 5}, {15, 5}, {15, 25}, {5, 25}};
+    c.SetBrushColor(clMedGray);
+    c.Polygon(band);
+    EXPECT_NE(img, before);
+    c.Polygon(band);
+    c.MoveTo(20, 2);
+    c.LineTo(20, 28);
+    EXPECT_EQ(img, before);
+}
+
+TEST(ImageCanvas, RectangleOutlinesAndFills)
+{
+    QImage img = Blank();
+    TImageCanvas c(img);
+    c.SetPenColor(clBlack);
+    c.SetBrushColor(clYellow);
+    c.Rectangle(5, 4, 15, 12);
+    PixelSet outline = Box(5, 4, 15, 12);
+    for (const auto &p : Box(6, 5, 14, 11))
+        outline.erase(p);
+    for (const auto &[x, y] : outline)
+        EXPECT_EQ(img.pixel(x, y), 0xFF000000u) << x << "," << y;
+    EXPECT_EQ(img.pixel(6, 5), 0xFFFFFF00u);
+    EXPECT_EQ(img.pixel(13, 10), 0xFFFFFF00u);
+    EXPECT_EQ(Drawn(img), Box(5, 4, 15, 12));
+
+    QImage clear = Blank();
+    TImageCanvas cc(clear);
+    cc.SetBrushStyle(bsClear);
+    cc.Rectangle(5, 4, 15, 12);
+    EXPECT_EQ(Drawn(clear), outline);
+}
+
+TEST(ImageCanvas, FillRectCoversLeftTopToRightBottomExclusive)
+{
+    QImage img = Blank();
+    TImageCanvas c(img);
+    c.SetPenMode(pmNotXor); // fills ignore the pen
+    c.SetBrushColor(clRed);
+    c.FillRect({3, 2, 8, 6});
+    EXPECT_EQ(Drawn(img), Box(3, 2, 8, 6));
+    EXPECT_EQ(img.pixel(3, 2), 0xFFFF0000u);
+    c.FillRect({-100, -100, 1000, 1000});
+    EXPECT_EQ(Drawn(img), Box(0, 0, 40, 30));
+}
+
+TEST(ImageCanvas, PolylineJoinsPointsAndLeavesOutTheLast)
+{
+    QImage img = Blank();
+    TImageCanvas c(img);
+    const TPoint points[] = {{2, 2}, {10, 2}, {10, 8}, {4, 8}};
+    c.Polyline(points);
+    PixelSet expected = Line({2, 2}, {10, 2});
+    expected.merge(Line({10, 2}, {10, 8}));
+    expected.merge(Line({10, 8}, {4, 8}));
+    EXPECT_EQ(Drawn(img), expected);
+    EXPECT_EQ(Drawn(img).size(), 8u + 6u + 6u);
+}
+
+TEST(ImageCanvas, TextCellTakesTheBrushColour)
+{
+    QImage img = Blank();
+    TImageCanvas c(img);
+    const TSize extent = c.TextExtent(QStringLiteral("   "));
+    EXPECT_EQ(extent.cy, QFontMetrics(c.Font(), &img).height());
+    EXPECT_GT(extent.cx, 0);
+    c.SetBrushColor(clRed);
+    c.TextOut(4, 3, QStringLiteral("   "));
+    EXPECT_EQ(Drawn(img), Box(4, 3, 4 + extent.cx, 3 + extent.cy));
+
+    QImage clear = Blank();
+    TImageCanvas cc(clear);
+    cc.SetBrushStyle(bsClear);
+    cc.TextOut(4, 3, QStringLiteral("   "));
+    EXPECT_TRUE(Drawn(clear).empty());
+}
+
+// Lines cut at the image edge draw exactly the pixels the whole line has there, whatever their
+// ends: the same lines on a larger image, shifted, must agree inside the small one.
+TEST(ImageCanvas, ClippedLinesMatchUnclippedOnes)
+{
+    constexpr int Shift = 100;
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> coord(-60, 100);
+    for (int width : {1, 3}) {
+        for (int k = 0; k < 300; ++k) {
+            const TPoint a {coord(rng), coord(rng)}, b {coord(rng), coord(rng)};
+            QImage small = Blank(), large = Blank(240, 230);
+            TImageCanvas cs(small), cl(large);
+            cs.SetPenWidth(width);
+            cl.SetPenWidth(width);
+            cs.MoveTo(a.X, a.Y);
+            cs.LineTo(b.X, b.Y);
+            cl.MoveTo(a.X + Shift, a.Y + Shift);
+            cl.LineTo(b.X + Shift, b.Y + Shift);
+            ASSERT_EQ(small, large.copy(Shift, Shift, 40, 30))
+                << a.X << "," << a.Y << " to " << b.X << "," << b.Y;
+        }
+    }
+}
+
+TEST(ImageCanvas, ExtremeCoordinatesNeitherHangNorStray)
+{
+    QImage img = Blank();
+    TImageCanvas c(img);
+    c.MoveTo(INT_MIN, 5);
+    c.LineTo(INT_MAX, 5);
+    EXPECT_EQ(Drawn(img), Box(0, 5, 40, 6));
+    QImage diag = Blank();
+    TImageCanvas cd(diag);
+    cd.MoveTo(-1000000000, -1000000000);
+    cd.LineTo(1000000000, 1000000000);
+    for (int x = 0; x < 30; ++x)
+        EXPECT_EQ(diag.pixel(x, x), 0xFF000000u) << x;
+    EXPECT_EQ(Drawn(diag).size(), 30u);
+    cd.SetPenWidth(3);
+    cd.MoveTo(INT_MIN, INT_MAX);
+    cd.LineTo(INT_MAX, INT_MIN);
+}
+
+TEST(ImageCanvas, NullImageDrawsNothing)
+{
+    QImage img;
+    TImageCanvas c(img);
+    c.MoveTo(0, 0);
+    c.LineTo(10, 10);
+    c.FillRect({0, 0, 5, 5});
+    c.Rectangle(0, 0, 5, 5);
+    c.TextOut(0, 0, QStringLiteral("x"));
+    EXPECT_EQ(c.Width(), 0);
+}
+
+} // namespace

@@ -1,0 +1,354 @@
+#include "chart/KymoAxes.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
+constexpr Extended NaN = std::numeric_limits<Extended>::quiet_NaN();
+constexpr Extended Second = 1.0L / 86400;
+constexpr Extended Day0 = 45000; // a Tuesday in 2023
+
+Extended Seconds(Extended n)
+{
+    volatile Extended day = 86400; // computed at run time, in Extended
+    return n / day;
+}
+
+Extended At(int h, int m, Extended s = 0)
+{
+    return Day0 + Seconds(h * 3600 + m * 60 + s);
+}
+
+TEST(KymoAxes, StepTableHoldsSecondsAndDaysInExtended)
+{
+    const int seconds[]
+        = {1, 5, 10, 15, 30, 60, 300, 600, 900, 1800, 3600, 7200, 10800, 21600, 43200};
+    for (std::size_t r = 0; r < std::size(seconds); ++r)
+        EXPECT_EQ(TimeStepTable[r], Seconds(seconds[r])) << "row " << r;
+    EXPECT_EQ(TimeStepTable[15], 1.0L);
+    EXPECT_EQ(TimeStepTable[18], 7.0L);
+    EXPECT_EQ(TimeStepTable[TimeTableEndRow], -1.0L);
+    EXPECT_EQ(TimeLabelTable[TimeTableEndRow].LabelEvery, 0);
+    for (int r = 0; r < TimeTableEndRow; ++r) {
+        const TTimeLabelRow &row = TimeLabelTable[static_cast<std::size_t>(r)];
+        const int aligned = r + row.AlignOffset;
+        EXPECT_LT(aligned, TimeTableEndRow) << "row " << r;
+        EXPECT_GE(TimeStepTable[static_cast<std::size_t>(aligned)],
+                  TimeStepTable[static_cast<std::size_t>(r)]);
+        EXPECT_GT(row.LabelEvery, 0);
+    }
+    EXPECT_EQ(TimeLabelFormats[0], u"hh:mm:ss,z\"");
+    EXPECT_EQ(TimeLabelFormats[3], u"hh:ss");
+}
+
+struct TimeGridCase
+{
+    const char *Name;
+    Extended Start;
+    Extended TimePerPixel;
+    int Dist;
+    int LabelWidth;
+    Extended Step;
+    int Row;
+    int LabelEvery;
+    int LabelInterval;
+    int Format;
+};
+
+// 90 minutes on 470 px with lines at least 20 px apart: MinStep 229.8 s.
+const Extended NinetyMinutes = Seconds(5400) / 470;
+
+const TimeGridCase TimeGridCases[] = {
+    {"90 min on 470 px", At(10, 7, 30), NinetyMinutes, 20, 0, Seconds(300), 6, 3, 3, 2},
+    {"labels wider than 3 lines", At(10, 7, 30), NinetyMinutes, 20, 100, Seconds(300), 7, 3, 6, 2},
+    {"labels wider than 6 lines", At(10, 7, 30), NinetyMinutes, 20, 200, Seconds(300), 8, 3, 12, 2},
+    {"MinStep exactly a row", At(10, 0, 1), Seconds(300), 1, 0, Seconds(300), 6, 3, 3, 2},
+    {"MinStep exactly 1 s", At(10, 0), Second, 1, 0, Second, 0, 5, 5, 0},
+    {"MinStep 0.3 s", At(10, 0), Second * 0.3L, 1, 0, Second / 2, 0, 5, 5, 0},
+    {"MinStep 0.15 s", At(10, 0), Second * 0.15L, 1, 0, Second / 5, 0, 5, 5, 0},
+    {"MinStep 0.07 s", At(10, 0), Second * 0.07L, 1, 0, Second / 10, 0, 5, 5, 0},
+    {"MinStep 15 us", At(10, 0), Second * 15e-6L, 1, 0, Second / 50000, 0, 5, 5, 0},
+    {"just over 1 s", At(10, 0), Second * 1.01L, 1, 0, Seconds(5), 1, 3, 3, 1},
+    {"hours", At(10, 0), Seconds(2000), 1, 0, Seconds(3600), 10, 3, 3, 3},
+    {"days", Day0, 0.9L, 1, 0, 1, 15, 7, 7, 4},
+    {"7 days, labels spread past the table", Day0, 6.5L, 1, 1000, 7, 18, 4, 16, 4},
+};
+
+void PrintTo(const TimeGridCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class TimeGrid : public testing::TestWithParam<TimeGridCase>
+{
+};
+
+TEST_P(TimeGrid, StepRowLabelsAndFormat)
+{
+    const TimeGridCase &c = GetParam();
+    const TTimeGrid g = CalcTimeGrid(c.Start, c.TimePerPixel, c.Dist, c.LabelWidth);
+    ASSERT_TRUE(g.Valid);
+    EXPECT_EQ(g.Step, c.Step);
+    EXPECT_EQ(g.Row, c.Row);
+    EXPECT_EQ(g.LabelEvery, c.LabelEvery);
+    EXPECT_EQ(g.LabelInterval, c.LabelInterval);
+    EXPECT_EQ(g.FormatIndex, c.Format);
+    // The first line is the first multiple of the step after the start, counted from midnight.
+    EXPECT_GT(g.FirstGridTime, c.Start);
+    EXPECT_LE(g.FirstGridTime - g.Step, c.Start);
+}
+
+INSTANTIATE_TEST_SUITE_P(KymoAxes, TimeGrid, testing::ValuesIn(TimeGridCases), [](const auto &p) {
+    std::string name = p.param.Name;
+    for (char &ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
+
+// Grid line times and which of them are major and label lines, by repeated addition.
+struct GridLine
+{
+    Extended Time;
+    bool Major;
+    bool Label;
+};
+
+std::vector<GridLine> Lines(const TTimeGrid &g, int count)
+{
+    std::vector<GridLine> out;
+    Extended t = g.FirstGridTime;
+    for (int n = 0; n < count; ++n, t += g.Step)
+        out.push_back({t, (g.MajorCounter + n) % g.LabelEvery == 0,
+                       (g.LabelCounter + n) % g.LabelInterval == 0});
+    return out;
+}
+
+TEST(KymoAxes, NinetyMinutesHaveMajorsAndLabelsOnTheQuarterHours)
+{
+    const TTimeGrid g = CalcTimeGrid(At(10, 7, 30), NinetyMinutes, 20, 0);
+    const std::vector<GridLine> lines = Lines(g, 12); // 10:10 .. 11:05
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const int minute = static_cast<int>(std::lround((lines[n].Time - Day0) * 1440)) % 60;
+        EXPECT_EQ(minute, (10 + 5 * static_cast<int>(n)) % 60);
+        EXPECT_EQ(lines[n].Major, minute % 15 == 0) << "minute " << minute;
+        EXPECT_EQ(lines[n].Label, minute % 15 == 0) << "minute " << minute;
+    }
+}
+
+TEST(KymoAxes, SpreadLabelsAlignToTheAdvancedRow)
+{
+    // Labels every 6 lines (30 min), aligned to the half hour of the 10-minute row's alignment.
+    const TTimeGrid g = CalcTimeGrid(At(10, 7, 30), NinetyMinutes, 20, 100);
+    for (const GridLine &line : Lines(g, 12)) {
+        const int minute = static_cast<int>(std::lround((line.Time - Day0) * 1440)) % 60;
+        EXPECT_EQ(line.Label, minute % 30 == 0) << "minute " << minute;
+    }
+}
+
+TEST(KymoAxes, FirstGridLineIsStrictlyAfterAStartOnTheGrid)
+{
+    const struct
+    {
+        const char *Name;
+        Extended Start;
+        Extended TimePerPixel;
+    } cases[] = {
+        {"midnight, day grid", Day0, 0.9L},
+        {"6 h grid at 06:00", Day0 + 0.25L, 0.2L},
+        {"day grid before 1899-12-30", -3.0L, 0.9L},
+    };
+    for (const auto &c : cases) {
+        const TTimeGrid g = CalcTimeGrid(c.Start, c.TimePerPixel, 1, 0);
+        ASSERT_TRUE(g.Valid) << c.Name;
+        EXPECT_EQ(g.FirstGridTime, c.Start + g.Step) << c.Name;
+    }
+}
+
+TEST(KymoAxes, TimeGridIsInvalidWhereNoStepCanWork)
+{
+    const struct
+    {
+        const char *Name;
+        Extended Start;
+        Extended TimePerPixel;
+    } cases[] = {
+        {"400 days on 470 px", Day0, 400.0L / 470},
+        {"zero time per pixel", Day0, 0},
+        {"negative time per pixel", Day0, -Second},
+        {"infinite time per pixel", Day0, Inf},
+        {"NaN time per pixel", Day0, NaN},
+        {"NaN start", NaN, Second},
+        {"step below the resolution of the start", Day0, 1e-22L},
+    };
+    for (const auto &c : cases)
+        EXPECT_FALSE(CalcTimeGrid(c.Start, c.TimePerPixel, 20, 0).Valid) << c.Name;
+    // A trillionth of a day at day 45000 still advances: MinStep itself is the step.
+    const TTimeGrid tiny = CalcTimeGrid(Day0, 1e-12L / 470, 20, 0);
+    EXPECT_TRUE(tiny.Valid);
+    EXPECT_EQ(tiny.Step, 20 * (1e-12L / 470));
+}
+
+TEST(KymoAxes, NextMultiple)
+{
+    const struct
+    {
+        Extended V, S, Expected;
+    } cases[] = {
+        {0, 20, 20},   {40, 20, 60},   {7, 20, 20},    {-10, 20, 0},
+        {-10, 5, -10}, {-20, 20, -20}, {-21, 20, -20},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NextMultiple(c.V, c.S), c.Expected) << c.V << " by " << c.S;
+}
+
+TEST(KymoAxes, DecimalExponentLeavesTheMantissa)
+{
+    const struct
+    {
+        Extended X;
+        int Exponent;
+        Extended Mantissa;
+    } cases[] = {
+        {1, 0, 1},    {9.5L, 0, 9.5L}, {10, 1, 1},           {12.5L, 1, 1.25L},
+        {1000, 3, 1}, {0.5L, -1, 5},   {0.0625L, -2, 6.25L},
+    };
+    for (const auto &c : cases) {
+        Extended x = c.X;
+        EXPECT_EQ(DecimalExponent(x), c.Exponent) << c.X;
+        EXPECT_EQ(x, c.Mantissa) << c.X;
+    }
+    for (Extended bad : {Extended(0), Extended(-5), Inf, NaN}) {
+        Extended x = bad;
+        EXPECT_EQ(DecimalExponent(x), 0);
+        EXPECT_TRUE(x == bad || (std::isnan(x) && std::isnan(bad)));
+    }
+}
+
+TEST(KymoAxes, NiceStepIsTheNextRoundStepAbove)
+{
+    const struct
+    {
+        Extended X, Expected;
+    } cases[] = {
+        {1, 2},     {2, 5},      {5, 10},      {50.0L * 100 / 401, 20},
+        {4.99L, 5}, {9.99L, 10}, {0.3L, 0.5L}, {150, 200},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NiceStep(c.X), c.Expected) << c.X;
+    for (Extended x = 1e-9L; x < 1e9L; x *= 1.37L)
+        EXPECT_GT(NiceStep(x), x);
+    EXPECT_EQ(NiceStep(0), 0);
+    EXPECT_EQ(NiceStep(Inf), 0);
+}
+
+struct ValueGridCase
+{
+    const char *Name;
+    Extended Min, Max;
+    int Height, LabelDist, LineDist;
+    Extended LabelStep;
+    int Sub;
+    Extended FirstLabel, FirstLine;
+};
+
+TEST(KymoAxes, ValueGrid)
+{
+    const ValueGridCase cases[] = {
+        {"0..100 on 401 px", 0, 100, 401, 50, 25, 20, 2, 20, 10},
+        {"-10..110 on 450 px", -10, 110, 450, 50, 25, 20, 2, 0, -10},
+        {"-10 with a step of 5", -10, 10, 400, 50, 25, 5, 2, -10, -10},
+        {"one line per label", 0, 100, 401, 50, 50, 20, 1, 20, 20},
+        {"ten lines per label", 0, 100, 401, 50, 2, 20, 10, 20, 2},
+    };
+    for (const ValueGridCase &c : cases) {
+        const TValueGrid g = CalcValueGrid(c.Min, c.Max, c.Height, c.LabelDist, c.LineDist);
+        ASSERT_TRUE(g.Valid) << c.Name;
+        EXPECT_EQ(g.PixelsPerValue, c.Height / (c.Max - c.Min)) << c.Name;
+        EXPECT_EQ(g.LabelStep, c.LabelStep) << c.Name;
+        EXPECT_EQ(g.Sub, c.Sub) << c.Name;
+        EXPECT_EQ(g.LineStep, c.LabelStep / c.Sub) << c.Name;
+        EXPECT_EQ(g.FirstLabel, c.FirstLabel) << c.Name;
+        EXPECT_EQ(g.FirstLine, c.FirstLine) << c.Name;
+        // The line at the first label carries a counter divisible by Sub.
+        const Extended linesToLabel = (c.FirstLabel - c.FirstLine) / g.LineStep;
+        EXPECT_EQ((g.Counter + static_cast<std::int64_t>(std::llround(linesToLabel))) % g.Sub, 0)
+            << c.Name;
+    }
+}
+
+TEST(KymoAxes, ValueGridIsInvalidWithoutARangeOrDistance)
+{
+    const struct
+    {
+        const char *Name;
+        Extended Min, Max;
+        int Height, LabelDist, LineDist;
+    } cases[] = {
+        {"empty scale", 5, 5, 400, 50, 25},      {"inverted scale", 10, 0, 400, 50, 25},
+        {"infinite scale", 0, Inf, 400, 50, 25}, {"NaN scale", NaN, 10, 400, 50, 25},
+        {"no plot height", 0, 100, 0, 50, 25},   {"label distance 0", 0, 100, 400, 0, 25},
+        {"line distance 0", 0, 100, 400, 50, 0}, {"negative distance", 0, 100, 400, -50, 25},
+    };
+    for (const auto &c : cases)
+        EXPECT_FALSE(CalcValueGrid(c.Min, c.Max, c.Height, c.LabelDist, c.LineDist).Valid)
+            << c.Name;
+    EXPECT_EQ(CalcValueGrid(0, 100, 400, 0, 0).PixelsPerValue, 4);
+}
+
+TEST(KymoAxes, TimeToXTruncatesTowardTheStart)
+{
+    const TTimeAxis axis(0, Second, 50);
+    EXPECT_EQ(axis.TimeToX(0), 50);
+    EXPECT_EQ(axis.TimeToX(-Second / 2), 50);
+    EXPECT_EQ(axis.TimeToX(Second * 1.5L), 51);
+    EXPECT_EQ(axis.TimeToX(2 * Second), 52);
+    EXPECT_EQ(axis.TimeToX(Inf), INT_MAX);
+    EXPECT_EQ(axis.TimeToX(-Inf), INT_MIN);
+    EXPECT_EQ(axis.TimeToX(NaN), 50);
+}
+
+TEST(KymoAxes, ValueToYRoundsTiesToEven)
+{
+    const TValueAxis axis(0, 0.5L, 500, 40);
+    EXPECT_EQ(axis.ValueToY(0), 460);
+    EXPECT_EQ(axis.ValueToY(1), 460); // 0.5 rounds to 0
+    EXPECT_EQ(axis.ValueToY(3), 458); // 1.5 rounds to 2
+    EXPECT_EQ(axis.ValueToY(5), 458); // 2.5 rounds to 2
+}
+
+TEST(KymoAxes, CurveValueToYClampsToThePlot)
+{
+    // Height 500, MarginTop 10, MarginBottom 40: the plot spans y 10 (ScaleMax) .. 460 (ScaleMin).
+    const struct
+    {
+        const char *Name;
+        Extended Min, Max;
+        Single V;
+        int Y;
+    } cases[] = {
+        {"ScaleMin", 0, 450, 0, 460},
+        {"ScaleMax", 0, 450, 450, 10},
+        {"middle", 0, 450, 225.9f, 235},
+        {"above the scale", 0, 100, 1000, 10},
+        {"below the scale", 0, 100, -1, 460},
+        {"NaN", 0, 100, std::numeric_limits<Single>::quiet_NaN(), 460},
+        {"inverted scale, its max", 450, 0, 0, 10},
+        {"inverted scale, its min", 450, 0, 450, 460},
+        {"empty scale, above", 5, 5, 6, 10},
+        {"empty scale, on it", 5, 5, 5, 460},
+        {"empty scale, below", 5, 5, 4, 460},
+    };
+    for (const auto &c : cases) {
+        TCurveScale scale;
+        scale.SetCurveScale(c.Min, c.Max, 500, 10, 40);
+        EXPECT_EQ(scale.CurveValueToY(c.V), c.Y) << c.Name;
+    }
+}
+
+} // namespace
