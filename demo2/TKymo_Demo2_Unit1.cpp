@@ -1,0 +1,440 @@
+// TForm_Demo2: the window description, start-up and the menu commands.
+#include "demo2/TKymo_Demo2_Unit1.h"
+
+#include "demo2/Timer.h"
+#include "platform/Application.h"
+#include "platform/DateTime.h"
+#include "platform/Format.h"
+#include "platform/Numeric.h"
+#include "platform/Widgets/CheckBox.h"
+#include "platform/Widgets/ColorBox.h"
+#include "platform/Widgets/ComboBox.h"
+#include "platform/Widgets/Edit.h"
+#include "platform/Widgets/GroupBox.h"
+#include "platform/Widgets/MainMenu.h"
+#include "platform/Widgets/MenuItem.h"
+#include "platform/Widgets/PBNumEdit.h"
+#include "platform/Widgets/PBSuperSpin.h"
+#include "platform/Widgets/ScrollBar.h"
+#include "platform/Widgets/StatusBar.h"
+#include "rsgen/RSGen.h"
+#include "shared/MyRadioGroup.h"
+#include "shared/TKymo_Demo_About_Unit.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The outer size 1057 x 634 less a usual frame and title bar.
+constexpr QSize ClientSize {1049, 604};
+
+QFont PixelFont(const QString &family, int pixels)
+{
+    QFont f(family);
+    f.setPixelSize(pixels);
+    return f;
+}
+
+QFrame *BevelPanel(QWidget *parent, QFrame::Shadow shadow)
+{
+    auto *panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | shadow);
+    return panel;
+}
+
+// A spin edit; MaxValue not above MinValue means no limits.
+TPBSuperSpin *Spin(QWidget *parent, int decimals, Extended increment, Extended min, Extended max)
+{
+    auto *spin = new TPBSuperSpin(parent);
+    spin->SetDecimals(decimals);
+    spin->SetIncrement(increment);
+    spin->SetMinValue(min);
+    spin->SetMaxValue(max);
+    return spin;
+}
+
+// A spin edit for a setting shown with one decimal, starting at Value.
+TPBSuperSpin *SettingSpin(QWidget *parent, Extended value = 0, Extended min = 0, Extended max = 0)
+{
+    TPBSuperSpin *spin = Spin(parent, 1, 0.1L, min, max);
+    spin->SetValue(value);
+    return spin;
+}
+
+// A read-only display of a statistic: bold on money green, one decimal.
+TPBNumEdit *ValueDisplay(QWidget *parent)
+{
+    auto *display = new TPBNumEdit(parent);
+    display->SetDecimals(1);
+    QFont bold = display->font();
+    bold.setBold(true);
+    display->setFont(bold);
+    display->SetDisabledColor(clMoneyGreen);
+    display->setEnabled(false);
+    display->setFixedWidth(56);
+    display->SetValue(0);
+    return display;
+}
+
+} // namespace
+
+TForm_Demo2::TForm_Demo2(QWidget *Parent)
+    : QMainWindow(Parent)
+    , SampleClock(Now)
+{
+    setWindowTitle(QStringLiteral("TKymo - Demo 2"));
+    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    resize(ClientSize);
+
+    CreateMenu();
+    CreateTopPanel();
+    CreateChart();
+    CreateChannelList();
+    CreateChannelPanel();
+    CreateGeneratorPanel();
+    CreateBottomPanel();
+    CreateComponents();
+    LayOut();
+    AssignEvents();
+    FormCreate(this);
+}
+
+TForm_Demo2::~TForm_Demo2() = default;
+
+// ---- window description ----
+
+void TForm_Demo2::CreateMenu()
+{
+    MainMenu1 = new TMainMenu(this);
+    setMenuBar(MainMenu1);
+    File1 = MainMenu1->AddMenu(QStringLiteral("&File"));
+    Exit1 = new TMenuItem(QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X), this);
+    File1->addAction(Exit1);
+    View1 = MainMenu1->AddMenu(QStringLiteral("&View"));
+    SetupChannels1 = new TMenuItem(QStringLiteral("Setup Channels"),
+                                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), this);
+    SetupRSgen1 = new TMenuItem(QStringLiteral("Setup RSgen"),
+                                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), this);
+    View1->addAction(SetupChannels1);
+    View1->addAction(SetupRSgen1);
+    Help1 = MainMenu1->AddMenu(QStringLiteral("&?"));
+    About = new TMenuItem(QStringLiteral("&About"), QKeySequence(Qt::Key_F1), this);
+    Help1->addAction(About);
+    // The shortcuts work while the menus are closed.
+    addActions({Exit1, SetupChannels1, SetupRSgen1, About});
+}
+
+void TForm_Demo2::CreateTopPanel()
+{
+    Panel3 = BevelPanel(this, QFrame::Raised);
+    Panel3->setFixedHeight(41);
+    auto *row = new QHBoxLayout(Panel3);
+    row->setContentsMargins(8, 0, 8, 0);
+    Label1 = new QLabel(QStringLiteral("Number of Channels :"), Panel3);
+    pbsChannels = Spin(Panel3, 0, 1, 0, 50);
+    pbsChannels->setFixedWidth(57);
+    row->addWidget(Label1);
+    row->addWidget(pbsChannels);
+    row->addStretch(1);
+}
+
+void TForm_Demo2::CreateChart()
+{
+    Panel1 = BevelPanel(this, QFrame::Sunken);
+    auto *fill = new QVBoxLayout(Panel1);
+    fill->setContentsMargins(1, 1, 1, 1);
+    Kymo1 = new TKymo(Panel1);
+    fill->addWidget(Kymo1);
+    Kymo1->SetMarginTop(10);
+    Kymo1->SetMarginBottom(40);
+    Kymo1->SetMarginLeft(50);
+    Kymo1->SetMarginRight(10);
+    Kymo1->SetGridMode(gmBoth);
+    Kymo1->SetFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    Kymo1->SetColor(clWhite);
+    Kymo1->SetBorderColor(clSilver);
+    Kymo1->SetGridColor(clGray);
+    Kymo1->SetNoOfChan(3);
+    Kymo1->SetDataDeep(5000);
+    Kymo1->SetX_DistBetweenLines(20);
+    Kymo1->SetX_LinesBetweenLabels(true);
+    Kymo1->SetY_DistBetweenLabels(50);
+    Kymo1->SetY_DistBetweenLines(25);
+    Kymo1->SetY_LinesBetweenLabels(true);
+    Kymo1->SetAdaptivePlot(apNone);
+    Kymo1->setMinimumSize(100, 100);
+}
+
+void TForm_Demo2::CreateChannelList()
+{
+    ChanSel = new TMyRadioGroup(QStringLiteral("  Channel Selection  "), this);
+    ChanSel->setFixedWidth(144);
+}
+
+void TForm_Demo2::CreateChannelPanel()
+{
+    gbChanConf = new TGroupBox(QStringLiteral("  Channel Setup's  "), this);
+    gbChanConf->setFixedWidth(205);
+    auto *grid = new QGridLayout(gbChanConf);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setVerticalSpacing(3);
+    int line = 0;
+    const auto addRow = [&](const QString &caption, QWidget *control, QWidget *extra = nullptr) {
+        if (!caption.isEmpty())
+            grid->addWidget(new QLabel(caption, gbChanConf), line, 0);
+        grid->addWidget(control, line, 1, 1, extra ? 1 : 2);
+        if (extra)
+            grid->addWidget(extra, line, 2);
+        ++line;
+    };
+    addRow(QStringLiteral("Name"), edName = new TEdit(gbChanConf));
+    edName->setToolTip(QStringLiteral("Edit the selected channel name"));
+    addRow(QStringLiteral("Description"), edDescr = new TEdit(gbChanConf));
+    addRow(QStringLiteral("Units"), edUnit = new TEdit(gbChanConf));
+    edUnit->setToolTip(QStringLiteral("Use standard format commands .."));
+    addRow(QStringLiteral("ScaleMax"), pbsScaleMax = SettingSpin(gbChanConf),
+           pbnScMax = ValueDisplay(gbChanConf));
+    addRow(QStringLiteral("ScaleMin"), pbsScaleMin = SettingSpin(gbChanConf),
+           pbnScMin = ValueDisplay(gbChanConf));
+    addRow(QStringLiteral("LimitMax"), pbsLimMax = SettingSpin(gbChanConf));
+    addRow(QStringLiteral("LimitMin"), pbsLimMin = SettingSpin(gbChanConf));
+    addRow(QStringLiteral("Color"), cbColor = new TColorBox(gbChanConf));
+    addRow(QStringLiteral("LimitLine"), cbLineStyle = new TComboBox(gbChanConf));
+    cbLineStyle->addItems({QStringLiteral("psSolidLine"), QStringLiteral("psDash"),
+                           QStringLiteral("psDot"), QStringLiteral("psDashDot"),
+                           QStringLiteral("psDashDotDot")});
+    cbLineStyle->SetItemIndex(0);
+    addRow(QString(), cbEnabled = new TCheckBox(QStringLiteral("Enabled"), gbChanConf));
+    addRow(QString(), cbLimEn = new TCheckBox(QStringLiteral("LimitLine enabled"), gbChanConf));
+    addRow(QString(), cbAdaptPlot = new TCheckBox(QStringLiteral("AdaptivePlot"), gbChanConf));
+    addRow(QString(),
+           btnOptimizeScale = new QPushButton(QStringLiteral("Optimize scaling .."), gbChanConf));
+    addRow(QStringLiteral("TimePoint :"), edTime = new TEdit(gbChanConf));
+    addRow(QStringLiteral("Value :"), edValue = new TEdit(gbChanConf));
+    grid->setRowStretch(line, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+void TForm_Demo2::CreateGeneratorPanel()
+{
+    gbRsgSetup = new TGroupBox(QStringLiteral("  RSG Setup "), this);
+    gbRsgSetup->setFixedWidth(166);
+    auto *column = new QVBoxLayout(gbRsgSetup);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(2);
+    const auto addLabelled = [&](const QString &caption, QWidget *control) {
+        column->addWidget(new QLabel(caption, gbRsgSetup));
+        column->addWidget(control);
+        column->addSpacing(4);
+    };
+    addLabelled(QStringLiteral("Type"), cbRSG_Type = new TComboBox(gbRsgSetup));
+    cbRSG_Type->addItems({QStringLiteral("RSG_Disabled"), QStringLiteral("RSG_Sin"),
+                          QStringLiteral("RSG_Cos"), QStringLiteral("RSG_Triangle"),
+                          QStringLiteral("RSG_Sawtooth"), QStringLiteral("RSG_Square"),
+                          QStringLiteral("RSG_Random")});
+    cbRSG_Type->SetItemIndex(RSG_Sin);
+    addLabelled(QStringLiteral("Timebase"), psbTimeBase = SettingSpin(gbRsgSetup, 5, 0.5L, 150));
+    addLabelled(QStringLiteral("Max Value Out"), psbMax = SettingSpin(gbRsgSetup, 100));
+    addLabelled(QStringLiteral("Min Value Out"), psbMin = SettingSpin(gbRsgSetup));
+    column->addWidget(cbRsgEnabled = new TCheckBox(QStringLiteral("Enabled"), gbRsgSetup));
+    column->addStretch(1);
+}
+
+void TForm_Demo2::AssignPanelEvents()
+{
+    edName->OnChange = Bind(&TForm_Demo2::edNameChange);
+    edDescr->OnChange = Bind(&TForm_Demo2::edDescrChange);
+    edUnit->OnChange = Bind(&TForm_Demo2::edUnitChange);
+    pbsScaleMax->OnChange = Bind(&TForm_Demo2::pbsScaleMaxChange);
+    pbsScaleMin->OnChange = Bind(&TForm_Demo2::pbsScaleMinChange);
+    pbsLimMax->OnChange = Bind(&TForm_Demo2::pbsLimMaxChange);
+    pbsLimMin->OnChange = Bind(&TForm_Demo2::pbsLimMinChange);
+    cbColor->OnChange = Bind(&TForm_Demo2::cbColorChange);
+    cbLineStyle->OnChange = Bind(&TForm_Demo2::cbLineStyleChange);
+    cbEnabled->OnClick = Bind(&TForm_Demo2::cbEnabledClick);
+    cbLimEn->OnClick = Bind(&TForm_Demo2::cbLimEnClick);
+    connect(btnOptimizeScale, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnOptimizeScaleClick(btnOptimizeScale); }); });
+    cbRSG_Type->OnChange = Bind(&TForm_Demo2::cbRSG_TypeChange);
+    psbTimeBase->OnChange = Bind(&TForm_Demo2::psbTimeBaseChange);
+    psbMax->OnChange = Bind(&TForm_Demo2::psbMaxChange);
+    psbMin->OnChange = Bind(&TForm_Demo2::psbMinChange);
+    cbRsgEnabled->OnClick = Bind(&TForm_Demo2::cbRsgEnabledClick);
+}
+
+void TForm_Demo2::CreateBottomPanel()
+{
+    Panel2 = BevelPanel(this, QFrame::Raised);
+    Panel2->setFixedHeight(57);
+    auto *grid = new QGridLayout(Panel2);
+    grid->setContentsMargins(8, 4, 8, 4);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(2);
+    Label16 = new QLabel(QStringLiteral("Duration"), Panel2);
+    sbDuration = new TScrollBar(Panel2);
+    sbDuration->setFixedWidth(249);
+    sbDuration->SetParams(5, 5, 86400);
+    sbDuration->SetPageSize(1);
+    Label17 = new QLabel(QStringLiteral("Endtime"), Panel2);
+    sbEndTime = new TScrollBar(Panel2);
+    sbEndTime->setFixedWidth(249);
+    cbOnLine = new TCheckBox(QStringLiteral("Auto Update"), Panel2);
+    Label18 = new QLabel(QStringLiteral("Update time (s)"), Panel2);
+    pbOnLineTime = SettingSpin(Panel2, 0, 0.5L, 10);
+    pbOnLineTime->setFixedWidth(65);
+    grid->addWidget(Label16, 0, 0);
+    grid->addWidget(sbDuration, 1, 0);
+    grid->addWidget(Label17, 0, 1);
+    grid->addWidget(sbEndTime, 1, 1);
+    grid->addWidget(cbOnLine, 1, 2);
+    grid->addWidget(Label18, 0, 3);
+    grid->addWidget(pbOnLineTime, 1, 3);
+    grid->setColumnStretch(4, 1);
+
+    StatusBar1 = new TStatusBar(this);
+}
+
+void TForm_Demo2::CreateComponents()
+{
+    RSGen1 = new TRSGen(this);
+    RSGen1->SetRSGenEnabled(false);
+    RSGen1->SetRSNoOfChan(2);
+    Timer1 = new TTimer(this);
+    Timer1->SetInterval(50);
+    timOnline = new TTimer(this);
+    timOnline->SetInterval(2000);
+}
+
+void TForm_Demo2::LayOut()
+{
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Panel3);
+    // From the chart outwards: channel list, channel panel, generator panel.
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(Panel1, 1);
+    row->addWidget(ChanSel);
+    row->addWidget(gbChanConf);
+    row->addWidget(gbRsgSetup);
+    column->addLayout(row, 1);
+    column->addWidget(Panel2);
+    column->addWidget(StatusBar1);
+    setCentralWidget(central);
+}
+
+TNotifyEvent TForm_Demo2::Bind(void (TForm_Demo2::*Method)(QObject *))
+{
+    return [this, Method](QObject *sender) { (this->*Method)(sender); };
+}
+
+void TForm_Demo2::AssignEvents()
+{
+    Exit1->OnClick = Bind(&TForm_Demo2::Exit1Click);
+    SetupChannels1->OnClick = Bind(&TForm_Demo2::SetupChannels1Click);
+    SetupRSgen1->OnClick = Bind(&TForm_Demo2::SetupRSgen1Click);
+    About->OnClick = Bind(&TForm_Demo2::AboutClick);
+    pbsChannels->OnChange = Bind(&TForm_Demo2::pbsChannelsChange);
+    sbDuration->OnChange = Bind(&TForm_Demo2::sbDurationChange);
+    sbEndTime->OnChange = Bind(&TForm_Demo2::sbEndTimeChange);
+    cbOnLine->OnClick = Bind(&TForm_Demo2::cbOnLineClick);
+    pbOnLineTime->OnChange = Bind(&TForm_Demo2::pbOnLineTimeChange);
+    Timer1->OnTimer = Bind(&TForm_Demo2::Timer1Timer);
+    timOnline->OnTimer = Bind(&TForm_Demo2::timOnlineTimer);
+    ChanSel->OnClick = Bind(&TForm_Demo2::ChanSelClick);
+    AssignPanelEvents();
+    AssignChartEvents();
+}
+
+void TForm_Demo2::AssignChartEvents()
+{
+    // The chart raises these from its mouse handling, straight out of Qt's event loop.
+    Kymo1->OnChangedTimeScale
+        = [this](TKymo *sender) { Guarded([&] { Kymo1ChangedTimeScale(sender); }); };
+    Kymo1->OnChangedChanScale = [this](TKymo *sender, int chan) {
+        Guarded([&] { Kymo1ChangedChanScale(sender, chan); });
+    };
+    Kymo1->OnChangedMarker
+        = [this](TKymo *sender, TDateTime dt, const std::vector<Single> &values) {
+              Guarded([&] { Kymo1ChangedMarker(sender, dt, values); });
+          };
+}
+
+// ---- start-up and menu ----
+
+void TForm_Demo2::FormCreate(QObject *)
+{
+    FUpdatingChanSel = false;
+    pbsChannels->SetAsInteger(Kymo1->NoOfChan() + 1);
+    RSGen1->SetRSNoOfChan(Kymo1->NoOfChan());
+    RSGen1->SetRSGenEnabled(true);
+    for (int i = 0; i <= Kymo1->NoOfChan(); ++i)
+        Kymo1->SetChanEnabled(i, true);
+    Kymo1->SetDuration(StrToDateTime(QStringLiteral("00:05:00")));
+    gbChanConf->SetTag(gbChanConf->width());
+    gbRsgSetup->SetTag(gbRsgSetup->width());
+    SetupChannels1->SetChecked(true);
+    SetupRSgen1->SetChecked(true);
+    cbOnLine->SetChecked(timOnline->Enabled());
+    pbOnLineTime->SetValue(timOnline->Interval() / 1000.0L);
+    DurationBarFromChart();
+}
+
+void TForm_Demo2::FormShow(QObject *)
+{
+    UpdateChanSel();
+}
+
+void TForm_Demo2::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (const QScreen *desktop = screen(); desktop && !FCentred) {
+        move(desktop->availableGeometry().center() - rect().center());
+        FCentred = true;
+    }
+    Guarded([this] { FormShow(this); });
+}
+
+void TForm_Demo2::Exit1Click(QObject *)
+{
+    close();
+}
+
+void TForm_Demo2::SetupChannels1Click(QObject *)
+{
+    SetupChannels1->SetChecked(!SetupChannels1->Checked());
+    if (SetupChannels1->Checked()) {
+        gbChanConf->setFixedWidth(gbChanConf->Tag());
+        gbChanConf->setEnabled(true);
+    } else {
+        gbChanConf->setEnabled(false);
+        gbChanConf->setFixedWidth(0);
+    }
+}
+
+void TForm_Demo2::SetupRSgen1Click(QObject *)
+{
+    SetupRSgen1->SetChecked(!SetupRSgen1->Checked());
+    gbRsgSetup->setFixedWidth(SetupRSgen1->Checked() ? gbRsgSetup->Tag() : 0);
+}
+
+void TForm_Demo2::AboutClick(QObject *)
+{
+    if (!Form_About)
+        Form_About = new TForm_About(this);
+    Form_About->ShowModal();
+}

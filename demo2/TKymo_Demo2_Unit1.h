@@ -1,0 +1,194 @@
+#pragma once
+// The live demo's main window: a generator per channel feeds the chart every 50 ms, a second
+// timer keeps the chart's window on the newest samples, and side panels configure the selected
+// channel and its generator.
+//
+// Components are public under their names in the window description and handlers are public
+// methods, so that a test drives the window as a user would. Handlers run nested when code
+// changes a control: a list rebuild raises the list's click, which fills both panels, whose
+// controls write their shown values back into the chart and the generator.
+
+#include "chart/Kymo.h"
+#include "platform/Types.h"
+#include "platform/Widgets/NotifyEvent.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class TCheckBox;
+class TColorBox;
+class TComboBox;
+class TEdit;
+class TForm_About;
+class TGroupBox;
+class TMainMenu;
+class TMenuItem;
+class TMyRadioGroup;
+class TPBNumEdit;
+class TPBSuperSpin;
+class TRSGen;
+class TScrollBar;
+class TStatusBar;
+class TTimer;
+
+class TForm_Demo2 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Builds the window as described and runs FormCreate.
+    explicit TForm_Demo2(QWidget *Parent = nullptr);
+    ~TForm_Demo2() override;
+
+    // ---- start-up, menu ----
+    void FormCreate(QObject *Sender);
+    void FormShow(QObject *Sender);
+    void Exit1Click(QObject *Sender);
+    void SetupChannels1Click(QObject *Sender);
+    void SetupRSgen1Click(QObject *Sender);
+    // Shows Form_About modally (made on first use when the program gave none).
+    void AboutClick(QObject *Sender);
+
+    // ---- sampling, auto update, channel count ----
+    // One sample of every generator into its channel, all with one time stamp.
+    void Timer1Timer(QObject *Sender);
+    // Puts the newest sample at the chart's right edge.
+    void timOnlineTimer(QObject *Sender);
+    void cbOnLineClick(QObject *Sender);
+    void pbOnLineTimeChange(QObject *Sender);
+    void pbsChannelsChange(QObject *Sender);
+
+    // ---- time navigation, chart events ----
+    void sbDurationChange(QObject *Sender);
+    void sbEndTimeChange(QObject *Sender);
+    void Kymo1ChangedTimeScale(TKymo *Sender);
+    void Kymo1ChangedChanScale(TKymo *Sender, int Chan);
+    void Kymo1ChangedMarker(TKymo *Sender, TDateTime dt, const std::vector<Single> &Values);
+
+    // ---- channel list and the two setup panels (channel n = ChanSel's selection) ----
+    // Rebuilds the list from the chart and re-selects the chart's selected channel; does
+    // nothing when entered again while it runs.
+    void UpdateChanSel();
+    void ChanSelClick(QObject *Sender);
+    void ChanSelDblClick(QObject *Sender);
+    // Fills the channel panel for channel n.
+    void rgChanSelClick(QObject *Sender);
+    // Fills the generator panel for generator n.
+    void UpdateRSGsettings();
+    void edNameChange(QObject *Sender);
+    void edDescrChange(QObject *Sender);
+    void edUnitChange(QObject *Sender);
+    void pbsScaleMaxChange(QObject *Sender);
+    void pbsScaleMinChange(QObject *Sender);
+    void pbsLimMaxChange(QObject *Sender);
+    void pbsLimMinChange(QObject *Sender);
+    void cbColorChange(QObject *Sender);
+    void cbLineStyleChange(QObject *Sender);
+    void cbEnabledClick(QObject *Sender);
+    void cbLimEnClick(QObject *Sender);
+    void btnOptimizeScaleClick(QObject *Sender);
+    void cbRSG_TypeChange(QObject *Sender);
+    void psbTimeBaseChange(QObject *Sender);
+    void psbMaxChange(QObject *Sender);
+    void psbMinChange(QObject *Sender);
+    void cbRsgEnabledClick(QObject *Sender);
+
+    // Where Timer1Timer takes its time stamp: Now, unless a test or a benchmark steps time
+    // itself.
+    std::function<TDateTime()> SampleClock;
+
+    // ---- components ----
+    TMainMenu *MainMenu1;
+    QMenu *File1;
+    TMenuItem *Exit1;
+    QMenu *View1;
+    TMenuItem *SetupChannels1;
+    TMenuItem *SetupRSgen1;
+    QMenu *Help1;
+    TMenuItem *About;
+
+    QFrame *Panel3;
+    QLabel *Label1;
+    TPBSuperSpin *pbsChannels;
+
+    QFrame *Panel1;
+    TKymo *Kymo1;
+    TMyRadioGroup *ChanSel;
+
+    TGroupBox *gbChanConf;
+    TEdit *edName;
+    TEdit *edDescr;
+    TEdit *edUnit;
+    TPBSuperSpin *pbsScaleMax;
+    TPBNumEdit *pbnScMax;
+    TPBSuperSpin *pbsScaleMin;
+    TPBNumEdit *pbnScMin;
+    TPBSuperSpin *pbsLimMax;
+    TPBSuperSpin *pbsLimMin;
+    TColorBox *cbColor;
+    TComboBox *cbLineStyle;
+    TCheckBox *cbEnabled;
+    TCheckBox *cbLimEn;
+    TCheckBox *cbAdaptPlot;
+    QPushButton *btnOptimizeScale;
+    TEdit *edTime;
+    TEdit *edValue;
+
+    TGroupBox *gbRsgSetup;
+    TComboBox *cbRSG_Type;
+    TPBSuperSpin *psbTimeBase;
+    TPBSuperSpin *psbMax;
+    TPBSuperSpin *psbMin;
+    TCheckBox *cbRsgEnabled;
+
+    QFrame *Panel2;
+    QLabel *Label16;
+    TScrollBar *sbDuration;
+    QLabel *Label17;
+    TScrollBar *sbEndTime;
+    TCheckBox *cbOnLine;
+    QLabel *Label18;
+    TPBSuperSpin *pbOnLineTime;
+    TStatusBar *StatusBar1;
+
+    TRSGen *RSGen1;
+    TTimer *Timer1;
+    TTimer *timOnline;
+
+    // The About box the program made at start-up, or nullptr.
+    TForm_About *Form_About = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Window description, by part.
+    void CreateMenu();
+    void CreateTopPanel();
+    void CreateChart();
+    void CreateChannelList();
+    void CreateChannelPanel();
+    void CreateGeneratorPanel();
+    void CreateBottomPanel();
+    void CreateComponents();
+    void LayOut();
+    void AssignEvents();
+    void AssignPanelEvents();
+    void AssignChartEvents();
+    // An event that calls Method of this form with the control that raised it.
+    TNotifyEvent Bind(void (TForm_Demo2::*Method)(QObject *));
+
+    // The duration bar set from the chart's window duration, whole seconds.
+    void DurationBarFromChart();
+    // n of the panels: the channel and generator selected in the list (-1 for none).
+    int SelectedEntry() const;
+
+    bool FUpdatingChanSel = false;
+    bool FCentred = false;
+};

@@ -1,0 +1,418 @@
+// The live demo's window driven as a user would: its controls, menu commands and timer ticks.
+#include "QtPrinters.h"
+#include "demo2/TKymo_Demo2_Unit1.h"
+#include "demo2/Timer.h"
+#include "platform/Application.h"
+#include "platform/DateTime.h"
+#include "platform/Widgets/CheckBox.h"
+#include "platform/Widgets/ColorBox.h"
+#include "platform/Widgets/ComboBox.h"
+#include "platform/Widgets/Edit.h"
+#include "platform/Widgets/GroupBox.h"
+#include "platform/Widgets/MenuItem.h"
+#include "platform/Widgets/PBNumEdit.h"
+#include "platform/Widgets/PBSuperSpin.h"
+#include "platform/Widgets/ScrollBar.h"
+#include "rsgen/RSGen.h"
+#include "shared/MyRadioGroup.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+constexpr TDateTime MilliSecond = 1.0 / 86400000;
+// A duration in seconds as the window takes it, in days.
+constexpr Extended Days(Extended seconds)
+{
+    return seconds / 86400;
+}
+
+class Demo2Test : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetErrorBoxHook([this](const QString &, const QString &message) { errors << message; });
+        form.SampleClock = [this] { return clock; };
+        form.show(); // FormShow
+    }
+
+    void TearDown() override
+    {
+        SetErrorBoxHook({});
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    }
+
+    // Sampling ticks StepMs apart, each after a generator tick.
+    void Sample(int ticks, int stepMs = 50)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            clock += stepMs * MilliSecond;
+            form.RSGen1->GenTimerTick();
+            form.Timer1Timer(form.Timer1);
+        }
+    }
+
+    void ClickEntry(int chan) { form.ChanSel->Buttons(chan)->click(); }
+
+    // The user picks an item of a drop-down list.
+    static void Choose(QComboBox *list, int index)
+    {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+
+    void ExpectEntries(std::initializer_list<bool> bold)
+    {
+        ASSERT_EQ(form.ChanSel->Count(), static_cast<int>(bold.size()));
+        int i = 0;
+        for (bool b : bold) {
+            EXPECT_EQ(form.ChanSel->Item(i),
+                      QString::number(i) + QStringLiteral(" - ") + form.Kymo1->GetChanName(i));
+            EXPECT_EQ(form.ChanSel->Buttons(i)->Bold(), b) << "entry " << i;
+            ++i;
+        }
+    }
+
+    QStringList errors;
+    TDateTime clock = 46000.5; // 2025-12-09 12:00
+    TForm_Demo2 form;
+};
+
+TEST_F(Demo2Test, StartsWithFourEnabledChannelsAndRunningGenerators)
+{
+    ExpectEntries({true, true, true, true});
+    EXPECT_EQ(form.ChanSel->ItemIndex(), 1);
+    EXPECT_EQ(form.Kymo1->SelChan(), 1);
+    EXPECT_EQ(form.pbsChannels->Text(), "4");
+
+    EXPECT_TRUE(form.RSGen1->RSGenEnabled());
+    EXPECT_EQ(form.RSGen1->RSNoOfChan(), 3);
+    for (int i : {RSG_Sin, RSG_Cos, RSG_Triangle, RSG_Sawtooth})
+        EXPECT_EQ(form.RSGen1->GetGenType(i - 1), i);
+
+    EXPECT_TRUE(form.cbOnLine->Checked());
+    EXPECT_TRUE(form.timOnline->Enabled());
+    EXPECT_EQ(form.timOnline->Interval(), 2000);
+    EXPECT_EQ(form.pbOnLineTime->Text(), "2.0");
+    EXPECT_TRUE(form.Timer1->Running());
+    EXPECT_EQ(form.Timer1->Interval(), 50);
+
+    // Five minutes as a day fraction times 86400 lies just under 300.
+    EXPECT_EQ(form.sbDuration->Position(), 299);
+    EXPECT_EQ(form.Kymo1->Duration(), Days(299));
+
+    EXPECT_EQ(form.gbChanConf->title(), " Channel 1  ");
+    EXPECT_EQ(form.gbRsgSetup->title(), " RSG Setup, chan #1  ");
+    EXPECT_EQ(form.cbRSG_Type->ItemIndex(), RSG_Cos);
+    EXPECT_EQ(form.edName->Text(), "Chan_1");
+    EXPECT_TRUE(form.SetupChannels1->Checked());
+    EXPECT_TRUE(form.SetupRSgen1->Checked());
+    EXPECT_EQ(form.gbChanConf->Tag(), 205);
+    EXPECT_EQ(form.gbRsgSetup->Tag(), 166);
+}
+
+TEST_F(Demo2Test, SamplingStampsEveryChannelOnceWithOneTimeAndDrawsNothing)
+{
+    const int renders = form.Kymo1->RenderCount();
+    Sample(3);
+    for (int i = 0; i <= 3; ++i) {
+        ASSERT_EQ(form.Kymo1->GetChanLastIdx(i), 2);
+        const TTrendSample s = form.Kymo1->GetChanSample(i, 2);
+        EXPECT_EQ(s.Time, clock);
+        EXPECT_EQ(s.Value, form.RSGen1->GetGenOutput(i));
+    }
+    EXPECT_EQ(form.Kymo1->RenderCount(), renders);
+}
+
+TEST_F(Demo2Test, ChannelCountKeepsGeneratorsAndListInStep)
+{
+    form.pbsChannels->SetAsInteger(6);
+    EXPECT_EQ(form.Kymo1->NoOfChan(), 5);
+    EXPECT_EQ(form.RSGen1->RSNoOfChan(), 5);
+    EXPECT_EQ(form.RSGen1->GetGenType(4), RSG_Square);
+    EXPECT_EQ(form.RSGen1->GetGenType(5), RSG_Random);
+    ExpectEntries({true, true, true, true, false, false}); // new channels start disabled
+    EXPECT_EQ(form.ChanSel->ItemIndex(), 1);               // the chart re-selects channel 1
+
+    ClickEntry(4);
+    form.pbsChannels->SetAsInteger(3);
+    EXPECT_EQ(form.RSGen1->RSNoOfChan(), 2);
+    ExpectEntries({true, true, true});
+    EXPECT_EQ(form.ChanSel->ItemIndex(), 2); // beyond the last channel: the last one
+    EXPECT_EQ(form.Kymo1->SelChan(), 2);
+    EXPECT_EQ(form.gbRsgSetup->title(), " RSG Setup, chan #2  ");
+}
+
+TEST_F(Demo2Test, ZeroChannelsSampleNothingAndKeepTheGenerators)
+{
+    form.pbsChannels->SetAsInteger(0);
+    EXPECT_EQ(form.Kymo1->NoOfChan(), -1);
+    EXPECT_EQ(form.RSGen1->RSNoOfChan(), 3);
+    EXPECT_EQ(form.ChanSel->Count(), 0);
+    EXPECT_EQ(form.ChanSel->ItemIndex(), -1);
+    Sample(2);
+    EXPECT_EQ(form.Kymo1->GetLastTime(), 0);
+    form.Kymo1ChangedMarker(form.Kymo1, clock, {});
+    EXPECT_EQ(form.edValue->Text(), "");
+
+    form.pbsChannels->SetAsInteger(2);
+    EXPECT_EQ(form.RSGen1->RSNoOfChan(), 1);
+    EXPECT_EQ(form.ChanSel->Count(), 2);
+    EXPECT_EQ(form.ChanSel->ItemIndex(), 1);
+}
+
+TEST_F(Demo2Test, AutoUpdateSwitchesTimerAndItsSettings)
+{
+    form.cbOnLine->SetChecked(false);
+    EXPECT_FALSE(form.timOnline->Running());
+    EXPECT_FALSE(form.pbOnLineTime->isEnabled());
+    EXPECT_FALSE(form.Label18->isEnabled());
+    form.cbOnLine->SetChecked(true);
+    EXPECT_TRUE(form.timOnline->Running());
+    EXPECT_TRUE(form.pbOnLineTime->isEnabled());
+    EXPECT_TRUE(form.Label18->isEnabled());
+
+    const struct
+    {
+        Extended seconds;
+        int ms;
+    } cases[] = {{0.5L, 500}, {10, 10000}, {0.7L, 700}, {3.3L, 3300}};
+    for (const auto &c : cases) {
+        form.pbOnLineTime->SetValue(c.seconds);
+        EXPECT_EQ(form.timOnline->Interval(), c.ms) << static_cast<double>(c.seconds);
+    }
+}
+
+TEST_F(Demo2Test, AutoUpdateShowsTheNewestSampleAtTheRightEdge)
+{
+    Sample(40);
+    form.sbEndTime->SetPosition(20); // less data than a window: the chart stays
+    form.timOnlineTimer(form.timOnline);
+    EXPECT_EQ(form.Kymo1->EndTime(), clock);
+    EXPECT_EQ(form.Kymo1->Duration(), Days(299));
+    EXPECT_EQ(form.sbEndTime->Position(), form.sbEndTime->Max());
+}
+
+TEST_F(Demo2Test, EndBarMovesTheWindowOnlyOverMoreThanOneWindowOfData)
+{
+    Sample(10);
+    const Extended end = form.Kymo1->EndTime();
+    form.sbEndTime->SetPosition(30);
+    EXPECT_EQ(form.Kymo1->EndTime(), end);
+
+    Sample(400, 1000); // one sample a second: 400 s, more than the 299 s window
+    const TDateTime first = form.Kymo1->GetFirstTime();
+    const TDateTime last = form.Kymo1->GetLastTime();
+    form.sbEndTime->SetPosition(0);
+    EXPECT_NEAR(static_cast<double>(form.Kymo1->StartTime()), first, MilliSecond);
+    form.sbEndTime->SetPosition(100);
+    EXPECT_EQ(form.Kymo1->EndTime(), last);
+}
+
+TEST_F(Demo2Test, ZoomMovesTheDurationBarToWholeSecondsWithinItsRange)
+{
+    const struct
+    {
+        Extended zoomed;
+        int position;
+    } cases[] = {{12.7L, 12}, {3, 5}};
+    for (const auto &c : cases) {
+        form.Kymo1->SetDuration(Days(c.zoomed));
+        form.Kymo1ChangedTimeScale(form.Kymo1);
+        EXPECT_EQ(form.sbDuration->Position(), c.position);
+        EXPECT_EQ(form.Kymo1->Duration(), Days(c.position));
+    }
+}
+
+TEST_F(Demo2Test, SelectingAnEntryFillsBothPanels)
+{
+    ClickEntry(2);
+    EXPECT_EQ(form.Kymo1->SelChan(), 2);
+    EXPECT_TRUE(form.Kymo1->IsChanSelected(2));
+    EXPECT_EQ(form.gbChanConf->title(), " Channel 2  ");
+    EXPECT_EQ(form.gbRsgSetup->title(), " RSG Setup, chan #2  ");
+    EXPECT_EQ(form.edName->Text(), "Chan_2");
+    EXPECT_EQ(form.edDescr->Text(), "Description Channel_2. Max Channels : 3");
+    EXPECT_EQ(form.pbsScaleMax->Text(), "110.0");
+    EXPECT_EQ(form.pbsLimMin->Text(), "10.0");
+    EXPECT_TRUE(form.cbEnabled->Checked());
+    EXPECT_EQ(form.cbRSG_Type->ItemIndex(), RSG_Triangle);
+    EXPECT_EQ(form.psbTimeBase->Text(), "20.0");
+    EXPECT_EQ(form.psbMax->Text(), "100.0");
+    EXPECT_EQ(form.psbMin->Text(), "0.0");
+    EXPECT_TRUE(form.cbRsgEnabled->Checked());
+}
+
+TEST_F(Demo2Test, DoubleClickOnAnEntryTogglesItsChannel)
+{
+    ClickEntry(2);
+    TRadioButton *entry = form.ChanSel->Buttons(2);
+    for (bool enabled : {false, true}) {
+        RaiseEvent(entry->OnDblClick, entry);
+        EXPECT_EQ(form.Kymo1->GetChanEnabled(2), enabled);
+        EXPECT_EQ(form.cbEnabled->Checked(), enabled);
+        EXPECT_EQ(entry->Bold(), enabled);
+    }
+}
+
+TEST_F(Demo2Test, RenamingFollowsEveryKeystroke)
+{
+    ClickEntry(2);
+    form.edName->setFocus();
+    form.edName->selectAll();
+    const QString name = QStringLiteral("Flow");
+    for (int i = 0; i < name.size(); ++i) {
+        QTest::keyClick(form.edName, name.at(i).toLatin1());
+        const QString typed = name.left(i + 1);
+        EXPECT_EQ(form.Kymo1->GetChanName(2), typed);
+        EXPECT_EQ(form.ChanSel->Item(2), "2 - " + typed);
+    }
+}
+
+TEST_F(Demo2Test, ChannelPanelWritesEachControlBack)
+{
+    ClickEntry(2);
+    Choose(form.cbColor, form.cbColor->findData(static_cast<int>(clBlue)));
+    EXPECT_EQ(form.Kymo1->GetChanColor(2), clBlue);
+    EXPECT_EQ(form.ChanSel->Buttons(2)->FontColor(), clBlue);
+
+    Choose(form.cbLineStyle, psDot);
+    EXPECT_EQ(form.Kymo1->GetChanLineStyle(2), psDot);
+    form.edDescr->SetText(QStringLiteral("Pressure"));
+    EXPECT_EQ(form.Kymo1->GetChanDescr(2), "Pressure");
+    form.edUnit->SetText(QStringLiteral("%.0f"));
+    EXPECT_EQ(form.Kymo1->GetChanUnit(2), "%.0f");
+    form.pbsLimMax->SetValue(95.04L);
+    EXPECT_EQ(form.Kymo1->GetChanLimitMax(2), 95.0f);
+    form.cbLimEn->SetChecked(true);
+    EXPECT_TRUE(form.Kymo1->GetChanLimitEnabled(2));
+    form.cbAdaptPlot->SetChecked(true); // shows the flag only
+    EXPECT_FALSE(form.Kymo1->GetChanAdaptive(2));
+}
+
+TEST_F(Demo2Test, FillingThePanelsRoundsTheSettingsToOneDecimal)
+{
+    form.Kymo1->SetChanScaleMax(2, 123.456f);
+    form.RSGen1->SetGenTimeBase(2, 7.26f);
+    form.RSGen1->SetGenMax(2, 87.66f);
+    form.RSGen1->SetGenMin(2, 12.34f);
+    ClickEntry(2);
+    EXPECT_EQ(form.pbsScaleMax->Text(), "123.5");
+    EXPECT_EQ(form.Kymo1->GetChanScaleMax(2), 123.5f);
+    EXPECT_EQ(form.RSGen1->GetGenTimeBase(2), 7.3f);
+    EXPECT_EQ(form.RSGen1->GetGenMax(2), 87.7f);
+    EXPECT_EQ(form.RSGen1->GetGenMin(2), 12.3f);
+}
+
+TEST_F(Demo2Test, GeneratorPanelWritesEachControlBack)
+{
+    ClickEntry(2);
+    Choose(form.cbRSG_Type, RSG_Disabled);
+    EXPECT_EQ(form.RSGen1->GetGenType(2), RSG_Disabled);
+    form.psbTimeBase->SetValue(0.5L);
+    EXPECT_EQ(form.RSGen1->GetGenTimeBase(2), 0.5f);
+    form.psbMax->SetValue(50);
+    EXPECT_EQ(form.RSGen1->GetGenMax(2), 50.0f);
+    form.psbMin->SetValue(-5);
+    EXPECT_EQ(form.RSGen1->GetGenMin(2), -5.0f);
+    form.cbRsgEnabled->click();
+    EXPECT_FALSE(form.RSGen1->GetGenEnabled(2));
+    EXPECT_EQ(form.RSGen1->GetGenType(1), RSG_Cos); // the other generators keep theirs
+}
+
+TEST_F(Demo2Test, OptimizeScalingStretchesTheStoredRange)
+{
+    const struct
+    {
+        const char *name;
+        Single low, high;
+        Single scaleMax, scaleMin;
+    } cases[] = {
+        {"0 to 100", 0, 100, 110, 0},
+        {"20 to 80", 20, 80, 88, 18},
+        {"-50 to -10", -50, -10, -11, -45},
+        {"zeros change nothing", 0, 0, 110, -10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        form.Kymo1->InitChannels(2);
+        for (Single v : {c.low, c.high, (c.low + c.high) / 2})
+            form.Kymo1->AddValue(2, clock, v);
+        ClickEntry(2);
+        form.btnOptimizeScale->click();
+        EXPECT_EQ(form.Kymo1->GetChanScaleMax(2), c.scaleMax);
+        EXPECT_EQ(form.Kymo1->GetChanScaleMin(2), c.scaleMin);
+        ClickEntry(1);
+    }
+}
+
+TEST_F(Demo2Test, MarkerShowsTimeAndTheListedChannelsValue)
+{
+    ClickEntry(2);
+    form.Kymo1ChangedMarker(form.Kymo1, clock, {1, 2, 12.5f, 4});
+    EXPECT_EQ(form.edTime->Text(), DateTimeToStr(clock));
+    EXPECT_EQ(form.edValue->Text(), "12.5");
+}
+
+TEST_F(Demo2Test, SetupPanelsCollapseAndComeBackAtTheirWidth)
+{
+    form.SetupChannels1->trigger();
+    EXPECT_FALSE(form.SetupChannels1->Checked());
+    EXPECT_EQ(form.gbChanConf->width(), 0);
+    EXPECT_FALSE(form.gbChanConf->isEnabled());
+    form.SetupRSgen1->trigger();
+    EXPECT_EQ(form.gbRsgSetup->width(), 0);
+    EXPECT_TRUE(form.gbRsgSetup->isEnabled());
+
+    form.SetupChannels1->trigger();
+    form.SetupRSgen1->trigger();
+    EXPECT_TRUE(form.SetupChannels1->Checked());
+    EXPECT_EQ(form.gbChanConf->width(), 205);
+    EXPECT_TRUE(form.gbChanConf->isEnabled());
+    EXPECT_EQ(form.gbRsgSetup->width(), 166);
+}
+
+TEST_F(Demo2Test, AListRebuildThatFailsDoesNotBlockTheNextOne)
+{
+    form.Kymo1->SetChanName(3, QStringLiteral("Level"));
+    form.ChanSel->OnClick = [](QObject *) { throw EConvertError(QStringLiteral("bad")); };
+    EXPECT_THROW(form.UpdateChanSel(), EConvertError);
+    form.ChanSel->OnClick = [this](QObject *s) { form.ChanSelClick(s); };
+    form.UpdateChanSel();
+    EXPECT_EQ(form.ChanSel->Item(3), "3 - Level");
+}
+
+TEST(Timer, TicksOnlyWhileEnabledWithAPositiveIntervalAndReportsErrors)
+{
+    QStringList errors;
+    SetErrorBoxHook([&](const QString &, const QString &message) { errors << message; });
+    TTimer timer;
+    int ticks = 0;
+    timer.OnTimer = [&](QObject *) {
+        ++ticks;
+        throw EConvertError(QStringLiteral("tick failed"));
+    };
+    timer.SetInterval(0);
+    EXPECT_FALSE(timer.Running());
+    QTest::qWait(20);
+    EXPECT_EQ(ticks, 0);
+
+    timer.SetInterval(1);
+    EXPECT_TRUE(timer.Running());
+    QTest::qWait(20);
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(errors.value(0), "tick failed.");
+
+    timer.SetEnabled(false);
+    EXPECT_FALSE(timer.Running());
+    SetErrorBoxHook({});
+}
+
+} // namespace
