@@ -10,7 +10,7 @@
 
 struct TCanvasCall
 {
-    enum TKind { Line, Polyline, Polygon, Rectangle, FillRect, Text };
+    enum TKind { Line, Polyline, Polygon, Rectangle, FillRect, TextOut };
     TKind Kind = Line;
     TPen Pen;
     TBrush Brush;
@@ -54,7 +54,7 @@ public:
     void TextOut(int X, int Y, const QString &Text) override
     {
         const TSize e = TextExtent(Text);
-        TCanvasCall &c = Record(TCanvasCall::Text);
+        TCanvasCall &c = Record(TCanvasCall::TextOut);
         c.Rect = {X, Y, X + e.cx, Y + e.cy};
         c.Text = Text;
     }

@@ -1,0 +1,629 @@
+#include "RecordingCanvas.h"
+#include "chart/Kymo.h"
+#include "platform/DateTime.h"
+#include "platform/Exception.h"
+#include "platform/Regional.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace {
+
+class RenderProbe : public TKymo
+{
+public:
+    using TKymo::FRendering;
+    using TKymo::RenderTo;
+};
+
+TRegionalSettings OddRegional()
+{
+    TRegionalSettings r;
+    r.DecimalSeparator = u',';
+    r.ThousandSeparator = u'.';
+    r.DateSeparator = u'.';
+    r.TimeSeparator = u':';
+    r.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    return r;
+}
+
+constexpr Extended Day0 = 45000; // 15.03.2023
+// A 90-minute window from 10:32:30: no grid line falls on its start or end.
+constexpr Extended WindowEnd = Day0 + 0.5L + 150.0L / 86400;
+constexpr int CharW = 6, CharH = 13;
+constexpr Single NaNf = std::numeric_limits<Single>::quiet_NaN();
+
+// The default 600 x 500 chart with margins 10 / 40 / 50 / 10: plot x 50..589, y 10..459.
+class Render : public testing::Test
+{
+protected:
+    TRecordingCanvas Draw()
+    {
+        TRecordingCanvas c(k.width(), k.height(), CharW, CharH);
+        k.RenderTo(c);
+        return c;
+    }
+
+    // A 512-pixel plot over 0.0625 days from day 45000.25: one pixel is exactly 2^-13 days.
+    // Channel 1 (selected) and 2 get the scale 0..450, one value per pixel row.
+    void UseExactPlot()
+    {
+        k.SetMarginRight(38);
+        k.SetEndTime(Day0 + 0.3125L);
+        for (int c : {1, 2}) {
+            k.SetChanScaleMin(c, 0);
+            k.SetChanScaleMax(c, 450);
+        }
+    }
+    static TDateTime Px(Extended pixels)
+    {
+        return static_cast<TDateTime>(Day0 + 0.25L + pixels / 8192);
+    }
+
+    ScopedRegional regional {OddRegional()};
+    RenderProbe k;
+};
+
+bool IsGrid(const TCanvasCall &c, TColor grid = clGray)
+{
+    return c.Kind == TCanvasCall::Line && c.Pen.Color == grid && c.Points[0] != c.Points[1];
+}
+
+std::vector<TCanvasCall> VerticalGridLines(const TRecordingCanvas &c)
+{
+    std::vector<TCanvasCall> out;
+    for (const TCanvasCall &call : c.Calls)
+        if (IsGrid(call) && call.Points[0].X == call.Points[1].X)
+            out.push_back(call);
+    return out;
+}
+
+std::vector<TCanvasCall> HorizontalGridLines(const TRecordingCanvas &c)
+{
+    std::vector<TCanvasCall> out;
+    for (const TCanvasCall &call : c.Calls)
+        if (IsGrid(call) && call.Points[0].Y == call.Points[1].Y)
+            out.push_back(call);
+    return out;
+}
+
+std::vector<QString> Texts(const TRecordingCanvas &c)
+{
+    std::vector<QString> out;
+    for (const TCanvasCall &call : c.Of(TCanvasCall::TextOut))
+        out.push_back(call.Text);
+    return out;
+}
+
+// The curves drawn: polylines of two points or more.
+std::vector<TCanvasCall> Curves(const TRecordingCanvas &c)
+{
+    std::vector<TCanvasCall> out;
+    for (const TCanvasCall &call : c.Of(TCanvasCall::Polyline))
+        if (call.Points.size() >= 2)
+            out.push_back(call);
+    return out;
+}
+
+// Grid lines of the chart's window as the axis arithmetic lays them out.
+struct TimeLine
+{
+    int X;
+    bool Major;
+    bool Label;
+    Extended T;
+};
+
+std::vector<TimeLine> ExpectedTimeLines(const TKymo &k)
+{
+    const QString widest = DateToStr(static_cast<TDateTime>(k.StartTime())) + QStringLiteral("00");
+    const Extended tpp = k.TimeSpan() / k.PlotWidth();
+    const TTimeGrid g = CalcTimeGrid(k.StartTime(), tpp, k.X_DistBetweenLines(),
+                                     static_cast<int>(widest.size()) * CharW);
+    const TTimeAxis axis(k.StartTime(), tpp, k.MarginLeft());
+    std::vector<TimeLine> out;
+    std::int64_t n = 0;
+    for (Extended t = g.FirstGridTime; g.Valid && t < k.EndTime(); t += g.Step, ++n)
+        out.push_back({axis.TimeToX(t), (g.MajorCounter + n) % g.LabelEvery == 0,
+                       (g.LabelCounter + n) % g.LabelInterval == 0, t});
+    return out;
+}
+
+TEST_F(Render, FrameComesFirst)
+{
+    k.SetColor(clYellow);
+    k.SetBorderColor(clSilver);
+    const TRecordingCanvas c = Draw();
+    ASSERT_GE(c.Calls.size(), 2u);
+    EXPECT_EQ(c.Calls[0].Kind, TCanvasCall::FillRect);
+    EXPECT_EQ(c.Calls[0].Rect, (TRect {0, 0, 600, 500}));
+    EXPECT_EQ(c.Calls[0].Brush.Color, clSilver);
+    EXPECT_EQ(c.Calls[0].Brush.Style, bsSolid);
+    EXPECT_EQ(c.Calls[1].Kind, TCanvasCall::Rectangle);
+    EXPECT_EQ(c.Calls[1].Rect, (TRect {50, 10, 590, 460}));
+    EXPECT_EQ(c.Calls[1].Pen.Color, clBlack);
+    EXPECT_EQ(c.Calls[1].Pen.Width, 1);
+    EXPECT_EQ(c.Calls[1].Pen.Style, psSolid);
+    EXPECT_EQ(c.Calls[1].Brush.Color, clYellow);
+}
+
+TEST_F(Render, GridLinesAndTicksFollowGridMode)
+{
+    k.SetEndTime(WindowEnd); // 10:32:30 .. 12:02:30, a 5-minute grid
+    const std::vector<TimeLine> timeLines = ExpectedTimeLines(k);
+    ASSERT_EQ(timeLines.size(), 18u);
+    for (TGridMode mode : {gmNone, gmVer, gmHor, gmBoth}) {
+        k.SetGridMode(mode);
+        const bool crossesTime = mode == gmVer || mode == gmBoth;
+        const bool crossesValue = mode == gmHor || mode == gmBoth;
+        const TRecordingCanvas c = Draw();
+
+        std::vector<TCanvasCall> vertical = VerticalGridLines(c);
+        std::size_t v = 0;
+        for (const TimeLine &line : timeLines) {
+            if (!crossesTime && !line.Label)
+                continue; // between labels nothing shows without crossing lines
+            ASSERT_LT(v, vertical.size()) << mode;
+            const TCanvasCall &drawn = vertical[v++];
+            EXPECT_EQ(drawn.Points[0], (TPoint {line.X, crossesTime ? 11 : 460})) << mode;
+            EXPECT_EQ(drawn.Points[1], (TPoint {line.X, line.Label ? 465 : 460})) << mode;
+            EXPECT_EQ(drawn.Pen.Style, line.Major ? psSolid : psDot) << mode;
+        }
+        EXPECT_EQ(v, vertical.size()) << mode;
+
+        // Scale -10..110 on 450 px: lines every 10 from -10, labels every 20 from 0.
+        const std::vector<TCanvasCall> horizontal = HorizontalGridLines(c);
+        ASSERT_EQ(horizontal.size(), 12u) << mode;
+        for (std::size_t n = 0; n < horizontal.size(); ++n) {
+            const bool label = n % 2 == 1;
+            const int y = 460 - static_cast<int>(std::nearbyint(37.5 * static_cast<double>(n)));
+            EXPECT_EQ(horizontal[n].Points[0], (TPoint {label ? 45 : 48, y}))
+                << mode << " line " << n;
+            EXPECT_EQ(horizontal[n].Points[1], (TPoint {crossesValue ? 590 : 50, y})) << mode;
+            EXPECT_EQ(horizontal[n].Pen.Style, psSolid);
+        }
+    }
+}
+
+TEST_F(Render, LinesBetweenLabelsCanBeLeftOut)
+{
+    k.SetEndTime(WindowEnd);
+    k.SetX_LinesBetweenLabels(false);
+    k.SetY_LinesBetweenLabels(false);
+    const TRecordingCanvas c = Draw();
+    std::size_t labels = 0;
+    for (const TimeLine &line : ExpectedTimeLines(k))
+        labels += line.Label;
+    const std::vector<TCanvasCall> vertical = VerticalGridLines(c);
+    EXPECT_EQ(vertical.size(), labels);
+    for (const TCanvasCall &line : vertical)
+        EXPECT_EQ(line.Pen.Style, psDot);
+    EXPECT_EQ(HorizontalGridLines(c).size(), 6u);
+}
+
+TEST_F(Render, TimeLabelsWithTheDateCentredWithinOneDay)
+{
+    k.SetEndTime(WindowEnd); // 10:32:30 .. 12:02:30: labels at the quarter hours
+    const TRecordingCanvas c = Draw();
+    std::vector<TCanvasCall> labels, dates;
+    for (const TCanvasCall &call : c.Of(TCanvasCall::TextOut)) {
+        if (call.Rect.Top == 460 + 7)
+            labels.push_back(call);
+        else if (call.Rect.Top == 460 + 7 + CharH)
+            dates.push_back(call);
+    }
+    std::vector<TimeLine> lines;
+    for (const TimeLine &line : ExpectedTimeLines(k))
+        if (line.Label && line.Major)
+            lines.push_back(line);
+    const QStringList expected = {"10:45", "11:00", "11:15", "11:30", "11:45", "12:00"};
+    ASSERT_EQ(labels.size(), static_cast<std::size_t>(expected.size()));
+    ASSERT_EQ(lines.size(), labels.size());
+    for (std::size_t n = 0; n < labels.size(); ++n) {
+        EXPECT_EQ(labels[n].Text, expected[static_cast<qsizetype>(n)]);
+        EXPECT_EQ(labels[n].Rect.Left, lines[n].X - 5 * CharW / 2);
+        EXPECT_EQ(labels[n].Brush.Color, k.BorderColor());
+    }
+    // One date, centred under the plot (plot width 540 from x 50), right after the first label.
+    ASSERT_EQ(dates.size(), 1u);
+    EXPECT_EQ(dates[0].Text, QStringLiteral("15.03.2023"));
+    EXPECT_EQ(dates[0].Rect.Left, 540 / 2 + 50 - 10 * CharW / 2);
+    EXPECT_EQ(c.Of(TCanvasCall::TextOut)[1].Text, dates[0].Text);
+}
+
+TEST_F(Render, DateUnderTheFirstLabelOfEachDay)
+{
+    k.SetDuration(0.25L);
+    k.SetEndTime(Day0 + 1 + 0.0625L); // 19:30 .. 01:30 the next day, hourly labels
+    const TRecordingCanvas c = Draw();
+    std::vector<TimeLine> labels;
+    for (const TimeLine &line : ExpectedTimeLines(k))
+        if (line.Label && line.Major)
+            labels.push_back(line);
+    std::vector<TCanvasCall> dates;
+    for (const TCanvasCall &call : c.Of(TCanvasCall::TextOut))
+        if (call.Text.size() == 10)
+            dates.push_back(call);
+    ASSERT_EQ(dates.size(), 2u);
+    EXPECT_EQ(dates[0].Text, QStringLiteral("15.03.2023"));
+    EXPECT_EQ(dates[0].Rect.Left, labels.front().X - 30);
+    EXPECT_EQ(dates[1].Text, QStringLiteral("16.03.2023"));
+    const auto midnight = std::find_if(labels.begin(), labels.end(),
+                                       [](const TimeLine &l) { return l.T >= Day0 + 1; });
+    ASSERT_NE(midnight, labels.end());
+    EXPECT_EQ(dates[1].Rect.Left, midnight->X - 30);
+    EXPECT_EQ(Texts(c)[0], QStringLiteral("20:00"));
+}
+
+TEST_F(Render, DayGridShowsNoDateLine)
+{
+    k.SetDuration(20);
+    k.SetEndTime(Day0 + 0.5L);
+    const std::vector<QString> texts = Texts(Draw());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].size(), 10);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("2023-0"))) << texts[0].toStdString();
+    for (const QString &text : texts)
+        EXPECT_FALSE(text.contains(u'.')) << text.toStdString();
+}
+
+TEST_F(Render, SubSecondLabelsShowMilliseconds)
+{
+    k.SetDuration(2.0L / 86400);
+    k.SetEndTime(Day0 + 0.5L + 0.05L / 86400); // 11:59:58.05 .. 12:00:00.05
+    const std::vector<QString> texts = Texts(Draw());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], QStringLiteral("11:59:58,500"));
+}
+
+std::vector<QString> ValueLabels(const TRecordingCanvas &c)
+{
+    std::vector<QString> out;
+    for (const TCanvasCall &call : c.Of(TCanvasCall::TextOut))
+        if (call.Rect.Right == 50 - 7)
+            out.push_back(call.Text);
+    return out;
+}
+
+TEST_F(Render, ValueLabels)
+{
+    const struct
+    {
+        const char *Name;
+        Single Min, Max;
+        QString Unit;
+        std::vector<QString> Labels;
+    } cases[] = {
+        {"no unit", -10, 110, "", {"0", "20", "40", "60", "80", "100"}},
+        {"a unit pattern",
+         -10,
+         110,
+         "%.1f V",
+         {"0,0 V", "20,0 V", "40,0 V", "60,0 V", "80,0 V", "100,0 V"}},
+        {"a unit word", -10, 110, "bar", {"bar", "bar", "bar", "bar", "bar", "bar"}},
+        {"percent sign", 0, 100, "%g %%", {"20 %", "40 %", "60 %", "80 %"}},
+        {"added steps shown without noise", -0.5f, 0.5f, "", {"-0,4", "-0,2", "0", "0,2", "0,4"}},
+    };
+    for (const auto &c : cases) {
+        k.SetChanScaleMin(1, c.Min);
+        k.SetChanScaleMax(1, c.Max);
+        k.SetChanUnit(1, c.Unit);
+        EXPECT_EQ(ValueLabels(Draw()), c.Labels) << c.Name;
+    }
+    // Each label sits left of its tick, centred on its line.
+    k.SetChanUnit(1, QString());
+    k.SetChanScaleMin(1, -10);
+    k.SetChanScaleMax(1, 110);
+    const std::vector<TCanvasCall> texts = Draw().Of(TCanvasCall::TextOut);
+    const auto zero = std::find_if(texts.begin(), texts.end(), [](const TCanvasCall &t) {
+        return t.Text == QStringLiteral("0");
+    });
+    ASSERT_NE(zero, texts.end());
+    EXPECT_EQ(zero->Rect, (TRect {50 - CharW - 7, 422 - CharH / 2, 43, 422 - CharH / 2 + CharH}));
+}
+
+TEST_F(Render, ValueAxisFollowsTheSelectedChannel)
+{
+    k.SetChanScaleMin(2, 0);
+    k.SetChanScaleMax(2, 1000);
+    k.SetChanUnit(2, QStringLiteral("%.0f m"));
+    k.SetSelectedChan(2);
+    const std::vector<QString> labels = ValueLabels(Draw());
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), QStringLiteral("200 m"));
+}
+
+TEST_F(Render, BadUnitPatternRaisesOutOfTheRender)
+{
+    EXPECT_THROW(k.SetChanUnit(1, QStringLiteral("%d")), EConvertError);
+    EXPECT_FALSE(k.FRendering);
+    EXPECT_THROW(k.Redraw(), EConvertError);
+    EXPECT_FALSE(k.FRendering);
+}
+
+TEST_F(Render, CurveEntersAndLeavesOnTheWindowEdges)
+{
+    UseExactPlot();
+    k.SetChanEnabled(2, true);
+    const struct
+    {
+        const char *Name;
+        std::vector<std::pair<Extended, Single>> Samples; // (pixels from the start, value)
+        std::vector<TPoint> Curve;
+    } cases[] = {
+        {"entry and exit interpolated",
+         {{-10, 100}, {10, 200}, {20, 300}, {522, 0}},
+         {{50, 310}, {60, 260}, {70, 160}, {562, 454}}},
+        {"window between two samples and one more after",
+         {{-5, 100}, {517, 200}, {532, 0}},
+         {{50, 359}, {562, 261}}},
+        {"window between two samples only", {{-5, 100}, {517, 200}}, {}},
+        {"only one sample in the window", {{-20, 0}, {-10, 0}, {5, 100}}, {}},
+        {"two samples in all", {{5, 100}, {15, 100}}, {}},
+        {"window starting before the data",
+         {{0.5, 10}, {2, 20}, {2.5, 30}, {3, 40}},
+         {{52, 440}, {53, 420}}},
+        {"samples within a pixel are skipped",
+         {{-1, 0}, {0.5, 10}, {2, 20}, {2.9, 30}, {3, 40}},
+         {{50, 450}, {52, 440}, {53, 420}}},
+        {"NaN on the bottom edge",
+         {{-1, 0}, {2, NaNf}, {4, 100}},
+         {{50, 460}, {52, 460}, {54, 360}}},
+    };
+    for (const auto &c : cases) {
+        k.ClearChanData(2);
+        for (const auto &[px, v] : c.Samples)
+            k.AddValue(2, Px(px), v);
+        const std::vector<TCanvasCall> curves = Curves(Draw());
+        if (c.Curve.empty()) {
+            EXPECT_TRUE(curves.empty()) << c.Name;
+            continue;
+        }
+        ASSERT_EQ(curves.size(), 1u) << c.Name;
+        EXPECT_EQ(curves[0].Points, c.Curve) << c.Name;
+        EXPECT_EQ(curves[0].Pen.Width, 1) << c.Name;
+        EXPECT_EQ(curves[0].Pen.Style, psSolid) << c.Name;
+        EXPECT_EQ(curves[0].Pen.Color, clRed) << c.Name;
+    }
+}
+
+TEST_F(Render, SelectedCurveIsThickAndDrawnOverEarlierChannels)
+{
+    UseExactPlot();
+    for (int ch : {0, 1, 2}) {
+        k.SetChanEnabled(ch, true);
+        k.SetChanColor(ch, RGBColor(ch, 0, 0));
+        for (int px = 0; px < 5; ++px)
+            k.AddValue(ch, Px(px * 2), 100);
+    }
+    const std::vector<TCanvasCall> curves = Curves(Draw());
+    ASSERT_EQ(curves.size(), 3u);
+    for (int ch : {0, 1, 2}) {
+        EXPECT_EQ(curves[static_cast<std::size_t>(ch)].Pen.Color, RGBColor(ch, 0, 0));
+        EXPECT_EQ(curves[static_cast<std::size_t>(ch)].Pen.Width, ch == 1 ? 3 : 1);
+    }
+}
+
+struct LimitLine
+{
+    int Y;
+    int Width;
+    TPenStyle Style;
+    bool operator==(const LimitLine &) const = default;
+};
+
+std::vector<LimitLine> LimitLines(const TRecordingCanvas &c, TColor color)
+{
+    std::vector<LimitLine> out;
+    for (const TCanvasCall &call : c.Of(TCanvasCall::Line))
+        if (call.Pen.Color == color && call.Points[0].X == 50 && call.Points[1].X == 562)
+            out.push_back({call.Points[0].Y, call.Pen.Width, call.Pen.Style});
+    return out;
+}
+
+TEST_F(Render, LimitLinesOfTheSelectedChannel)
+{
+    UseExactPlot();
+    k.SetChanColor(1, clBlue);
+    k.SetChanEnabled(1, true);
+    k.SetChanLimitEnabled(1, true);
+    k.SetChanLineStyle(1, psDashDot);
+    const struct
+    {
+        const char *Name;
+        Single LimitMin, LimitMax;
+        std::vector<Single> Values;
+        std::vector<LimitLine> Lines;
+    } cases[] = {
+        {"kept", 50, 400, {100, 200, 300}, {{60, 1, psDashDot}, {410, 1, psDashDot}}},
+        {"above LimitMax", 50, 400, {100, 401, 300}, {{60, 3, psDashDot}, {410, 1, psDashDot}}},
+        {"below LimitMin", 50, 400, {100, 49, 300}, {{60, 1, psDashDot}, {410, 3, psDashDot}}},
+        {"NaN counts below", 50, 400, {100, NaNf, 300}, {{60, 1, psDashDot}, {410, 3, psDashDot}}},
+        {"LimitMax above the scale", 50, 451, {100}, {{410, 1, psDashDot}}},
+        {"LimitMin below the scale", -1, 400, {100}, {{60, 1, psDashDot}}},
+        {"LimitMin beyond the top", 500, 400, {100}, {{60, 1, psDashDot}, {10, 3, psDashDot}}},
+    };
+    for (const auto &c : cases) {
+        k.ClearChanData(1);
+        for (std::size_t n = 0; n < c.Values.size(); ++n)
+            k.AddValue(1, Px(10.0L * static_cast<Extended>(n + 1)), c.Values[n]);
+        k.SetChanLimitMin(1, c.LimitMin);
+        k.SetChanLimitMax(1, c.LimitMax);
+        EXPECT_EQ(LimitLines(Draw(), clBlue), c.Lines) << c.Name;
+    }
+    // Only the selected channel shows its limits.
+    k.SetSelectedChan(2);
+    EXPECT_TRUE(LimitLines(Draw(), clBlue).empty());
+}
+
+TEST_F(Render, AdaptivePlotSwitchesAllChannels)
+{
+    k.SetNoOfChan(3);
+    k.SetAdaptivePlot(apSome);
+    EXPECT_EQ(k.AdaptivePlot(), apAll);
+    for (int c = 0; c <= 3; ++c)
+        EXPECT_TRUE(k.GetChanAdaptive(c));
+    k.SetAdaptivePlot(apNone);
+    k.SetChanAdaptive(2, true);
+    EXPECT_EQ(k.AdaptivePlot(), apNone);
+    for (int c = 0; c <= 3; ++c)
+        EXPECT_EQ(k.GetChanAdaptive(c), c == 2);
+    k.SetAdaptivePlot(apNone);
+    EXPECT_FALSE(k.GetChanAdaptive(2));
+    const int renders = k.RenderCount();
+    k.SetChanAdaptive(7, true);
+    EXPECT_EQ(k.RenderCount(), renders + 1);
+    EXPECT_FALSE(k.GetChanAdaptive(7));
+    EXPECT_FALSE(k.GetChanAdaptive(-1));
+}
+
+TEST_F(Render, AdaptiveColumnsArePenWide)
+{
+    UseExactPlot();
+    // Four samples a pixel, swinging between 100 and 300, over 12 pixels.
+    for (int ch : {1, 2}) {
+        k.SetChanEnabled(ch, true);
+        k.SetChanAdaptive(ch, true);
+        for (int n = 1; n <= 48; ++n)
+            k.AddValue(ch, Px(n / 4.0L), n % 2 ? 100 : 300);
+    }
+    const std::vector<TCanvasCall> curves = Curves(Draw());
+    ASSERT_EQ(curves.size(), 2u);
+    const auto strokes = [](int step, int count) {
+        std::vector<TPoint> out;
+        for (int x = 50; count-- > 0; x += step) {
+            out.push_back({x, 160});
+            out.push_back({x, 360});
+        }
+        return out;
+    };
+    EXPECT_EQ(curves[0].Points, strokes(3, 4)); // selected: 3-pixel columns
+    EXPECT_EQ(curves[1].Points, strokes(1, 12));
+}
+
+// Dense random data read through the search-and-run path, and again once a late sample out of
+// order forces the sample-by-sample path: the same curves.
+TEST_F(Render, OrderedTimesAreSearchedWithTheSameResult)
+{
+    UseExactPlot();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<Single> value(-50, 500);
+    k.SetDataDeep(30000);
+    for (int ch : {1, 2}) {
+        k.SetChanEnabled(ch, true);
+        k.SetChanAdaptive(ch, ch == 2);
+        double px = -40;
+        for (int n = 0; n < 20000; ++n) {
+            px += n % 5 == 0 ? 0.0 : (n % 97 == 0 ? 7.0 : 0.03);
+            k.AddValue(ch, Px(px), value(rng));
+        }
+        ASSERT_TRUE(k.ChanTimesNonDecreasing(ch));
+    }
+    const std::vector<TCanvasCall> searched = Curves(Draw());
+    for (int ch : {1, 2}) {
+        k.AddValue(ch, Px(2000), 0);
+        k.AddValue(ch, Px(1000), 0);
+        ASSERT_FALSE(k.ChanTimesNonDecreasing(ch));
+    }
+    const std::vector<TCanvasCall> scanned = Curves(Draw());
+    ASSERT_EQ(searched.size(), 2u);
+    ASSERT_EQ(scanned.size(), 2u);
+    for (std::size_t n = 0; n < 2; ++n) {
+        EXPECT_EQ(searched[n].Points, scanned[n].Points);
+        EXPECT_GT(searched[n].Points.size(), 100u);
+    }
+}
+
+TEST_F(Render, NoWindowOrScaleMakesTheGridHang)
+{
+    k.SetChanEnabled(1, true);
+    for (int n = 0; n < 100; ++n)
+        k.AddValue(1, static_cast<TDateTime>(Day0 - 200 + 4 * n), 50);
+    const struct
+    {
+        const char *Name;
+        Extended Duration;
+        Single ScaleMin, ScaleMax;
+        int LabelDist, LineDist;
+        bool TimeGrid, ValueGrid, Curve;
+    } cases[] = {
+        {"a trillionth of a day", 1e-12L, -10, 110, 50, 25, true, true, true},
+        {"400 days", 400, -10, 110, 50, 25, false, true, true},
+        {"infinite scale", 400, -10, std::numeric_limits<Single>::infinity(), 50, 25, false, false,
+         true},
+        {"empty scale", 400, 5, 5, 50, 25, false, false, true},
+        {"inverted scale", 400, 5, 4, 50, 25, false, false, true},
+        {"label distance 0", 400, -10, 110, 0, 25, false, false, true},
+        {"line distance 0", 400, -10, 110, 50, 0, false, false, true},
+        {"empty window", 0, -10, 110, 50, 25, false, true, false},
+        {"inverted window", -1, -10, 110, 50, 25, false, true, false},
+    };
+    for (const auto &c : cases) {
+        k.SetDuration(c.Duration);
+        k.SetEndTime(Day0 + 0.5L);
+        k.SetChanScaleMin(1, c.ScaleMin);
+        k.SetChanScaleMax(1, c.ScaleMax);
+        k.SetY_DistBetweenLabels(c.LabelDist);
+        k.SetY_DistBetweenLines(c.LineDist);
+        const auto started = std::chrono::steady_clock::now();
+        const TRecordingCanvas canvas = Draw();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.Name;
+        const std::size_t vertical = VerticalGridLines(canvas).size();
+        EXPECT_EQ(vertical > 0, c.TimeGrid) << c.Name;
+        EXPECT_LE(vertical, 540u / 20 + 2) << c.Name;
+        EXPECT_EQ(!HorizontalGridLines(canvas).empty(), c.ValueGrid) << c.Name;
+        EXPECT_EQ(!Curves(canvas).empty(), c.Curve) << c.Name;
+    }
+}
+
+TEST_F(Render, NarrowOrFlatPlotDrawsOnlyTheFrame)
+{
+    k.SetChanEnabled(1, true);
+    k.AddValue(1, static_cast<TDateTime>(k.StartTime()) + 0.01, 1);
+    k.AddValue(1, static_cast<TDateTime>(k.StartTime()) + 0.02, 2);
+    k.AddValue(1, static_cast<TDateTime>(k.StartTime()) + 0.03, 3);
+    k.SetMarginTop(300);
+    k.SetMarginBottom(200);
+    EXPECT_EQ(Draw().Calls.size(), 2u);
+    k.SetMarginTop(10);
+    k.SetMarginBottom(40);
+    k.SetMarginLeft(590);
+    EXPECT_TRUE(Draw().Calls.empty());
+}
+
+// The real picture, probed where it carries meaning.
+TEST_F(Render, BitmapPixels)
+{
+    UseExactPlot();
+    k.SetGridMode(gmNone);
+    k.SetChanColor(1, clBlue);
+    k.SetChanEnabled(1, true);
+    k.SetChanLimitEnabled(1, true);
+    k.SetChanLimitMin(1, 0);
+    k.SetChanLimitMax(1, 400);
+    k.SetChanLineStyle(1, psSolid);
+    for (int px = 0; px <= 30; ++px)
+        k.AddValue(1, Px(px * 20), px == 15 ? 450 : 200);
+    k.SetColor(clWhite);
+    k.SetEndTime(Day0 + 0.3125L + 1e-9L);
+    k.SetEndTime(Day0 + 0.3125L);
+    const QImage &img = k.Bitmap();
+    const auto at = [&](int x, int y) { return img.pixel(x, y) & 0xFFFFFFu; };
+    EXPECT_EQ(at(50, 100), 0x000000u);  // frame
+    EXPECT_EQ(at(100, 261), 0x0000FFu); // the thick curve at value 200: rows 259..261
+    EXPECT_EQ(at(100, 259), 0x0000FFu);
+    EXPECT_EQ(at(100, 262), 0xFFFFFFu);
+    for (int y = 59; y <= 61; ++y) // LimitMax 400, violated: 3 px wide
+        EXPECT_EQ(at(500, y), 0x0000FFu) << y;
+    EXPECT_EQ(at(500, 62), 0xFFFFFFu);
+    EXPECT_EQ(at(500, 458), 0xFFFFFFu); // LimitMin 0 on the bottom edge, 1 px
+    EXPECT_EQ(at(500, 460), 0x0000FFu);
+    EXPECT_EQ(at(500, 461), 0xC0C0C0u);
+    EXPECT_EQ(at(350, 10), 0x0000FFu); // the peak clamped to the top edge
+}
+
+} // namespace
