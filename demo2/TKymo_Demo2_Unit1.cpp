@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -160,7 +161,6 @@ void TForm_Demo2::CreateChart()
     Kymo1->SetMarginLeft(50);
     Kymo1->SetMarginRight(10);
     Kymo1->SetGridMode(gmBoth);
-    Kymo1->SetFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     Kymo1->SetColor(clWhite);
     Kymo1->SetBorderColor(clSilver);
     Kymo1->SetGridColor(clGray);
@@ -177,8 +177,15 @@ void TForm_Demo2::CreateChart()
 
 void TForm_Demo2::CreateChannelList()
 {
-    ChanSel = new TMyRadioGroup(QStringLiteral("  Channel Selection  "), this);
-    ChanSel->setFixedWidth(144);
+    // Up to 51 entries do not fit the window's height: the list scrolls rather than stretching
+    // the window beyond the screen.
+    FChanSelArea = new QScrollArea(this);
+    FChanSelArea->setFixedWidth(144);
+    FChanSelArea->setFrameShape(QFrame::NoFrame);
+    FChanSelArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FChanSelArea->setWidgetResizable(true);
+    ChanSel = new TMyRadioGroup(QStringLiteral("  Channel Selection  "), FChanSelArea);
+    FChanSelArea->setWidget(ChanSel);
 }
 
 void TForm_Demo2::CreateChannelPanel()
@@ -326,7 +333,7 @@ void TForm_Demo2::LayOut()
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(Panel1, 1);
-    row->addWidget(ChanSel);
+    row->addWidget(FChanSelArea);
     row->addWidget(gbChanConf);
     row->addWidget(gbRsgSetup);
     column->addLayout(row, 1);

@@ -21,6 +21,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class TCheckBox;
 class TColorBox;
 class TComboBox;
@@ -189,6 +190,7 @@ private:
     // n of the panels: the channel and generator selected in the list (-1 for none).
     int SelectedEntry() const;
 
+    QScrollArea *FChanSelArea = nullptr; // holds ChanSel
     bool FUpdatingChanSel = false;
     bool FCentred = false;
 };
