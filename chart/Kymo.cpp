@@ -249,6 +249,7 @@ void TKymo::Redraw()
 void TKymo::Invalidate()
 {
     ++FInvalidateCount;
+    FPaintPending = true;
     update();
 }
 
@@ -281,5 +282,11 @@ void TKymo::UpdatePlotArea()
 
 void TKymo::paintEvent(QPaintEvent *)
 {
-    Paint();
+    // Only an invalidation (or a size change) runs Paint. Other paints, such as the ones that show
+    // drag feedback or uncover the control, show the image as it stands, feedback included.
+    if (FPaintPending || size() != FScreen.size())
+        Paint();
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, FScreen);
 }

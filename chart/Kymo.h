@@ -224,6 +224,17 @@ public:
     int PlotWidth() const { return FPlotWidth; }
     int PlotHeight() const { return FPlotHeight; }
 
+    // The image the control shows: the bitmap as of the last paint, with the marker line or zoom
+    // band of a drag drawn on it.
+    const QImage &Screen() const { return FScreen; }
+
+    // ---- mouse (the widget's own mouse events call these; x, y in control pixels) ----
+    // Left: marker; Shift+left: zoom band; right: shift the selected channel's value scale;
+    // Shift+right: pan. Any button's release ends the drag, at the last move's position.
+    void ChartMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ChartMouseMove(TShiftState Shift, int X, int Y);
+    void ChartMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+
     // Events; called only when assigned.
     std::function<void(TKymo *Sender)> OnChangedTimeScale;
     std::function<void(TKymo *Sender, int Chan)> OnChangedChanScale;
@@ -232,8 +243,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
-    // The paint-time size check, then the bitmap copied onto the control.
+    // The paint-time size check, then the bitmap copied onto the shown image.
     void Paint();
     // Renders the chart into the bitmap, sized W x H (each only when above 0).
     void RenderTrend(int W, int H);
@@ -262,6 +276,16 @@ private:
     void CheckBuffersFit(std::int64_t channels, std::int64_t slotCount) const;
     template<typename Better> Single ChanExtreme(int Chan, Better better) const;
     template<typename Beyond> bool ChanBeyondLimit(int Chan, int FromIdx, Beyond beyond) const;
+
+    // Feedback of the current drag between P1 and P2 on the shown image, and its effect.
+    void DrawDragFeedback(TPoint P1, TPoint P2, TPenMode PenMode);
+    void DrawOnScreen(const std::function<void(TCanvas &)> &Draw);
+    void DrawMarker(TPoint P2, TPenMode PenMode);
+    // Every channel's value at dt, NoOfChan+2 entries (empty channels and the last one 0).
+    std::vector<Single> MarkerValues(TDateTime dt) const;
+    void DrawZoomBand(TPoint P1, TPoint P2, TPenMode PenMode);
+    void ApplyScaleDrag(TPoint P1, TPoint P2);
+    void ApplyPanDrag(TPoint P1, TPoint P2);
 
     void DrawFrameAndGrid(TCanvas &Canvas);
     void DrawTimeGrid(TCanvas &Canvas);
@@ -325,6 +349,16 @@ private:
     QString FUnitText;           // value-label pattern: the Unit of channel SelChan
     std::vector<TPoint> FPoints; // the curve being drawn; keeps its storage between renders
 
+    QImage FScreen;            // what the control shows
+    bool FPaintPending = true; // Invalidate was called: the next paint runs Paint
+
     QCursor FSavedCursor;
     TMouseMode FMouseMode = mmNone;
+    TPoint FDownPt;
+    TPoint FCurPt;
+    Single FSavedScaleMax = 0;
+    Single FSavedScaleMin = 0;
+    double FSavedStart = 0;
+    double FSavedEnd = 0;
+    double FSavedDuration = 0;
 };

@@ -86,9 +86,8 @@ void TKymo::Paint()
         if (!FRendering)
             RenderTrend(FRenderWidth, FRenderHeight);
     }
-    QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, FBitmap);
+    FScreen = FBitmap; // shares the pixels until feedback is drawn on it
+    FPaintPending = false;
 }
 
 void TKymo::RenderTrend(int W, int H)

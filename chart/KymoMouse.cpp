@@ -1,0 +1,237 @@
+// TKymo: the mouse. Left button: marker and readout; Shift+left: zoom to a band; right: shift the
+// selected channel's value scale; Shift+right: pan the window.
+#include "chart/Kymo.h"
+
+#include "chart/SortedSearch.h"
+#include "platform/ImageCanvas.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+// Where marker line and zoom band begin and end, from the top and bottom of the image.
+constexpr int FeedbackInset = 5;
+
+TShiftState ShiftOf(const QMouseEvent *event)
+{
+    TShiftState shift;
+    if (event->modifiers() & Qt::ShiftModifier)
+        shift.Include(ssShift);
+    if (event->modifiers() & Qt::AltModifier)
+        shift.Include(ssAlt);
+    if (event->modifiers() & Qt::ControlModifier)
+        shift.Include(ssCtrl);
+    return shift;
+}
+
+std::optional<TMouseButton> ButtonOf(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return mbLeft;
+    case Qt::RightButton:
+        return mbRight;
+    case Qt::MiddleButton:
+        return mbMiddle;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+// ---- Qt's events ----
+
+void TKymo::mousePressEvent(QMouseEvent *event)
+{
+    if (const std::optional<TMouseButton> button = ButtonOf(event->button()))
+        ChartMouseDown(*button, ShiftOf(event), event->position().toPoint().x(),
+                       event->position().toPoint().y());
+}
+
+void TKymo::mouseMoveEvent(QMouseEvent *event)
+{
+    ChartMouseMove(ShiftOf(event), event->position().toPoint().x(),
+                   event->position().toPoint().y());
+}
+
+void TKymo::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (const std::optional<TMouseButton> button = ButtonOf(event->button()))
+        ChartMouseUp(*button, ShiftOf(event), event->position().toPoint().x(),
+                     event->position().toPoint().y());
+}
+
+// ---- the three handlers ----
+
+void TKymo::ChartMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FDownPt = {X, Y};
+    FCurPt = {X, Y};
+    if (Button == mbLeft || Button == mbRight) {
+        FDragging = true;
+        FSavedStart = static_cast<double>(FStartTime);
+        FSavedEnd = static_cast<double>(FEndTime);
+        FSavedDuration = static_cast<double>(FDuration);
+        const int sel = GetSelectedChan();
+        FSavedScaleMax = GetChanScaleMax(sel);
+        FSavedScaleMin = GetChanScaleMin(sel);
+        const bool shift = Shift.Contains(ssShift);
+        if (Button == mbLeft) {
+            FMouseMode = shift ? mmZoom : mmMarker;
+            if (shift && FDownPt.X < FMarginLeft)
+                FDownPt.X = FMarginLeft;
+        } else {
+            FMouseMode = shift ? mmPan : mmScale;
+        }
+    }
+    if (FMouseMode == mmMarker || FMouseMode == mmZoom)
+        DrawDragFeedback(FDownPt, FCurPt, pmNotXor);
+    if (FMouseMode == mmScale || FMouseMode == mmPan) {
+        setCursor(Qt::PointingHandCursor);
+        Invalidate();
+    } else {
+        setCursor(FSavedCursor);
+    }
+}
+
+void TKymo::ChartMouseMove(TShiftState, int X, int Y)
+{
+    if (!FDragging)
+        return;
+    DrawDragFeedback(FDownPt, FCurPt, pmNotXor);
+    FCurPt = {X, Y};
+    DrawDragFeedback(FDownPt, FCurPt, pmNotXor);
+}
+
+void TKymo::ChartMouseUp(TMouseButton, TShiftState, int, int)
+{
+    // The drag ends where the last move left it; the release position is not used.
+    FDragging = false;
+    setCursor(FSavedCursor);
+    DrawDragFeedback(FDownPt, FCurPt, pmCopy);
+    FMouseMode = mmNone;
+    Redraw();
+}
+
+// ---- feedback and effects ----
+
+void TKymo::DrawDragFeedback(TPoint P1, TPoint P2, TPenMode PenMode)
+{
+    switch (FMouseMode) {
+    case mmNone:
+        Redraw();
+        break;
+    case mmMarker:
+        DrawMarker(P2, PenMode);
+        break;
+    case mmZoom:
+        DrawZoomBand(P1, P2, PenMode);
+        break;
+    case mmScale:
+        ApplyScaleDrag(P1, P2);
+        break;
+    case mmPan:
+        ApplyPanDrag(P1, P2);
+        break;
+    }
+}
+
+void TKymo::DrawOnScreen(const std::function<void(TCanvas &)> &Draw)
+{
+    // Feedback goes onto the picture as last painted; a paint still pending would wipe it
+    // afterwards, so it is done first.
+    if (FPaintPending)
+        Paint();
+    {
+        TImageCanvas canvas(FScreen);
+        Draw(canvas);
+    }
+    update();
+}
+
+void TKymo::DrawMarker(TPoint P2, TPenMode PenMode)
+{
+    const int bottom = FBitmap.height() - FeedbackInset;
+    const int x = std::min(std::max(P2.X, FMarginLeft), width() - FMarginRight);
+    DrawOnScreen([&](TCanvas &canvas) {
+        canvas.SetPenMode(PenMode);
+        canvas.SetPenStyle(psDot);
+        const TPoint line[] = {{x, FeedbackInset}, {x, bottom}};
+        canvas.Polyline(line);
+    });
+    if (!OnChangedMarker)
+        return;
+    const double timePerPixel = FSavedDuration / (width() - FMarginLeft - FMarginRight);
+    const TDateTime dt = x <= FMarginLeft
+        ? static_cast<TDateTime>(FStartTime)
+        : static_cast<TDateTime>(FStartTime
+                                 + (x - FMarginLeft + 1) * static_cast<Extended>(timePerPixel));
+    OnChangedMarker(this, dt, MarkerValues(dt));
+}
+
+std::vector<Single> TKymo::MarkerValues(TDateTime dt) const
+{
+    std::vector<Single> values(static_cast<std::size_t>(std::max(FNoOfChan, -1)) + 2, 0.0f);
+    for (std::size_t c = 0; c < FChannels.Chan.size() && c < values.size(); ++c) {
+        const SampleBuffer &s = FChannels.Chan[c].Samples;
+        if (s.LastIdx() < 0)
+            continue;
+        // The first slot whose next sample is later than dt, else the newest.
+        const auto later = [&](std::int64_t j) { return s.TimeAt(j) > dt; };
+        std::int64_t next = 1;
+        if (s.TimesNonDecreasing())
+            next = GallopFirst(1, s.LastIdx() + 1, later);
+        else
+            while (next <= s.LastIdx() && !later(next))
+                ++next;
+        values[c] = s.ValueAt(next - 1);
+    }
+    return values;
+}
+
+void TKymo::DrawZoomBand(TPoint P1, TPoint P2, TPenMode PenMode)
+{
+    const int bottom = FBitmap.height() - FeedbackInset;
+    DrawOnScreen([&](TCanvas &canvas) {
+        canvas.SetPenMode(PenMode);
+        canvas.SetPenStyle(psDot);
+        canvas.SetBrushColor(clMedGray);
+        const TPoint band[]
+            = {{P1.X, FeedbackInset}, {P2.X, FeedbackInset}, {P2.X, bottom}, {P1.X, bottom}};
+        canvas.Polygon(band);
+    });
+    if (PenMode == pmNotXor)
+        return;
+    const int lo = std::min(P1.X, P2.X);
+    const int hi = std::max(P1.X, P2.X);
+    const int w = width() - FMarginLeft - FMarginRight;
+    if (w <= 0)
+        return; // no plot area to zoom into: a division by it would leave the window NaN
+    SetDuration(static_cast<Extended>(hi - lo) / w * FDuration);
+    SetStartTime((lo - FMarginLeft) * static_cast<Extended>(FSavedDuration / w) + FSavedStart);
+    if (OnChangedTimeScale)
+        OnChangedTimeScale(this);
+    Redraw();
+}
+
+void TKymo::ApplyScaleDrag(TPoint P1, TPoint P2)
+{
+    const int sel = GetSelectedChan();
+    const auto k
+        = static_cast<Single>((static_cast<Extended>(FSavedScaleMax) - FSavedScaleMin) / height());
+    const Extended shift = static_cast<Extended>(P2.Y - P1.Y) * k;
+    SetChanScaleMax(sel, static_cast<Single>(shift + FSavedScaleMax));
+    SetChanScaleMin(sel, static_cast<Single>(shift + FSavedScaleMin));
+    if (OnChangedChanScale)
+        OnChangedChanScale(this, FSelChan);
+    Invalidate();
+}
+
+void TKymo::ApplyPanDrag(TPoint P1, TPoint P2)
+{
+    SetEndTime(FSavedEnd - static_cast<Extended>(P2.X - P1.X) / width() * FDuration);
+    if (OnChangedTimeScale)
+        OnChangedTimeScale(this);
+    Invalidate();
+}
