@@ -5,8 +5,10 @@
 // the count is raised (the first four channels; new ones start disabled), and all 50 drawn.
 //
 // Reports the CPU time per simulated second (with its parts: one sampling tick, one update) and
-// the resident memory once the buffers first filled, one buffer length later, and at the end.
-// Nothing may grow after the buffers filled: a run whose memory does fails.
+// the resident memory once the buffers first filled and at the end. Nothing may grow after the
+// buffers filled: a run whose anonymous memory (heap, buffers, images) grows beyond the
+// allocator's churn fails. File-backed pages are reported apart: code and font pages that a late
+// first use maps in are not the program's data.
 #include "demo2/TKymo_Demo2_Unit1.h"
 #include "demo2/Timer.h"
 #include "platform/DateTime.h"
@@ -17,9 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -28,8 +32,8 @@ constexpr int TicksPerSecond = 20; // 50 ms
 constexpr int SimulatedSeconds = 3600;
 constexpr TDateTime TickDays = 0.05 / 86400;
 
-// Tolerance for the allocator's and the window system's own churn.
-constexpr double AllowedGrowthKiB = 256;
+// Tolerance for the allocator's own churn; a leak of one small block per update exceeds it.
+constexpr double AllowedGrowthKiB = 64;
 
 double CpuSeconds()
 {
@@ -38,13 +42,25 @@ double CpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double ResidentKiB()
+// Resident memory in KiB: all of it, the anonymous part and the file-backed part.
+struct Resident
 {
+    double Total = 0;
+    double Anon = 0;
+    double File = 0;
+};
+
+Resident ResidentNow()
+{
+    Resident r;
+    const std::pair<const char *, double Resident::*> fields[] = {
+        {"VmRSS:", &Resident::Total}, {"RssAnon:", &Resident::Anon}, {"RssFile:", &Resident::File}};
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6));
-    return 0;
+        for (const auto &[name, field] : fields)
+            if (line.rfind(name, 0) == 0)
+                r.*field = std::stod(line.substr(std::strlen(name)));
+    return r;
 }
 
 // The window at its design size with its real timers stopped: the run drives them itself.
@@ -74,8 +90,7 @@ void BM_LiveDemoHour(benchmark::State &state)
         const int ticks = SimulatedSeconds * TicksPerSecond;
         double sampling = 0;
         double updating = 0;
-        double filledKiB = 0;
-        double laterKiB = 0;
+        Resident filled;
         const double begin = CpuSeconds();
         for (int k = 1; k <= ticks; ++k) {
             clock = start + k * TickDays;
@@ -90,23 +105,21 @@ void BM_LiveDemoHour(benchmark::State &state)
                 updating += CpuSeconds() - t1;
             }
             if (k == bufferTicks)
-                filledKiB = ResidentKiB();
-            else if (k == 2 * bufferTicks)
-                laterKiB = ResidentKiB();
+                filled = ResidentNow();
         }
         const double total = CpuSeconds() - begin;
-        const double endKiB = ResidentKiB();
+        const Resident end = ResidentNow();
 
         const int updates = ticks / ticksPerUpdate;
         state.counters["cpu_ms_per_sim_s"] = 1e3 * total / SimulatedSeconds;
         state.counters["sample_tick_us"] = 1e6 * sampling / ticks;
         state.counters["update_ms"] = 1e3 * updating / updates;
-        state.counters["rss_filled_MiB"] = filledKiB / 1024;
-        state.counters["rss_later_MiB"] = laterKiB / 1024;
-        state.counters["rss_end_MiB"] = endKiB / 1024;
-        state.counters["rss_growth_KiB"] = endKiB - filledKiB;
+        state.counters["rss_filled_MiB"] = filled.Total / 1024;
+        state.counters["rss_end_MiB"] = end.Total / 1024;
+        state.counters["anon_growth_KiB"] = end.Anon - filled.Anon;
+        state.counters["file_growth_KiB"] = end.File - filled.File;
         state.counters["renders"] = form.Kymo1->RenderCount();
-        if (endKiB - filledKiB > AllowedGrowthKiB)
+        if (end.Anon - filled.Anon > AllowedGrowthKiB)
             state.SkipWithError("memory grew after the buffers filled");
     }
 }
