@@ -4,8 +4,6 @@
 #include "demo2/Timer.h"
 #include "platform/Application.h"
 #include "platform/DateTime.h"
-#include "platform/Format.h"
-#include "platform/Numeric.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/ColorBox.h"
 #include "platform/Widgets/ComboBox.h"
@@ -31,8 +29,6 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
