@@ -9,6 +9,10 @@
 #include <cmath>
 #include <initializer_list>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Which pixels along a line a pen style draws: bit k of Mask for pixel k of each Period.
@@ -127,9 +131,6 @@ struct LineSteps
     std::int64_t M0 = 0, m0 = 0;
     int SM = 1, Sm = 1;
     std::int64_t First = 0, Last = -1; // visible steps, inclusive
-
-    // Minor offset (before the sign) of step i.
-    std::int64_t MinorAt(std::int64_t i) const { return (2 * i * Dm + N) / (2 * N); }
 };
 
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) // b > 0
@@ -170,10 +171,16 @@ LineSteps StepsFor(const Raster &r, TPoint from, TPoint to, int below, int above
     s.m0 = s.XMajor ? y0 : x0;
     s.SM = (s.XMajor ? dx : dy) < 0 ? -1 : 1;
     s.Sm = (s.XMajor ? dy : dx) < 0 ? -1 : 1;
-    const std::int64_t majorSize = s.XMajor ? r.W : r.H;
-    const std::int64_t minorSize = s.XMajor ? r.H : r.W;
     s.First = 0;
     s.Last = s.N - 1;
+    // Every pixel of a line lies within the box of its ends: with both ends on the raster
+    // nothing needs cutting (the usual case, and free of divisions).
+    const auto onRaster
+        = [&](std::int64_t x, std::int64_t y) { return x >= 0 && x < r.W && y >= 0 && y < r.H; };
+    if (onRaster(x0, y0) && onRaster(x1, y1))
+        return s;
+    const std::int64_t majorSize = s.XMajor ? r.W : r.H;
+    const std::int64_t minorSize = s.XMajor ? r.H : r.W;
     if (s.SM > 0) {
         s.First = std::max<std::int64_t>(s.First, -s.M0);
         s.Last = std::min<std::int64_t>(s.Last, majorSize - 1 - s.M0);
@@ -185,32 +192,43 @@ LineSteps StepsFor(const Raster &r, TPoint from, TPoint to, int below, int above
     return s;
 }
 
-// A one-pixel line: a pointer walk, no bounds test per pixel (the steps are clipped).
-template<typename Op>
-void ThinLine(const Raster &r, const LineSteps &s, Op op, DashPattern pattern, std::int64_t pos)
+// Walks the visible steps, handing Plot(major, minor) every step the pattern draws.
+template<typename Plot>
+void Walk(const LineSteps &s, DashPattern pattern, std::int64_t pos, Plot plot)
 {
-    const std::int64_t q = s.MinorAt(s.First);
-    std::int64_t rem = (2 * s.First * s.Dm + s.N) % (2 * s.N);
-    const std::int64_t major = s.M0 + s.SM * s.First;
-    const std::int64_t minor = s.m0 + s.Sm * q;
-    std::uint32_t *p = s.XMajor ? r.At(major, minor) : r.At(minor, major);
-    const std::int64_t majorStep = s.XMajor ? s.SM : s.SM * r.Stride;
-    const std::int64_t minorStep = s.XMajor ? s.Sm * r.Stride : s.Sm;
     const std::int64_t twoN = 2 * s.N, twoDm = 2 * s.Dm;
+    std::int64_t q = 0, rem = s.N;
+    if (s.First > 0) {
+        const std::int64_t e = s.First * twoDm + s.N;
+        q = e / twoN;
+        rem = e % twoN;
+    }
+    std::int64_t major = s.M0 + s.SM * s.First;
+    std::int64_t minor = s.m0 + s.Sm * q;
     const bool solid = pattern.Period == 1;
-    int k = static_cast<int>((pos + s.First) % pattern.Period);
+    int k = solid ? 0 : static_cast<int>((pos + s.First) % pattern.Period);
     for (std::int64_t i = s.First; i <= s.Last; ++i) {
         if (solid || (pattern.Mask >> k & 1u))
-            op(*p);
-        if (++k == pattern.Period)
+            plot(major, minor);
+        if (!solid && ++k == pattern.Period)
             k = 0;
-        p += majorStep;
+        major += s.SM;
         rem += twoDm;
         if (rem >= twoN) {
             rem -= twoN;
-            p += minorStep;
+            minor += s.Sm;
         }
     }
+}
+
+// A one-pixel line; the steps are clipped, so no pixel needs a bounds test.
+template<typename Op>
+void ThinLine(const Raster &r, const LineSteps &s, Op op, DashPattern pattern, std::int64_t pos)
+{
+    if (s.XMajor)
+        Walk(s, pattern, pos, [&](std::int64_t x, std::int64_t y) { op(*r.At(x, y)); });
+    else
+        Walk(s, pattern, pos, [&](std::int64_t y, std::int64_t x) { op(*r.At(x, y)); });
 }
 
 // A wide line: at each step a span across the minor axis, clipped pixel by pixel.
@@ -219,15 +237,30 @@ void WideLine(const Raster &r, const LineSteps &s, Op op, DashPattern pattern, s
               int below, int above)
 {
     const std::int64_t minorSize = s.XMajor ? r.H : r.W;
-    for (std::int64_t i = s.First; i <= s.Last; ++i) {
-        if (!(pattern.Mask >> ((pos + i) % pattern.Period) & 1u))
-            continue;
-        const std::int64_t major = s.M0 + s.SM * i;
-        const std::int64_t minor = s.m0 + s.Sm * s.MinorAt(i);
-        for (std::int64_t m = std::max<std::int64_t>(minor - below, 0);
-             m <= std::min<std::int64_t>(minor + above, minorSize - 1); ++m)
+    Walk(s, pattern, pos, [&](std::int64_t major, std::int64_t minor) {
+        const std::int64_t lo = std::max<std::int64_t>(minor - below, 0);
+        const std::int64_t hi = std::min<std::int64_t>(minor + above, minorSize - 1);
+        for (std::int64_t m = lo; m <= hi; ++m)
             op(s.XMajor ? *r.At(major, m) : *r.At(m, major));
+    });
+}
+
+// A run of pixels in one colour, 16 at a time (the plain loop is not vectorised at -O2, and fills
+// are most of a frame's cost).
+void FillRun(std::uint32_t *p, std::int64_t n, std::uint32_t color)
+{
+    std::int64_t k = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(color));
+    for (; k + 16 <= n; k += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k + 4), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k + 8), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k + 12), v);
     }
+#endif
+    for (; k < n; ++k)
+        p[k] = color;
 }
 
 void FillPixels(const Raster &r, const TRect &rect, std::uint32_t color)
@@ -237,7 +270,24 @@ void FillPixels(const Raster &r, const TRect &rect, std::uint32_t color)
     if (left >= right)
         return;
     for (int y = top; y < bottom; ++y)
-        std::fill(r.At(left, y), r.At(right, y), color);
+        FillRun(r.At(left, y), right - left, color);
+}
+
+// Fills Outer except where Inner covers it.
+void FillAround(const Raster &r, const TRect &outer, const TRect &inner, std::uint32_t color)
+{
+    const TRect in {std::clamp(inner.Left, outer.Left, outer.Right),
+                    std::clamp(inner.Top, outer.Top, outer.Bottom),
+                    std::clamp(inner.Right, outer.Left, outer.Right),
+                    std::clamp(inner.Bottom, outer.Top, outer.Bottom)};
+    if (in.Left >= in.Right || in.Top >= in.Bottom) {
+        FillPixels(r, outer, color);
+        return;
+    }
+    FillPixels(r, {outer.Left, outer.Top, outer.Right, in.Top}, color);
+    FillPixels(r, {outer.Left, in.Bottom, outer.Right, outer.Bottom}, color);
+    FillPixels(r, {outer.Left, in.Top, in.Left, in.Bottom}, color);
+    FillPixels(r, {in.Right, in.Top, outer.Right, in.Bottom}, color);
 }
 
 std::uint32_t Rgb(TColor c)
@@ -260,11 +310,22 @@ TImageCanvas::TImageCanvas(QImage &Image)
     FStride = FImage.bytesPerLine() / 4;
 }
 
-TImageCanvas::~TImageCanvas() = default;
-
-void TImageCanvas::EndPainting()
+TImageCanvas::~TImageCanvas()
 {
+    Flush();
+}
+
+void TImageCanvas::Flush()
+{
+    FlushFill();
     FPainter.reset();
+}
+
+void TImageCanvas::FlushFill()
+{
+    if (FPendingFill.Active)
+        FillPixels(Raster {FBits, FStride, FWidth, FHeight}, FPendingFill.Rect, FPendingFill.Rgb);
+    FPendingFill.Active = false;
 }
 
 QPainter &TImageCanvas::Painter()
@@ -274,6 +335,23 @@ QPainter &TImageCanvas::Painter()
         FPainter->setRenderHint(QPainter::Antialiasing, false);
     }
     return *FPainter;
+}
+
+std::uint32_t TImageCanvas::CachedRgb(ColorCache &Cache, TColor Color)
+{
+    if (!Cache.Valid || Cache.Color != Color)
+        Cache = {true, Color, Rgb(Color)};
+    return Cache.Rgb;
+}
+
+std::uint32_t TImageCanvas::PenRgb()
+{
+    return CachedRgb(FPenRgb, Pen().Color);
+}
+
+std::uint32_t TImageCanvas::BrushRgb()
+{
+    return CachedRgb(FBrushRgb, Brush().Color);
 }
 
 void TImageCanvas::FontChanged()
@@ -291,14 +369,13 @@ const QFontMetrics &TImageCanvas::Metrics()
 void TImageCanvas::Segment(TPoint From, TPoint To, bool Join, std::int64_t &PatternPos)
 {
     const TPen &pen = Pen();
-    if (pen.Style == psClear || FBits == nullptr) {
+    if (pen.Style == psClear || FBits == nullptr)
         return;
-    }
     const int width = std::max(pen.Width, 1);
     const int below = (width - 1) / 2, above = width / 2;
     const DashPattern pattern = IsDashed(pen.Style) ? DashPatterns[pen.Style] : DashPatterns[0];
-    const Raster r {FBits, FStride, FWidth, FHeight};
-    const std::uint32_t color = Rgb(pen.Color);
+    const Raster r = Raster {FBits, FStride, FWidth, FHeight};
+    const std::uint32_t color = PenRgb();
     // A wide pen's corner: the square the pen covers at the joint (not in pmNotXor, where the
     // overlap would cancel itself out).
     if (Join && width > 1 && pen.Mode == pmCopy)
@@ -317,13 +394,16 @@ void TImageCanvas::Segment(TPoint From, TPoint To, bool Join, std::int64_t &Patt
         else
             draw(CopyPixel {color});
     }
-    const std::int64_t n = std::max(std::llabs(static_cast<std::int64_t>(To.X) - From.X),
-                                    std::llabs(static_cast<std::int64_t>(To.Y) - From.Y));
-    PatternPos = (PatternPos + n % pattern.Period) % pattern.Period;
+    if (pattern.Period > 1) {
+        const std::int64_t n = std::max(std::llabs(static_cast<std::int64_t>(To.X) - From.X),
+                                        std::llabs(static_cast<std::int64_t>(To.Y) - From.Y));
+        PatternPos = (PatternPos + n % pattern.Period) % pattern.Period;
+    }
 }
 
 void TImageCanvas::LineTo(int X, int Y)
 {
+    FlushFill();
     const bool continues = FLineSerial == LineSerial() && FLineEnd == PenPos();
     if (!continues)
         FLinePattern = 0;
@@ -345,12 +425,14 @@ void TImageCanvas::Path(std::span<const TPoint> Points, bool Closed)
 
 void TImageCanvas::Polyline(std::span<const TPoint> Points)
 {
+    FlushFill();
     Path(Points, false);
 }
 
 void TImageCanvas::Polygon(std::span<const TPoint> Points)
 {
-    if (Points.size() < 2)
+    FlushFill();
+    if (Points.size() < 2 || FBits == nullptr)
         return;
     if (Brush().Style == bsSolid) {
         QPolygon poly;
@@ -372,11 +454,18 @@ void TImageCanvas::Polygon(std::span<const TPoint> Points)
 
 void TImageCanvas::Rectangle(int Left, int Top, int Right, int Bottom)
 {
-    if (Right <= Left || Bottom <= Top)
+    if (Right <= Left || Bottom <= Top || FBits == nullptr)
         return;
-    const Raster r {FBits, FStride, FWidth, FHeight};
-    if (Brush().Style == bsSolid && FBits)
-        FillPixels(r, {Left + 1, Top + 1, Right - 1, Bottom - 1}, Rgb(Brush().Color));
+    const TRect inside {Left + 1, Top + 1, Right - 1, Bottom - 1};
+    if (Brush().Style == bsSolid) {
+        // A fill still pending under the rectangle is only written around its inside.
+        if (FPendingFill.Active)
+            FillAround(Raster {FBits, FStride, FWidth, FHeight}, FPendingFill.Rect, inside,
+                       FPendingFill.Rgb);
+        FPendingFill.Active = false;
+        FillPixels(Raster {FBits, FStride, FWidth, FHeight}, inside, BrushRgb());
+    }
+    FlushFill();
     const TPoint corners[]
         = {{Left, Top}, {Right - 1, Top}, {Right - 1, Bottom - 1}, {Left, Bottom - 1}};
     Path(corners, true);
@@ -384,18 +473,20 @@ void TImageCanvas::Rectangle(int Left, int Top, int Right, int Bottom)
 
 void TImageCanvas::FillRect(const TRect &Rect)
 {
+    FlushFill();
     if (FBits)
-        FillPixels({FBits, FStride, FWidth, FHeight}, Rect, Rgb(Brush().Color));
+        FPendingFill = {true, Rect, BrushRgb()};
 }
 
 void TImageCanvas::TextOut(int X, int Y, const QString &Text)
 {
-    if (FImage.isNull())
+    FlushFill();
+    if (FBits == nullptr)
         return;
     const TSize extent = TextExtent(Text);
-    if (Brush().Style == bsSolid && FBits)
-        FillPixels({FBits, FStride, FWidth, FHeight}, {X, Y, X + extent.cx, Y + extent.cy},
-                   Rgb(Brush().Color));
+    if (Brush().Style == bsSolid)
+        FillPixels(Raster {FBits, FStride, FWidth, FHeight}, {X, Y, X + extent.cx, Y + extent.cy},
+                   BrushRgb());
     QPainter &painter = Painter();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setFont(Font());

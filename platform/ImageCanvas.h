@@ -2,6 +2,9 @@
 // A canvas over a QImage, without antialiasing. Lines, rectangles and fills are written straight
 // into the image's pixels (exact coverage, pen modes, no per-call painter set-up); text and
 // polygon fills go through QPainter.
+//
+// Drawing is complete once the canvas is destroyed or flushed: a FillRect waits for the next call,
+// so that a Rectangle filled over it writes the covered pixels once instead of twice.
 
 #include "platform/Canvas.h"
 
@@ -35,8 +38,9 @@ public:
     void TextOut(int X, int Y, const QString &Text) override;
     TSize TextExtent(const QString &Text) override;
 
-    // Ends the painter used for text and polygons, if one was begun. Drawing may go on after it.
-    void EndPainting();
+    // Writes what is pending and ends the painter used for text and polygons, if one was begun.
+    // Drawing may go on afterwards.
+    void Flush();
 
 protected:
     void FontChanged() override;
@@ -45,8 +49,19 @@ private:
     // Draws From..To (To excluded) with the pen; Join fills the corner a wide pen leaves at From.
     void Segment(TPoint From, TPoint To, bool Join, std::int64_t &PatternPos);
     void Path(std::span<const TPoint> Points, bool Closed);
+    void FlushFill();
     QPainter &Painter();
     const QFontMetrics &Metrics();
+    // The pixel value of a colour; palette colours are looked up once per canvas and colour.
+    struct ColorCache
+    {
+        bool Valid = false;
+        TColor Color = 0;
+        std::uint32_t Rgb = 0;
+    };
+    static std::uint32_t CachedRgb(ColorCache &Cache, TColor Color);
+    std::uint32_t PenRgb();
+    std::uint32_t BrushRgb();
 
     QImage &FImage;
     std::uint32_t *FBits = nullptr;
@@ -55,6 +70,15 @@ private:
     int FHeight = 0;
     std::unique_ptr<QPainter> FPainter;
     std::optional<QFontMetrics> FMetrics;
+    ColorCache FPenRgb;
+    ColorCache FBrushRgb;
+    struct PendingFill
+    {
+        bool Active = false;
+        TRect Rect;
+        std::uint32_t Rgb = 0;
+    };
+    PendingFill FPendingFill;
     // LineTo continues the pattern and joins when nothing moved the pen since the last LineTo.
     std::int64_t FLinePattern = 0;
     int FLineSerial = -1;

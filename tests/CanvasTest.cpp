@@ -173,10 +173,48 @@ TEST(ImageCanvas, FillRectCoversLeftTopToRightBottomExclusive)
     c.SetPenMode(pmNotXor); // fills ignore the pen
     c.SetBrushColor(clRed);
     c.FillRect({3, 2, 8, 6});
+    c.Flush();
     EXPECT_EQ(Drawn(img), Box(3, 2, 8, 6));
     EXPECT_EQ(img.pixel(3, 2), 0xFFFF0000u);
     c.FillRect({-100, -100, 1000, 1000});
+    c.Flush();
     EXPECT_EQ(Drawn(img), Box(0, 0, 40, 30));
+}
+
+// A fill waits for the next call; a rectangle filled over it must leave the same picture as
+// drawing both in turn.
+TEST(ImageCanvas, FillThenRectangleIsTheSameAsInTurn)
+{
+    const struct
+    {
+        const char *Name;
+        TRect Fill;
+        TRect Box;
+    } cases[] = {
+        {"frame inside the image", {0, 0, 40, 30}, {5, 4, 35, 26}},
+        {"rectangle past the fill", {10, 10, 30, 20}, {5, 4, 25, 26}},
+        {"rectangle apart", {0, 0, 10, 10}, {20, 20, 30, 28}},
+        {"thin rectangle", {0, 0, 40, 30}, {5, 5, 7, 7}},
+    };
+    for (const auto &c : cases) {
+        QImage deferred = Blank(), inTurn = Blank();
+        {
+            TImageCanvas d(deferred);
+            d.SetBrushColor(clSilver);
+            d.FillRect(c.Fill);
+            d.SetBrushColor(clYellow);
+            d.Rectangle(c.Box.Left, c.Box.Top, c.Box.Right, c.Box.Bottom);
+        }
+        {
+            TImageCanvas t(inTurn);
+            t.SetBrushColor(clSilver);
+            t.FillRect(c.Fill);
+            t.Flush();
+            t.SetBrushColor(clYellow);
+            t.Rectangle(c.Box.Left, c.Box.Top, c.Box.Right, c.Box.Bottom);
+        }
+        EXPECT_EQ(deferred, inTurn) << c.Name;
+    }
 }
 
 TEST(ImageCanvas, PolylineJoinsPointsAndLeavesOutTheLast)

@@ -1,0 +1,317 @@
+// Frame cost of the chart at 1600 x 900 with one and eight channels of N dense samples (all in the
+// window, many per pixel column), plain and adaptive; beside it the same data through QCustomPlot
+// (when installed) and a floor: one pass reading every sample and keeping each pixel column's
+// minimum and maximum. A table of milliseconds per frame and ratios follows the runs.
+#include "chart/Kymo.h"
+
+#include <QApplication>
+#include <QImage>
+
+#ifdef KYMO_HAVE_QCUSTOMPLOT
+#include <qcustomplot.h>
+#endif
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Width = 1600, Height = 900;
+constexpr TDateTime Start = 45000.25; // 06:00
+constexpr TDateTime Span = 1.0 / 24;  // a one-hour window
+constexpr int PlotWidth = Width - 60; // default margins 50 + 10
+
+// One channel's samples, spread evenly over the window: a slow sine with fast noise on it.
+struct Series
+{
+    std::vector<TDateTime> Times;
+    std::vector<Single> Values;
+};
+
+Series MakeSeries(std::int64_t n, int channel)
+{
+    Series s;
+    s.Times.resize(static_cast<std::size_t>(n));
+    s.Values.resize(static_cast<std::size_t>(n));
+    std::uint32_t noise = 12345u + static_cast<std::uint32_t>(channel);
+    for (std::int64_t k = 0; k < n; ++k) {
+        noise = noise * 1664525u + 1013904223u;
+        const double phase
+            = 6.283185307179586 * 7.0 * static_cast<double>(k) / static_cast<double>(n);
+        s.Times[static_cast<std::size_t>(k)]
+            = Start + (static_cast<double>(k) + 0.5) * Span / static_cast<double>(n);
+        s.Values[static_cast<std::size_t>(k)]
+            = static_cast<Single>(50 + 10 * channel % 30 + 35 * std::sin(phase)
+                                  + static_cast<double>(noise >> 24) / 25.6 - 5);
+    }
+    return s;
+}
+
+// The fixture of the last size asked for, kept while Google Benchmark calls a benchmark again and
+// again (building 8 x 10^7 samples takes seconds), and released before the application ends.
+template<typename T> struct SizeCache
+{
+    template<typename Make> T &Get(std::int64_t n, int channels, Make make)
+    {
+        if (n != N || channels != Channels) {
+            Value.reset();
+            Value = make();
+            N = n;
+            Channels = channels;
+        }
+        return *Value;
+    }
+    void Release()
+    {
+        Value.reset();
+        N = -1;
+        Channels = -1;
+    }
+    std::int64_t N = -1;
+    int Channels = -1;
+    std::unique_ptr<T> Value;
+};
+
+SizeCache<std::vector<Series>> DataCache;
+
+const std::vector<Series> &Data(std::int64_t n, int channels)
+{
+    return DataCache.Get(n, channels, [&] {
+        auto data = std::make_unique<std::vector<Series>>();
+        for (int c = 0; c < channels; ++c)
+            data->push_back(MakeSeries(n, c));
+        return data;
+    });
+}
+
+class BenchKymo : public TKymo
+{
+public:
+    using TKymo::RenderTrend;
+    using TKymo::SetRenderHeight;
+    using TKymo::SetRenderWidth;
+};
+
+std::unique_ptr<BenchKymo> MakeChart(const std::vector<Series> &data, std::int64_t n)
+{
+    auto k = std::make_unique<BenchKymo>();
+    k->resize(Width, Height);
+    k->SetRenderWidth(Width);
+    k->SetRenderHeight(Height);
+    k->SetNoOfChan(static_cast<int>(data.size()) - 1);
+    k->SetDataDeep(static_cast<int>(std::max<std::int64_t>(n - 1, 0)));
+    for (std::size_t c = 0; c < data.size(); ++c) {
+        const int ch = static_cast<int>(c);
+        k->SetChanColor(ch, RGBColor(40 * ch, 200 - 20 * ch, 100));
+        k->SetChanEnabled(ch, true);
+        for (std::size_t i = 0; i < data[c].Times.size(); ++i)
+            k->AddValue(ch, data[c].Times[i], data[c].Values[i]);
+    }
+    k->SetStartTime(Start);
+    k->SetDuration(Span);
+    return k;
+}
+
+SizeCache<BenchKymo> ChartCache;
+
+BenchKymo &Chart(std::int64_t n, int channels)
+{
+    return ChartCache.Get(n, channels, [&] { return MakeChart(Data(n, channels), n); });
+}
+
+void SetPerSample(benchmark::State &state, std::int64_t samples)
+{
+    state.counters["s/sample"]
+        = benchmark::Counter(static_cast<double>(samples) * static_cast<double>(state.iterations()),
+                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_Kymo(benchmark::State &state)
+{
+    const std::int64_t n = state.range(0);
+    const int channels = static_cast<int>(state.range(1));
+    BenchKymo &k = Chart(n, channels);
+    k.SetAdaptivePlot(state.range(2) ? apAll : apNone);
+    for (auto _ : state) {
+        k.RenderTrend(Width, Height);
+        benchmark::DoNotOptimize(k.Bitmap().constBits());
+        benchmark::ClobberMemory();
+    }
+    SetPerSample(state, n * channels);
+}
+
+void BM_KymoEmptyFrame(benchmark::State &state)
+{
+    BenchKymo k;
+    k.resize(Width, Height);
+    k.SetRenderWidth(Width);
+    k.SetRenderHeight(Height);
+    k.SetStartTime(Start);
+    k.SetDuration(Span);
+    for (auto _ : state) {
+        k.RenderTrend(Width, Height);
+        benchmark::DoNotOptimize(k.Bitmap().constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Reads every sample once and keeps the smallest and largest value of its pixel column.
+void BM_Floor(benchmark::State &state)
+{
+    const std::int64_t n = state.range(0);
+    const int channels = static_cast<int>(state.range(1));
+    const std::vector<Series> &data = Data(n, channels);
+    std::vector<Single> lo(PlotWidth), hi(PlotWidth);
+    const double scale = PlotWidth / Span;
+    for (auto _ : state) {
+        for (const Series &s : data) {
+            std::fill(lo.begin(), lo.end(), 1e30f);
+            std::fill(hi.begin(), hi.end(), -1e30f);
+            const TDateTime *t = s.Times.data();
+            const Single *v = s.Values.data();
+            for (std::int64_t k = 0; k < n; ++k) {
+                const int x
+                    = std::clamp(static_cast<int>((t[k] - Start) * scale), 0, PlotWidth - 1);
+                lo[static_cast<std::size_t>(x)] = std::min(lo[static_cast<std::size_t>(x)], v[k]);
+                hi[static_cast<std::size_t>(x)] = std::max(hi[static_cast<std::size_t>(x)], v[k]);
+            }
+            benchmark::DoNotOptimize(lo.data());
+            benchmark::DoNotOptimize(hi.data());
+        }
+        benchmark::ClobberMemory();
+    }
+    SetPerSample(state, n * channels);
+}
+
+#ifdef KYMO_HAVE_QCUSTOMPLOT
+// QCustomPlot in its fastest set-up: lines without antialiasing, fast polylines, its own adaptive
+// sampling (on by default), drawn into an image of the same size as the chart's.
+SizeCache<QCustomPlot> PeerCache;
+
+std::unique_ptr<QCustomPlot> MakePeer(const std::vector<Series> &data)
+{
+    auto plot = std::make_unique<QCustomPlot>();
+    plot->resize(Width, Height);
+    plot->setNotAntialiasedElements(QCP::aeAll);
+    plot->setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
+    for (const Series &s : data) {
+        QVector<double> keys(static_cast<qsizetype>(s.Times.size()));
+        QVector<double> values(static_cast<qsizetype>(s.Values.size()));
+        for (std::size_t i = 0; i < s.Times.size(); ++i) {
+            keys[static_cast<qsizetype>(i)] = (s.Times[i] - Start) * 86400;
+            values[static_cast<qsizetype>(i)] = s.Values[i];
+        }
+        plot->addGraph()->setData(keys, values, true);
+    }
+    plot->xAxis->setRange(0, Span * 86400);
+    plot->yAxis->setRange(-10, 110);
+    return plot;
+}
+
+QCustomPlot &Peer(std::int64_t n, int channels)
+{
+    return PeerCache.Get(n, channels, [&] {
+        ChartCache.Release(); // the chart's copy of large data goes first
+        return MakePeer(Data(n, channels));
+    });
+}
+
+void BM_QCustomPlot(benchmark::State &state)
+{
+    const std::int64_t n = state.range(0);
+    const int channels = static_cast<int>(state.range(1));
+    QCustomPlot &plot = Peer(n, channels);
+    QImage image(Width, Height, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QCPPainter painter(&image);
+        plot.toPainter(&painter, Width, Height);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::ClobberMemory();
+    }
+    SetPerSample(state, n * channels);
+}
+#endif
+
+void Sizes(benchmark::internal::Benchmark *b, bool adaptiveArg)
+{
+    for (int channels : {1, 8})
+        for (std::int64_t n : {10000, 100000, 1000000, 10000000})
+            for (int adaptive : adaptiveArg ? std::vector<int> {0, 1} : std::vector<int> {0})
+                b->Args({n, channels, adaptive});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// Keeps each run's milliseconds per frame for the table at the end.
+class TableReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                Ms[r.benchmark_name()] = r.GetAdjustedRealTime(); // kMillisecond units
+    }
+    std::map<std::string, double> Ms;
+};
+
+double Find(const std::map<std::string, double> &ms, const std::string &name)
+{
+    const auto it = ms.find(name + "/real_time");
+    return it == ms.end() ? std::nan("") : it->second;
+}
+
+void PrintTable(const std::map<std::string, double> &ms)
+{
+    std::printf("\nms per frame, %d x %d\n", Width, Height);
+    std::printf("%9s %3s %9s %9s %9s %9s | %11s %11s %9s %9s\n", "samples", "ch", "floor", "plain",
+                "adaptive", "QCP", "plain/floor", "adapt/floor", "QCP/plain", "QCP/adapt");
+    for (int channels : {1, 8}) {
+        for (long n : {10000L, 100000L, 1000000L, 10000000L}) {
+            const std::string size = "/" + std::to_string(n) + "/" + std::to_string(channels);
+            const double floor = Find(ms, "BM_Floor" + size + "/0");
+            const double plain = Find(ms, "BM_Kymo" + size + "/0");
+            const double adaptive = Find(ms, "BM_Kymo" + size + "/1");
+            const double peer = Find(ms, "BM_QCustomPlot" + size + "/0");
+            std::printf("%9ld %3d %9.3f %9.3f %9.3f %9.3f | %11.2f %11.2f %9.2f %9.2f\n", n,
+                        channels, floor, plain, adaptive, peer, plain / floor, adaptive / floor,
+                        peer / plain, peer / adaptive);
+        }
+    }
+    std::printf("empty frame (grid and labels): %.3f ms\n", Find(ms, "BM_KymoEmptyFrame"));
+}
+
+} // namespace
+
+BENCHMARK(BM_KymoEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Floor)->Apply([](auto *b) { Sizes(b, false); });
+BENCHMARK(BM_Kymo)->Apply([](auto *b) { Sizes(b, true); });
+#ifdef KYMO_HAVE_QCUSTOMPLOT
+BENCHMARK(BM_QCustomPlot)->Apply([](auto *b) { Sizes(b, false); });
+#endif
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintTable(reporter.Ms);
+    ChartCache.Release();
+#ifdef KYMO_HAVE_QCUSTOMPLOT
+    PeerCache.Release();
+#endif
+    DataCache.Release();
+    benchmark::Shutdown();
+    return 0;
+}
