@@ -361,6 +361,37 @@ TEST_F(Demo2Test, MarkerShowsTimeAndTheListedChannelsValue)
     EXPECT_EQ(form.edValue->Text(), "12.5");
 }
 
+TEST_F(Demo2Test, MouseOnTheChartReachesTheReadoutTheDurationBarAndThePanel)
+{
+    Sample(200);
+    form.timOnlineTimer(form.timOnline);
+    const auto drag = [&](TMouseButton button, TShiftState shift, int x1, int y1, int x2, int y2) {
+        form.Kymo1->ChartMouseDown(button, shift, x1, y1);
+        form.Kymo1->ChartMouseMove(shift, x2, y2);
+        form.Kymo1->ChartMouseUp(button, shift, x2, y2);
+    };
+
+    drag(mbLeft, {}, 300, 100, 300, 100);
+    EXPECT_FALSE(form.edTime->Text().isEmpty());
+    EXPECT_FALSE(form.edValue->Text().isEmpty());
+
+    drag(mbLeft, {ssShift}, 100, 100, 200, 100);
+    const int seconds = form.sbDuration->Position();
+    EXPECT_GT(seconds, 5);
+    EXPECT_LT(seconds, 299);
+    EXPECT_EQ(form.Kymo1->Duration(), Days(seconds));
+
+    // The panel follows the scale drag; the drag's closing step re-applies the unrounded
+    // scale, which the one-decimal display cannot tell apart, so the chart keeps it.
+    drag(mbRight, {}, 300, 100, 300, 133);
+    const Single scaleMax = form.Kymo1->GetChanScaleMax(1);
+    EXPECT_NE(scaleMax, 110.0f);
+    EXPECT_NEAR(static_cast<double>(form.pbsScaleMax->Value()), static_cast<double>(scaleMax),
+                0.05);
+    EXPECT_NEAR(static_cast<double>(form.pbsScaleMin->Value()),
+                static_cast<double>(form.Kymo1->GetChanScaleMin(1)), 0.05);
+}
+
 TEST_F(Demo2Test, SetupPanelsCollapseAndComeBackAtTheirWidth)
 {
     form.SetupChannels1->trigger();
