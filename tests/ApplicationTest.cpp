@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "ErrorBoxRecorder.h"
 #include "QtPrinters.h"
 #include "platform/Exception.h"
 
@@ -12,19 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Records what the error box would show while it lives.
-struct ErrorBoxRecorder
-{
-    ErrorBoxRecorder()
-    {
-        SetErrorBoxHook([this](const QString &caption, const QString &text) {
-            shown.emplace_back(caption, text);
-        });
-    }
-    ~ErrorBoxRecorder() { SetErrorBoxHook({}); }
-    std::vector<std::pair<QString, QString>> shown;
-};
 
 TEST(Application, TitleIsTheProgramNameWithLowerCaseAfterTheFirstLetter)
 {

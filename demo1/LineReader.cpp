@@ -1,0 +1,149 @@
+#include "demo1/LineReader.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t BufferBytes = std::size_t {1} << 20;
+constexpr char CtrlZ = '\x1a';
+
+} // namespace
+
+EInOutError EInOutError::FromErrno(int Error)
+{
+    switch (Error) {
+    case ENOENT:
+        return EInOutError(QStringLiteral("File not found"));
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return EInOutError(QStringLiteral("Invalid filename"));
+    case EMFILE:
+    case ENFILE:
+        return EInOutError(QStringLiteral("Too many open files"));
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return EInOutError(QStringLiteral("File access denied"));
+    default:
+        return EInOutError(QStringLiteral("I/O error %1").arg(Error));
+    }
+}
+
+TLineReader::TLineReader(const QString &FileName)
+{
+    const QByteArray path = QFile::encodeName(FileName);
+    FFd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (FFd < 0)
+        throw EInOutError::FromErrno(errno);
+    struct stat st
+    {
+    };
+    if (::fstat(FFd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(FFd);
+        throw EInOutError::FromErrno(error);
+    }
+    FFileSize = st.st_size;
+    FBuffer.resize(BufferBytes);
+}
+
+TLineReader::~TLineReader()
+{
+    ::close(FFd);
+}
+
+void TLineReader::Rewind()
+{
+    if (::lseek(FFd, 0, SEEK_SET) < 0)
+        throw EInOutError::FromErrno(errno);
+    FConsumed = 0;
+    FBegin = FEnd = FSearched = 0;
+    FNextCR = FNextSub = NotSearched;
+    FAtEof = false;
+    FStopped = false;
+}
+
+bool TLineReader::NextLine(std::string_view &Line)
+{
+    if (FStopped)
+        return false;
+    const char *lf = nullptr;
+    while (!(lf = static_cast<const char *>(std::memchr(FBuffer.data() + FBegin + FSearched, '\n',
+                                                        FEnd - FBegin - FSearched)))) {
+        FSearched = FEnd - FBegin;
+        if (!Fill())
+            break;
+    }
+    const std::size_t end = lf ? static_cast<std::size_t>(lf - FBuffer.data()) : FEnd;
+    if (!lf && FBegin == FEnd)
+        return false;
+    if (FBuffer[FBegin] == CtrlZ && end > FBegin) {
+        FStopped = true;
+        return false;
+    }
+    const std::size_t next = lf ? end + 1 : end;
+    const std::size_t lineEnd = CleanLine(FBegin, end);
+    Line = std::string_view(FBuffer.data() + FBegin, lineEnd - FBegin);
+    FConsumed += static_cast<std::int64_t>(next - FBegin);
+    FBegin = next;
+    FSearched = 0;
+    return true;
+}
+
+// Cuts the line [begin, end) at a Ctrl+Z and removes its CRs in place; returns the new end.
+std::size_t TLineReader::CleanLine(std::size_t begin, std::size_t end)
+{
+    const std::size_t sub = NextSpecial(FNextSub, CtrlZ, begin);
+    if (sub < end)
+        end = sub;
+    std::size_t cr = NextSpecial(FNextCR, '\r', begin);
+    if (cr >= end)
+        return end;
+    std::size_t out = cr;
+    for (std::size_t i = cr; i < end; ++i)
+        if (FBuffer[i] != '\r')
+            FBuffer[out++] = FBuffer[i];
+    return out;
+}
+
+// The next position of byte at or after from, remembered in cached so that a file without
+// that byte is searched once per buffer, not once per line.
+std::size_t TLineReader::NextSpecial(std::size_t &cached, char byte, std::size_t from)
+{
+    if (cached != NotSearched && cached >= from)
+        return cached;
+    const void *hit = std::memchr(FBuffer.data() + from, byte, FEnd - from);
+    cached = hit ? static_cast<std::size_t>(static_cast<const char *>(hit) - FBuffer.data()) : FEnd;
+    return cached;
+}
+
+// Reads more of the file behind the unread bytes; false at the end of the file.
+bool TLineReader::Fill()
+{
+    if (FAtEof)
+        return false;
+    const std::size_t unread = FEnd - FBegin;
+    if (FBegin > 0) {
+        std::memmove(FBuffer.data(), FBuffer.data() + FBegin, unread);
+        FBegin = 0;
+        FEnd = unread;
+    }
+    if (FEnd == FBuffer.size())
+        FBuffer.resize(FBuffer.size() * 2); // one line longer than the buffer
+    ssize_t n;
+    do
+        n = ::read(FFd, FBuffer.data() + FEnd, FBuffer.size() - FEnd);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        throw EInOutError::FromErrno(errno);
+    FEnd += static_cast<std::size_t>(n);
+    FNextCR = FNextSub = NotSearched; // positions moved: search again
+    FAtEof = n == 0;
+    return n > 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Reads a data file line by line through large buffered reads, keeping no more of the file in
+// memory than the buffer (which grows only for a line longer than itself).
+//
+// A line ends at LF or CR LF; the break is not part of it and every other CR is dropped from it.
+// A Ctrl+Z byte (1A hex) at the start of a line ends the file; inside a line it ends the line and
+// the rest up to the next break is skipped. A break after the last line adds no empty line.
+
+#include "platform/Exception.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// A file that cannot be opened or read, with the platform's message ("File not found",
+// "File access denied", "I/O error <n>").
+class EInOutError : public Exception
+{
+public:
+    using Exception::Exception;
+    // The error for a system error number.
+    static EInOutError FromErrno(int Error);
+};
+
+class TLineReader
+{
+public:
+    // Opens FileName for reading; raises EInOutError.
+    explicit TLineReader(const QString &FileName);
+    ~TLineReader();
+    TLineReader(const TLineReader &) = delete;
+    TLineReader &operator=(const TLineReader &) = delete;
+
+    // The file's length in bytes when it was opened.
+    std::int64_t FileSize() const { return FFileSize; }
+    // Bytes of the file taken by the lines read so far, their breaks included.
+    std::int64_t Consumed() const { return FConsumed; }
+
+    // The next line in Line, valid until the next call; false at the end of the file. Raises
+    // EInOutError when reading fails.
+    bool NextLine(std::string_view &Line);
+
+    // Back to the start of the file.
+    void Rewind();
+
+private:
+    bool Fill();
+    std::size_t NextSpecial(std::size_t &cached, char byte, std::size_t from);
+    std::size_t CleanLine(std::size_t begin, std::size_t end);
+
+    int FFd = -1;
+    std::int64_t FFileSize = 0;
+    std::int64_t FConsumed = 0;
+    std::vector<char> FBuffer;
+    std::size_t FBegin = 0;    // first unread byte in FBuffer
+    std::size_t FEnd = 0;      // end of the bytes read into FBuffer
+    std::size_t FSearched = 0; // bytes from FBegin already known to hold no LF
+    // Position of the next CR at or after FBegin, FEnd for none, NotSearched before a search.
+    static constexpr std::size_t NotSearched = static_cast<std::size_t>(-1);
+    std::size_t FNextCR = NotSearched;
+    std::size_t FNextSub = NotSearched; // the same for Ctrl+Z
+    bool FAtEof = false;                // nothing more to read from the file
+    bool FStopped = false;              // a Ctrl+Z at the start of a line was met
+};

@@ -1,0 +1,244 @@
+// TForm1: the import of a data file.
+#include "demo1/TKymo_Demo1_Unit1.h"
+
+#include "demo1/LineReader.h"
+#include "demo1/RecordParser.h"
+#include "platform/Application.h"
+#include "platform/DateTime.h"
+#include "platform/Numeric.h"
+#include "platform/Regional.h"
+#include "platform/StrToFloat.h"
+#include "platform/Widgets/MenuItem.h"
+#include "platform/Widgets/ProgressBar.h"
+#include "platform/Widgets/ScrollBar.h"
+#include "platform/Widgets/StatusBar.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// How long an import may run before it lets the window handle its events (repaint, progress,
+// a click on close). Events are looked at by elapsed time, not per line: a turn of the event
+// loop costs as much as reading dozens of lines.
+constexpr qint64 EventIntervalMs = 25;
+
+// Thrown inside an import to stop it when the window is being closed.
+struct ImportStopped
+{
+};
+
+// The progress bar counts in steps of 1280 bytes.
+int ProgressSteps(std::int64_t bytes)
+{
+    return static_cast<int>(std::min<std::int64_t>(bytes / 128 / 10, INT_MAX));
+}
+
+QString Number(std::int64_t n)
+{
+    return QString::number(n);
+}
+
+// Marks the form as importing for its lifetime, so that no second import starts, and closes
+// the window afterwards when that was asked for meanwhile.
+class ImportScope
+{
+public:
+    ImportScope(bool &importing, bool &closeRequested, QWidget *window, QAction *command)
+        : FImporting(importing)
+        , FCloseRequested(closeRequested)
+        , FWindow(window)
+        , FCommand(command)
+    {
+        FImporting = true;
+        FCommand->setEnabled(false);
+    }
+    ~ImportScope()
+    {
+        FImporting = false;
+        FCommand->setEnabled(true);
+        if (FCloseRequested)
+            QTimer::singleShot(0, FWindow, &QWidget::close);
+    }
+    ImportScope(const ImportScope &) = delete;
+    ImportScope &operator=(const ImportScope &) = delete;
+
+private:
+    bool &FImporting;
+    bool &FCloseRequested;
+    QWidget *FWindow;
+    QAction *FCommand;
+};
+
+} // namespace
+
+void TForm1::OpenFileClick(QObject *)
+{
+    if (FImporting)
+        return;
+    QFileDialog dialog(this);
+    dialog.setDirectory(QCoreApplication::applicationDirPath());
+    dialog.setNameFilters(
+        {QStringLiteral("Text Files (*.txt)"), QStringLiteral("Log Files (*.log)")});
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    ImportFile(dialog.selectedFiles().constFirst());
+}
+
+void TForm1::ImportFile(const QString &FileName)
+{
+    if (FImporting)
+        return;
+    const ImportScope scope(FImporting, FCloseRequested, this, OpenFile);
+    try {
+        std::unique_ptr<TLineReader> reader = StartImport(FileName);
+        const std::int64_t lines = ScanLines(*reader);
+        const int fields = ReadHeader(*reader, lines);
+        const std::int64_t records = ReadRows(*reader, fields, lines);
+        reader.reset(); // the file is closed before the results are shown
+        FinishImport(fields, records, lines);
+    } catch (const ImportStopped &) {
+        // The window is closing; what was read stays until it goes.
+    }
+}
+
+int TForm1::CountNoOfFields(const QString &Line) const
+{
+    return static_cast<int>(Line.count(u';'));
+}
+
+std::unique_ptr<TLineReader> TForm1::StartImport(const QString &FileName)
+{
+    Kymo1->SetNoOfChan(0);
+    Kymo1->ClearChanData(0); // a second file must not mix with the first one's samples
+    UpdateThe_ChanSel();
+    setWindowTitle(QStringLiteral("TKymo Demo 1 - ") + FileName);
+    StatusBar1->SetPanelText(1, QStringLiteral("Open file ..."));
+    auto reader = std::make_unique<TLineReader>(FileName);
+    StatusBar1->SetPanelText(1, QStringLiteral("Readning file ..."));
+    FileScan->show();
+    FileScan->SetMax(ProgressSteps(reader->FileSize()));
+    FileScan->SetPosition(0);
+    FEventClock.start();
+    return reader;
+}
+
+std::int64_t TForm1::ScanLines(TLineReader &reader)
+{
+    std::int64_t lines = 0;
+    std::string_view line;
+    while (reader.NextLine(line)) {
+        ++lines;
+        if (lines % 100 == 0)
+            StatusBar1->SetPanelText(
+                3, QStringLiteral("Have scanned ") + Number(lines) + QStringLiteral(" rows ..."));
+        ImportProgress(reader);
+    }
+    return lines;
+}
+
+int TForm1::ReadHeader(TLineReader &reader, std::int64_t lines)
+{
+    Kymo1->SetDataDeep(static_cast<int>(std::min<std::int64_t>(lines, INT_MAX)));
+    reader.Rewind();
+    std::string_view line;
+    const QString header = reader.NextLine(line)
+        ? QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()))
+        : QString();
+    const int fields = CountNoOfFields(header);
+    Kymo1->SetNoOfChan(fields - 1);
+    StatusBar1->SetPanelText(2, QStringLiteral("No of fields :") + Number(Kymo1->NoOfChan()));
+    const QStringList names = TRecordParser::ChannelNames(header);
+    for (int i = 0; i < fields; ++i) {
+        Kymo1->SetChanName(i, names[i]);
+        Kymo1->SetChanEnabled(i, false);
+    }
+    return fields;
+}
+
+std::int64_t TForm1::ReadRows(TLineReader &reader, int fields, std::int64_t lines)
+{
+    const TRecordParser parser(fields, Regional().DecimalSeparator);
+    TKymo *const chart = Kymo1;
+    const auto store
+        = [chart](int chan, TDateTime time, Single value) { chart->AddValue(chan, time, value); };
+    std::int64_t rows = 0;
+    std::int64_t records = 1;
+    std::string_view line;
+    while (reader.NextLine(line)) {
+        ++rows;
+        ImportProgress(reader);
+        if (rows % 100 == 0)
+            StatusBar1->SetPanelText(3,
+                                     QStringLiteral(" Have read ") + Number(rows)
+                                         + QStringLiteral(" rows of ") + Number(lines));
+        ++records;
+        parser.ParseRow(line, store);
+    }
+    return records;
+}
+
+void TForm1::FinishImport(int fields, std::int64_t records, std::int64_t lines)
+{
+    FileScan->hide();
+    StatusBar1->SetPanelText(3,
+                             QStringLiteral(" Have read in ") + Number(records)
+                                 + QStringLiteral(" records of ") + Number(lines)
+                                 + QStringLiteral(" rows ..."));
+    StatusBar1->SetPanelText(1, QStringLiteral("File Closed ..."));
+    SetScalesFromData(fields);
+    CleanUpAtEndOfInput();
+}
+
+// Plain products, not margins: a smallest value of -10 gives ScaleMin -9.9.
+void TForm1::SetScalesFromData(int fields)
+{
+    for (int i = 0; i < fields; ++i) {
+        Kymo1->SetChanScaleMax(i, ExtendedToSingle(Kymo1->GetChanMaxValue(i) * 1.01L));
+        Kymo1->SetChanScaleMin(i, ExtendedToSingle(Kymo1->GetChanMinValue(i) * 0.99L));
+    }
+}
+
+// Moves the progress bar for the line just read and, when it moved and enough time has passed,
+// lets the window handle its events.
+void TForm1::ImportProgress(const TLineReader &reader)
+{
+    const int position = ProgressSteps(reader.Consumed());
+    if (position == FileScan->Position())
+        return;
+    FileScan->SetPosition(position);
+    if (FEventClock.elapsed() < EventIntervalMs)
+        return;
+    ProcessMessages();
+    FEventClock.start();
+    if (FCloseRequested)
+        throw ImportStopped();
+}
+
+void TForm1::CleanUpAtEndOfInput()
+{
+    if (Kymo1->NoOfChan() < 0)
+        return;
+    const TDateTime first = Kymo1->GetFirstTime();
+    const TDateTime last = Kymo1->GetLastTime();
+    if (!(first < last))
+        return;
+    const Extended span = static_cast<Extended>(last) - first;
+    const Extended days = std::trunc(span);
+    StatusBar1->SetPanelText(5,
+                             QStringLiteral(" Scanned time ") + Number(Trunc(span))
+                                 + QStringLiteral(" day(s), ")
+                                 + TimeToStr(static_cast<TDateTime>(span - days)));
+    // A span too long for the bar's integer range caps its maximum instead of overflowing.
+    scbDuration->SetMax(TruncInt(span * 86399));
+    scbDuration->SetPosition(scbDuration->Max());
+    Kymo1->SetDuration(span);
+    Kymo1->SetEndTime(last);
+    UpdateThe_ChanSel();
+}

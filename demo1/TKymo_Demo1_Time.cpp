@@ -1,0 +1,75 @@
+// TForm1: the duration and end-time scroll bars and the marker readout.
+#include "demo1/TKymo_Demo1_Unit1.h"
+
+#include "platform/DateTime.h"
+#include "platform/Format.h"
+#include "platform/Numeric.h"
+#include "platform/Widgets/Edit.h"
+#include "platform/Widgets/ScrollBar.h"
+#include "platform/Widgets/StatusBar.h"
+
+namespace {
+
+constexpr Extended SecondsPerDay = 86400;
+
+QString TwoDigits(int n)
+{
+    return QString::number(n).rightJustified(2, u'0');
+}
+
+// The short date, then a blank and the long time unless hours, minutes and seconds are all 0.
+QString MarkerTimeText(TDateTime dt)
+{
+    if (FormatDateTime(QStringLiteral("hhnnss"), dt) == QLatin1String("000000"))
+        return DateToStr(dt);
+    return DateToStr(dt) + u' ' + TimeToStr(dt);
+}
+
+} // namespace
+
+void TForm1::scbDurationChange(QObject *)
+{
+    StatusBar1->SetPanelText(4, QStringLiteral("Duration : ") + myDurationTime());
+    Kymo1->SetDuration(scbDuration->Position() / SecondsPerDay);
+}
+
+QString TForm1::myDurationTime() const
+{
+    const int p = scbDuration->Position();
+    const int h = p / 3600;
+    const int m = (p - 3600 * h) / 60;
+    const int s = p % 60;
+    const QString clock = u':' + TwoDigits(m) + u':' + TwoDigits(s);
+    if (h <= 23)
+        return TwoDigits(h) + clock;
+    return QString::number(h / 24) + QStringLiteral(" dag, ") + TwoDigits(h % 24) + clock;
+}
+
+void TForm1::scbRewindChange(QObject *)
+{
+    const TDateTime first = Kymo1->GetFirstTime();
+    const TDateTime last = Kymo1->GetLastTime();
+    const Extended d = scbDuration->Position() / SecondsPerDay;
+    if (!(first + d < last))
+        return; // no more data than one window
+    const Extended range = last - (first + d);
+    const Extended fromEnd
+        = static_cast<Extended>(scbRewind->Max() - scbRewind->Position()) / scbRewind->Max();
+    Kymo1->SetEndTime(last - fromEnd * range);
+}
+
+void TForm1::Kymo1ChangedTimeScale(TKymo *)
+{
+    scbDuration->SetPosition(TruncInt(Kymo1->Duration() * SecondsPerDay));
+}
+
+void TForm1::Kymo1ChangedMarker(TKymo *, TDateTime dt, const std::vector<Single> &Values)
+{
+    Edit1->SetText(MarkerTimeText(dt));
+    const int chan = Kymo1->SelChan();
+    // Without a channel there is no value to show.
+    const bool known = chan >= 0 && static_cast<std::size_t>(chan) < Values.size();
+    Edit2->SetText(
+        known ? FormatFloat(QStringLiteral("##0.00"), Values[static_cast<std::size_t>(chan)])
+              : QString());
+}

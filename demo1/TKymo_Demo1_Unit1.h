@@ -1,0 +1,171 @@
+#pragma once
+// The viewer's main window: the chart, the channel list and setup panel, the duration and
+// end-time scroll bars, the status bar, and the import of a data file.
+//
+// Components are public under their names in the window description and handlers are public
+// methods, so that a test drives the window as a user would. Handlers run nested when code
+// changes a control (a list rebuild raises the list's click, which fills the panel, whose
+// controls write their values back into the chart).
+
+#include "chart/Kymo.h"
+#include "platform/Types.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class TCheckBox;
+class TColorBox;
+class TComboBox;
+class TEdit;
+class TForm_About;
+class TGroupBox;
+class TLineReader;
+class TMainMenu;
+class TMenuItem;
+class TMyRadioGroup;
+class TPBNumEdit;
+class TPBSuperSpin;
+class TProgressBar;
+class TScrollBar;
+class TStatusBar;
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Builds the window as described and runs FormCreate.
+    explicit TForm1(QWidget *Parent = nullptr);
+    ~TForm1() override;
+
+    // ---- start-up and menu commands ----
+    void FormCreate(QObject *Sender);
+    void FormShow(QObject *Sender);
+    void ChannelSetupClick(QObject *Sender);
+    // Shows Form_About modally (made on first use when the program gave none).
+    void About1Click(QObject *Sender);
+    void ExitClick(QObject *Sender);
+
+    // ---- import ----
+    // Asks for a file and imports it; cancelling changes nothing.
+    void OpenFileClick(QObject *Sender);
+    // Imports FileName into the chart: counts its lines, sizes the buffers, reads the header
+    // and every row, sets the scales and the window. Errors propagate to the caller (the
+    // guard of the command shows them); what was done before an error stays. Does nothing
+    // while another import runs.
+    void ImportFile(const QString &FileName);
+    // The number of ";" in Line.
+    int CountNoOfFields(const QString &Line) const;
+    // Sets the duration bar's range and the chart's window to the loaded data and rebuilds
+    // the channel list; does nothing without channels or without a time span.
+    void CleanUpAtEndOfInput();
+    bool Importing() const { return FImporting; }
+
+    // ---- channel list and setup panel ----
+    void UpdateThe_ChanSel();
+    void UpdateChanSel_Datas();
+    void ChanSel_Click(QObject *Sender);
+    void ChanSelDblClick(QObject *Sender);
+    void edNameChange(QObject *Sender);
+    void edDescrChange(QObject *Sender);
+    void edUnitChange(QObject *Sender);
+    void pbsScaleMaxChange(QObject *Sender);
+    void pbsScaleMinChange(QObject *Sender);
+    void pbsLimMaxChange(QObject *Sender);
+    void pbsLimMinChange(QObject *Sender);
+    void cbColorChange(QObject *Sender);
+    void cbLineStyleChange(QObject *Sender);
+    void cbEnabledClick(QObject *Sender);
+    void cbLimEnClick(QObject *Sender);
+    void cbAdaptPlotClick(QObject *Sender);
+    void btnOptimizeScaleClick(QObject *Sender);
+    void Kymo1ChangedChanScale(TKymo *Sender, int Chan);
+
+    // ---- time navigation and marker ----
+    void scbDurationChange(QObject *Sender);
+    void scbRewindChange(QObject *Sender);
+    // The duration bar's position as "hh:mm:ss", or "<d> dag, hh:mm:ss" from 24 hours on.
+    QString myDurationTime() const;
+    void Kymo1ChangedTimeScale(TKymo *Sender);
+    void Kymo1ChangedMarker(TKymo *Sender, TDateTime dt, const std::vector<Single> &Values);
+
+    // ---- components ----
+    TMainMenu *MainMenu1;
+    QMenu *Arkiv1;
+    TMenuItem *OpenFile;
+    TMenuItem *Exit;
+    QMenu *Visa1;
+    TMenuItem *ChannelSetup;
+    QMenu *N1;
+    TMenuItem *About1;
+
+    TKymo *Kymo1;
+    TMyRadioGroup *ChanSel;
+    TGroupBox *gbChanConf;
+    TEdit *edName;
+    TEdit *edDescr;
+    TEdit *edUnit;
+    TPBSuperSpin *pbsScaleMax;
+    TPBNumEdit *pbnScMax;
+    TPBSuperSpin *pbsScaleMin;
+    TPBNumEdit *pbnScMin;
+    TPBSuperSpin *pbsLimMax;
+    TPBSuperSpin *pbsLimMin;
+    TColorBox *cbColor;
+    TComboBox *cbLineStyle;
+    TCheckBox *cbEnabled;
+    TCheckBox *cbLimEn;
+    TCheckBox *cbAdaptPlot;
+    QPushButton *btnOptimizeScale;
+    TEdit *Edit1;
+    TEdit *Edit2;
+
+    QFrame *Panel1;
+    QFrame *Panel3;
+    QLabel *Label16;
+    QLabel *Label17;
+    TScrollBar *scbDuration;
+    TScrollBar *scbRewind;
+    TProgressBar *FileScan;
+    TStatusBar *StatusBar1;
+
+    // The About box the program made at start-up, or nullptr.
+    TForm_About *Form_About = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Window description, by part.
+    void CreateMenu();
+    void CreateChart();
+    QWidget *CreateChannelPanel();
+    void CreateBottomPanel();
+    void CreateStatusBar();
+    void AssignEvents();
+    void AssignChartEvents();
+
+    // Import, by step.
+    std::unique_ptr<TLineReader> StartImport(const QString &FileName);
+    std::int64_t ScanLines(TLineReader &reader);
+    int ReadHeader(TLineReader &reader, std::int64_t lines);
+    std::int64_t ReadRows(TLineReader &reader, int fields, std::int64_t lines);
+    void FinishImport(int fields, std::int64_t records, std::int64_t lines);
+    void ImportProgress(const TLineReader &reader);
+    void SetScalesFromData(int fields);
+
+    bool FCentred = false;
+    bool FImporting = false;
+    bool FCloseRequested = false; // the window was closed while an import ran
+    QElapsedTimer FEventClock;    // since the import last let the window handle its events
+};

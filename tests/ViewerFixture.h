@@ -1,0 +1,47 @@
+#pragma once
+// A viewer window under pinned regional settings, with the error box recorded.
+#include "ErrorBoxRecorder.h"
+#include "QtPrinters.h"
+#include "demo1/TKymo_Demo1_Unit1.h"
+#include "platform/Application.h"
+#include "platform/Regional.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline TRegionalSettings ViewerRegional(QChar decimalSeparator)
+{
+    TRegionalSettings s;
+    s.DecimalSeparator = decimalSeparator;
+    s.ThousandSeparator = decimalSeparator == u',' ? u'.' : u',';
+    s.DateSeparator = u'.';
+    s.ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+    s.LongTimeFormat = QStringLiteral("hh:nn:ss");
+    return s;
+}
+
+inline QString DataFile(const char *name)
+{
+    return QStringLiteral(KYMO_TEST_DATA "/") + QString::fromLatin1(name);
+}
+
+class ViewerTest : public testing::Test
+{
+protected:
+    explicit ViewerTest(QChar decimalSeparator = u'.')
+        : FRegional(std::make_unique<ScopedRegional>(ViewerRegional(decimalSeparator)))
+        , form(std::make_unique<TForm1>())
+    {
+    }
+
+    // Imports as the menu command does: an error goes to the error box.
+    void Import(const QString &path)
+    {
+        Guarded([&] { form->ImportFile(path); });
+    }
+
+    std::unique_ptr<ScopedRegional> FRegional;
+    ErrorBoxRecorder errors;
+    std::unique_ptr<TForm1> form;
+};

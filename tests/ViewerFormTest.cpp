@@ -1,0 +1,307 @@
+// The viewer window: start-up, the channel list and setup panel, time navigation, the marker.
+#include "ViewerFixture.h"
+#include "platform/Widgets/CheckBox.h"
+#include "platform/Widgets/ColorBox.h"
+#include "platform/Widgets/ComboBox.h"
+#include "platform/Widgets/Edit.h"
+#include "platform/Widgets/GroupBox.h"
+#include "platform/Widgets/MenuItem.h"
+#include "platform/Widgets/PBNumEdit.h"
+#include "platform/Widgets/PBSuperSpin.h"
+#include "platform/Widgets/ScrollBar.h"
+#include "platform/Widgets/StatusBar.h"
+#include "shared/MyRadioGroup.h"
+#include "shared/TKymo_Demo_About_Unit.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void DoubleClick(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton);
+    QTest::mouseDClick(w, Qt::LeftButton);
+    QTest::mouseRelease(w, Qt::LeftButton);
+}
+
+// A shown window with a three-channel file loaded: Level, Flow and Rate.
+class ViewerForm : public ViewerTest
+{
+protected:
+    void Load()
+    {
+        form->show();
+        Import(DataFile("three_channels.txt"));
+        ASSERT_TRUE(errors.shown.empty());
+    }
+    TRadioButton *Item(int i) const { return form->ChanSel->Buttons(i); }
+};
+
+TEST_F(ViewerForm, StateAfterStart)
+{
+    form->show();
+    ASSERT_EQ(form->ChanSel->Count(), 1);
+    EXPECT_EQ(form->ChanSel->Item(0), QStringLiteral("0 - Chan_0"));
+    EXPECT_EQ(form->ChanSel->ItemIndex(), 0);
+    EXPECT_EQ(Item(0)->FontColor(), clRed);
+    EXPECT_FALSE(Item(0)->Bold());
+    EXPECT_EQ(Item(0)->Color(), clSkyBlue);
+    EXPECT_EQ(form->gbChanConf->title(), QStringLiteral(" Channel 0  "));
+    EXPECT_EQ(form->pbsScaleMax->Text(), QStringLiteral("110.0"));
+    EXPECT_EQ(form->pbsScaleMin->Text(), QStringLiteral("-10.0"));
+    EXPECT_EQ(form->pbsLimMax->Text(), QStringLiteral("90.0"));
+    EXPECT_EQ(form->pbsLimMin->Text(), QStringLiteral("10.0"));
+    EXPECT_EQ(form->cbColor->Selected(), clRed);
+    EXPECT_EQ(form->cbLineStyle->currentText(), QStringLiteral("psDash"));
+    EXPECT_FALSE(form->cbEnabled->Checked() || form->cbLimEn->Checked()
+                 || form->cbAdaptPlot->Checked());
+    EXPECT_TRUE(form->ChannelSetup->Checked());
+    EXPECT_EQ(form->gbChanConf->Tag(), 205);
+    EXPECT_EQ(form->scbDuration->Position(), 10);
+    EXPECT_EQ(form->scbRewind->Position(), 10000);
+    EXPECT_EQ(form->StatusBar1->PanelText(4), QString());
+    EXPECT_EQ(form->Kymo1->DataDeep(), 0);
+    EXPECT_EQ(form->Kymo1->NoOfChan(), 0);
+}
+
+TEST_F(ViewerForm, LoadedChannelsSelectingAndDoubleClicking)
+{
+    Load();
+    ASSERT_EQ(form->ChanSel->Count(), 3);
+    EXPECT_EQ(form->ChanSel->ItemIndex(), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(Item(i)->Bold() || Item(i)->Italic());
+
+    QTest::mouseClick(Item(2), Qt::LeftButton);
+    EXPECT_EQ(form->Kymo1->SelChan(), 2);
+    EXPECT_EQ(form->gbChanConf->title(), QStringLiteral(" Channel 2  "));
+    EXPECT_EQ(Item(2)->Color(), clSkyBlue);
+    EXPECT_EQ(Item(1)->Color(), clBtnFace);
+    EXPECT_EQ(form->edName->Text(), QStringLiteral("Rate"));
+    EXPECT_EQ(form->pbnScMax->Text(), QStringLiteral("9.0"));
+
+    DoubleClick(Item(0));
+    EXPECT_EQ(form->Kymo1->SelChan(), 0);
+    EXPECT_TRUE(form->Kymo1->GetChanEnabled(0));
+    EXPECT_TRUE(Item(0)->Bold() && Item(0)->Italic());
+    DoubleClick(Item(0));
+    EXPECT_FALSE(form->Kymo1->GetChanEnabled(0));
+    EXPECT_FALSE(Item(0)->Bold() || Item(0)->Italic());
+    DoubleClick(form->ChanSel); // the group's own area toggles the selected channel too
+    EXPECT_TRUE(form->Kymo1->GetChanEnabled(0));
+
+    form->UpdateThe_ChanSel();
+    EXPECT_TRUE(Item(0)->Bold() && !Item(0)->Italic()) << "a rebuilt list shows bold";
+}
+
+TEST_F(ViewerForm, TypingANameRenamesTheChannelAndItsItem)
+{
+    Load();
+    form->ChanSel->SetItemIndex(1);
+    form->edName->setFocus();
+    form->edName->end(false);
+    QTest::keyClick(form->edName, Qt::Key_Backspace);
+    EXPECT_EQ(form->Kymo1->GetChanName(1), QStringLiteral("Flo"));
+    EXPECT_EQ(form->ChanSel->Item(1), QStringLiteral("1 - Flo"));
+}
+
+TEST_F(ViewerForm, FillingThePanelWritesTheShownValuesBack)
+{
+    Load();
+    form->Kymo1->SetChanScaleMax(2, 20.402f);
+    form->ChanSel->SetItemIndex(2);
+    EXPECT_EQ(form->pbsScaleMax->Text(), QStringLiteral("20.4"));
+    EXPECT_EQ(form->Kymo1->GetChanScaleMax(2), 20.4f);
+}
+
+TEST_F(ViewerForm, OptimizeScaling)
+{
+    Load();
+    form->ChanSel->SetItemIndex(0); // Level runs from 2 to 50
+    ASSERT_EQ(form->pbnScMax->Text(), QStringLiteral("50.0"));
+    ASSERT_EQ(form->pbnScMin->Text(), QStringLiteral("2.0"));
+    form->btnOptimizeScale->click();
+    EXPECT_EQ(form->pbsScaleMax->Text(), QStringLiteral("55.0"));
+    EXPECT_EQ(form->Kymo1->GetChanScaleMax(0), 55.0f);
+    EXPECT_EQ(form->Kymo1->GetChanScaleMin(0), 1.8f);
+
+    form->pbnScMax->SetValue(0);
+    form->pbnScMin->SetValue(0);
+    form->btnOptimizeScaleClick(form->btnOptimizeScale);
+    EXPECT_EQ(form->Kymo1->GetChanScaleMax(0), 55.0f) << "both displays at 0: nothing happens";
+}
+
+TEST_F(ViewerForm, ChartScaleChangeRefreshesThePanel)
+{
+    Load();
+    form->Kymo1->SetChanScaleMax(1, 70);
+    form->Kymo1->SetChanScaleMin(1, -30);
+    form->Kymo1ChangedChanScale(form->Kymo1, 1);
+    EXPECT_EQ(form->pbsScaleMax->Text(), QStringLiteral("70.0"));
+    EXPECT_EQ(form->pbsScaleMin->Text(), QStringLiteral("-30.0"));
+}
+
+TEST_F(ViewerForm, ChannelSetupCollapsesAndRestoresThePanel)
+{
+    form->show();
+    QApplication::processEvents();
+    const int chartWidth = form->Kymo1->width();
+    form->ChannelSetup->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->ChannelSetup->Checked());
+    EXPECT_EQ(form->gbChanConf->width(), 0);
+    EXPECT_GT(form->Kymo1->width(), chartWidth);
+    EXPECT_TRUE(form->edName->isEnabled());
+    form->ChannelSetup->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->ChannelSetup->Checked());
+    EXPECT_EQ(form->gbChanConf->width(), 205);
+    EXPECT_EQ(form->Kymo1->width(), chartWidth);
+}
+
+class ViewerShortcuts : public ViewerForm
+{
+protected:
+    void SetUp() override
+    {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+};
+
+TEST_F(ViewerShortcuts, F1OpensTheAboutBox)
+{
+    bool aboutShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *about = qobject_cast<TForm_About *>(QApplication::activeModalWidget())) {
+            aboutShown = about->isVisible();
+            about->btnClose->click();
+        }
+    });
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    EXPECT_TRUE(aboutShown);
+}
+
+TEST_F(ViewerShortcuts, CtrlXClosesEvenFromAnEdit)
+{
+    form->edName->setFocus();
+    QTest::keyClick(form->edName, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ViewerForm, DurationBarText)
+{
+    const std::pair<int, const char *> cases[] = {
+        {5400, "Duration : 01:30:00"},
+        {86399, "Duration : 23:59:59"},
+        {10, "Duration : 00:00:10"},
+        {90061, "Duration : 1 dag, 01:01:01"},
+    };
+    form->scbDuration->SetMax(259197);
+    for (const auto &[position, text] : cases) {
+        form->scbDuration->SetPosition(position);
+        EXPECT_EQ(form->StatusBar1->PanelText(4), QString::fromLatin1(text));
+        EXPECT_EQ(form->Kymo1->Duration(), position / 86400.0L);
+    }
+    form->scbDuration->SetPosition(5400);
+    EXPECT_EQ(form->Kymo1->Duration(), 0.0625L);
+}
+
+TEST_F(ViewerForm, EndTimeBarMapsOntoWindowEnds)
+{
+    Load();                                // 45658 to 45661
+    form->scbDuration->SetPosition(43200); // half a day
+    const Extended d = 0.5L;
+    const std::pair<int, Extended> cases[] = {
+        {10000, 45661.0L},
+        {0, 45658.0L + d},
+        {5000, 45661.0L - 0.5L * (45661.0L - (45658.0L + d))},
+    };
+    for (const auto &[position, end] : cases) {
+        form->scbRewind->SetPosition(position);
+        EXPECT_EQ(form->Kymo1->EndTime(), end) << position;
+        EXPECT_EQ(form->Kymo1->Duration(), d);
+    }
+}
+
+TEST_F(ViewerForm, EndTimeBarDoesNothingWithDataShorterThanTheWindow)
+{
+    Import(DataFile("three_rows.txt")); // half a day
+    form->scbDuration->SetMax(86399);
+    form->scbDuration->SetPosition(86399);
+    const Extended end = form->Kymo1->EndTime();
+    form->scbRewind->SetPosition(0);
+    EXPECT_EQ(form->Kymo1->EndTime(), end);
+}
+
+TEST_F(ViewerForm, ChartZoomsMoveTheDurationBar)
+{
+    Load();
+    const std::pair<Extended, int> cases[] = {{12.7L, 12}, {5, 10}}; // chart seconds, bar
+    for (const auto &[seconds, bar] : cases) {
+        form->scbDuration->SetPosition(3600);
+        form->Kymo1->SetDuration(seconds / 86400); // what the zoom leaves
+        form->Kymo1ChangedTimeScale(form->Kymo1);
+        EXPECT_EQ(form->scbDuration->Position(), bar) << seconds;
+        EXPECT_EQ(form->Kymo1->Duration(), bar / 86400.0L) << seconds;
+    }
+}
+
+TEST_F(ViewerForm, PanAfterADurationOf23SecondsGives22)
+{
+    Load();
+    form->scbDuration->SetPosition(23);
+    form->Kymo1->SetEndTime(form->Kymo1->EndTime() - 0.25L); // what the pan leaves
+    form->Kymo1ChangedTimeScale(form->Kymo1);
+    EXPECT_EQ(form->scbDuration->Position(), 22);
+    EXPECT_EQ(form->Kymo1->Duration(), 22 / 86400.0L);
+}
+
+TEST_F(ViewerForm, PanLeavesTheEndBarUntilItMovesAgain)
+{
+    Load();
+    form->scbDuration->SetPosition(43200);
+    form->scbRewind->SetPosition(5000);
+    const Extended mapped = form->Kymo1->EndTime();
+    form->Kymo1->SetEndTime(mapped - 0.25L);
+    form->Kymo1ChangedTimeScale(form->Kymo1);
+    EXPECT_EQ(form->scbRewind->Position(), 5000);
+    EXPECT_EQ(form->scbDuration->Position(), 43200);
+    form->scbRewind->SetPosition(5001);
+    form->scbRewind->SetPosition(5000);
+    EXPECT_EQ(form->Kymo1->EndTime(), mapped);
+}
+
+TEST(ViewerMarker, ReadoutUnderADecimalComma)
+{
+    const ScopedRegional regional(ViewerRegional(u','));
+    TForm1 form;
+    form.Kymo1->SetNoOfChan(2);
+    form.Kymo1->SetSelectedChan(1);
+    struct Case
+    {
+        TDateTime Time;
+        Single Value;
+        const char *TimeText;
+        const char *ValueText;
+    };
+    const Case cases[] = {
+        {45658.5, 12.25f, "01.01.2025 12:00:00", "12,25"},
+        {45658.0, -3, "01.01.2025", "-3,00"},
+        {45659.0 + 1 / 86400.0, 234.5f, "02.01.2025 00:00:01", "234,50"},
+    };
+    for (const Case &c : cases) {
+        form.Kymo1ChangedMarker(form.Kymo1, c.Time, {0, c.Value, 7});
+        EXPECT_EQ(form.Edit1->Text(), QString::fromLatin1(c.TimeText));
+        EXPECT_EQ(form.Edit2->Text(), QString::fromLatin1(c.ValueText));
+    }
+    form.Kymo1->SetNoOfChan(-1);
+    form.Kymo1ChangedMarker(form.Kymo1, 45658.0, {});
+    EXPECT_EQ(form.Edit2->Text(), QString()) << "no channel, no value";
+}
+
+} // namespace

@@ -1,0 +1,354 @@
+// The viewer's import: what a complete import leaves, the counters, and every failure.
+#include "ViewerFixture.h"
+#include "platform/Widgets/CheckBox.h"
+#include "platform/Widgets/MenuItem.h"
+#include "platform/Widgets/ProgressBar.h"
+#include "platform/Widgets/ScrollBar.h"
+#include "platform/Widgets/StatusBar.h"
+#include "shared/MyRadioGroup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <climits>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+QString Panel(const TForm1 &f, int i)
+{
+    return f.StatusBar1->PanelText(i);
+}
+
+QString WriteFile(const QTemporaryDir &dir, const std::string &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
+void ExpectSample(const TKymo &k, int chan, int slot, TDateTime time, Single value)
+{
+    const TTrendSample s = k.GetChanSample(chan, slot);
+    EXPECT_EQ(s.Time, time) << "channel " << chan << " slot " << slot;
+    EXPECT_EQ(s.Value, value) << "channel " << chan << " slot " << slot;
+}
+
+using ViewerImport = ViewerTest;
+
+TEST_F(ViewerImport, ThreeRowsLeaveChannelsSamplesScalesAndWindow)
+{
+    const QString path = DataFile("three_rows.txt");
+    Import(path);
+    EXPECT_TRUE(errors.shown.empty());
+    const TKymo &k = *form->Kymo1;
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("TKymo Demo 1 - ") + path);
+    EXPECT_EQ(k.NoOfChan(), 1);
+    EXPECT_EQ(k.DataDeep(), 4);
+    EXPECT_EQ(k.GetChanName(0), QStringLiteral("A"));
+    EXPECT_EQ(k.GetChanName(1), QStringLiteral("B"));
+    EXPECT_FALSE(k.GetChanEnabled(0) || k.GetChanEnabled(1));
+    ExpectSample(k, 0, 0, 45658.5, 1.5f);
+    ExpectSample(k, 1, 0, 45658.5, -10);
+    ExpectSample(k, 0, 2, 45659, 5.25f);
+    ExpectSample(k, 1, 2, 45659, 6);
+    EXPECT_EQ(k.GetChanLastIdx(0), 2);
+    EXPECT_EQ(k.GetChanScaleMax(0), static_cast<Single>(5.25L * 1.01L));
+    EXPECT_EQ(k.GetChanScaleMin(0), static_cast<Single>(1.5L * 0.99L));
+    EXPECT_EQ(k.GetChanScaleMin(1), -9.9f) << "a plain product, not a margin";
+    EXPECT_EQ(k.GetChanScaleMax(1), 6.1f) << "6.06, written back by the panel as shown";
+
+    EXPECT_EQ(Panel(*form, 1), QStringLiteral("File Closed ..."));
+    EXPECT_EQ(Panel(*form, 2), QStringLiteral("No of fields :1"));
+    EXPECT_EQ(Panel(*form, 3), QStringLiteral(" Have read in 4 records of 4 rows ..."));
+    EXPECT_EQ(Panel(*form, 4), QStringLiteral("Duration : 11:59:59"));
+    EXPECT_EQ(Panel(*form, 5), QStringLiteral(" Scanned time 0 day(s), 12:00:00"));
+    EXPECT_FALSE(form->FileScan->isVisibleTo(form.get()));
+
+    EXPECT_EQ(form->scbDuration->Max(), 43199); // Trunc(0.5 * 86399)
+    EXPECT_EQ(form->scbDuration->Position(), 43199);
+    EXPECT_EQ(form->scbRewind->Position(), 10000) << "the end-time bar is not touched";
+    EXPECT_EQ(k.Duration(), 0.5L);
+    EXPECT_EQ(k.EndTime(), 45659.0L);
+    EXPECT_EQ(k.StartTime(), 45658.5L);
+
+    ASSERT_EQ(form->ChanSel->Count(), 2);
+    EXPECT_EQ(form->ChanSel->Item(1), QStringLiteral("1 - B"));
+    EXPECT_EQ(form->ChanSel->ItemIndex(), 1);
+    EXPECT_EQ(k.SelChan(), 1);
+    EXPECT_FALSE(form->ChanSel->Buttons(0)->Bold());
+}
+
+TEST_F(ViewerImport, ScalesAreProductsOfTheExtremes)
+{
+    Import(DataFile("scale_2_to_50.txt"));
+    EXPECT_EQ(form->Kymo1->GetChanScaleMax(0), 50.5f);
+    EXPECT_EQ(form->Kymo1->GetChanScaleMin(0), 1.98f);
+}
+
+TEST_F(ViewerImport, CountersOfA250LineFile)
+{
+    QStringList panel3;
+    QObject::connect(form->StatusBar1, &TStatusBar::PanelTextChanged,
+                     [&](int index, const QString &text) {
+                         if (index == 3)
+                             panel3 << text;
+                     });
+    Import(DataFile("lines250.txt"));
+    const QStringList expected = {
+        QStringLiteral("Have scanned 100 rows ..."),
+        QStringLiteral("Have scanned 200 rows ..."),
+        QStringLiteral(" Have read 100 rows of 250"),
+        QStringLiteral(" Have read 200 rows of 250"),
+        QStringLiteral(" Have read in 250 records of 250 rows ..."),
+    };
+    EXPECT_EQ(panel3, expected);
+    EXPECT_EQ(form->Kymo1->DataDeep(), 250);
+    EXPECT_EQ(form->Kymo1->GetChanLastIdx(1), 248);
+}
+
+TEST_F(ViewerImport, TimeSpans)
+{
+    struct Case
+    {
+        const char *File;
+        int Max;
+        const char *Duration;
+        const char *Scanned;
+        Extended Span;
+    };
+    const Case cases[] = {
+        {"span_1_5_days.txt", 129598, "Duration : 1 dag, 11:59:58",
+         " Scanned time 1 day(s), 12:00:00", 1.5L},
+        {"span_3_days.txt", 259197, "Duration : 2 dag, 23:59:57",
+         " Scanned time 3 day(s), 00:00:00", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
+        Import(DataFile(c.File));
+        EXPECT_EQ(form->scbDuration->Max(), c.Max);
+        EXPECT_EQ(form->scbDuration->Position(), c.Max);
+        EXPECT_EQ(Panel(*form, 4), QString::fromLatin1(c.Duration));
+        EXPECT_EQ(Panel(*form, 5), QString::fromLatin1(c.Scanned));
+        EXPECT_EQ(form->Kymo1->Duration(), c.Span) << "the whole span, not the bar's seconds";
+        EXPECT_EQ(form->Kymo1->StartTime(), 45658.0L);
+    }
+}
+
+TEST(ViewerImportRegional, DecimalCommasReadAlikeUnderBothSettings)
+{
+    for (const QChar separator : {u'.', u','}) {
+        const ScopedRegional regional(ViewerRegional(separator));
+        const ErrorBoxRecorder errors;
+        TForm1 form;
+        Guarded([&] { form.ImportFile(DataFile("three_rows.txt")); });
+        EXPECT_TRUE(errors.shown.empty()) << errors.Texts().join(u'|').toStdString();
+        ExpectSample(*form.Kymo1, 0, 1, 45658.75, 3);
+        ExpectSample(*form.Kymo1, 0, 2, 45659, 5.25f);
+    }
+}
+
+TEST_F(ViewerImport, EmptyHeaderOnlyAndSeparatorlessFiles)
+{
+    Import(DataFile("empty.txt"));
+    EXPECT_EQ(form->Kymo1->NoOfChan(), -1);
+    EXPECT_EQ(Panel(*form, 1), QStringLiteral("File Closed ..."));
+    EXPECT_EQ(Panel(*form, 2), QStringLiteral("No of fields :-1"));
+    EXPECT_EQ(Panel(*form, 3), QStringLiteral(" Have read in 1 records of 0 rows ..."));
+
+    Import(DataFile("header_only.txt"));
+    EXPECT_EQ(form->Kymo1->NoOfChan(), 1);
+    EXPECT_EQ(form->Kymo1->GetChanLastIdx(0), -1);
+    EXPECT_EQ(form->Kymo1->GetChanScaleMax(1), 0) << "from an empty channel's extremes";
+    EXPECT_EQ(form->scbDuration->Max(), 86399) << "the clean-up stops without a span";
+    EXPECT_EQ(Panel(*form, 5), QString());
+
+    Import(DataFile("no_separator_header.txt"));
+    EXPECT_EQ(form->Kymo1->NoOfChan(), -1);
+    EXPECT_EQ(Panel(*form, 2), QStringLiteral("No of fields :-1"));
+    EXPECT_EQ(Panel(*form, 3), QStringLiteral(" Have read in 3 records of 3 rows ..."));
+    EXPECT_TRUE(errors.shown.empty());
+}
+
+TEST_F(ViewerImport, CtrlZEndsTheFileAtALineStartAndCutsALine)
+{
+    Import(DataFile("ctrl_z.txt"));
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_EQ(form->Kymo1->DataDeep(), 4);
+    EXPECT_EQ(form->Kymo1->GetChanLastIdx(0), 2);
+    ExpectSample(*form->Kymo1, 0, 1, 45659, 2);
+    ExpectSample(*form->Kymo1, 0, 2, 45660, 3);
+}
+
+TEST_F(ViewerImport, FailuresKeepWhatWasDoneBefore)
+{
+    struct Case
+    {
+        const char *File;
+        QChar Separator;
+        const char *Message;
+        std::function<void(const TForm1 &)> Check;
+    };
+    const Case cases[] = {
+        {"missing.txt", u'.', "File not found.",
+         [](const TForm1 &f) {
+             EXPECT_EQ(Panel(f, 1), QStringLiteral("Open file ..."));
+             EXPECT_EQ(f.Kymo1->NoOfChan(), 0);
+             EXPECT_FALSE(f.FileScan->isVisibleTo(&f));
+         }},
+        {"decimal_point.txt", u',', "'45658.5' is not a valid floating point value.",
+         [](const TForm1 &f) {
+             EXPECT_EQ(f.Kymo1->NoOfChan(), 1);
+             EXPECT_EQ(f.Kymo1->GetChanName(1), QStringLiteral("Flow"));
+             EXPECT_EQ(f.Kymo1->GetChanLastIdx(0), -1);
+             EXPECT_EQ(f.Kymo1->GetChanScaleMax(1), 110) << "scales are not set";
+             EXPECT_EQ(f.ChanSel->Count(), 1) << "the list still shows the single channel";
+             EXPECT_TRUE(f.FileScan->isVisibleTo(&f));
+             EXPECT_EQ(Panel(f, 1), QStringLiteral("Readning file ..."));
+         }},
+        {"bad_third_value.txt", u'.', "'x' is not a valid floating point value.",
+         [](const TForm1 &f) {
+             EXPECT_EQ(f.Kymo1->GetChanLastIdx(0), 1);
+             EXPECT_EQ(f.Kymo1->GetChanLastIdx(1), 1);
+             EXPECT_EQ(f.Kymo1->GetChanLastIdx(2), 0);
+         }},
+        {"trailing_separator.txt", u'.', "'' is not a valid floating point value.",
+         [](const TForm1 &f) {
+             EXPECT_EQ(f.Kymo1->NoOfChan(), 2);
+             EXPECT_EQ(f.Kymo1->GetChanName(2), QString());
+             EXPECT_EQ(f.Kymo1->GetChanLastIdx(1), 0);
+         }},
+        {"empty_line.txt", u'.', "'' is not a valid floating point value.",
+         [](const TForm1 &f) { EXPECT_EQ(f.Kymo1->GetChanLastIdx(0), 0); }},
+        {"too_large.txt", u'.', "Floating point overflow.",
+         [](const TForm1 &f) { EXPECT_EQ(f.Kymo1->GetChanLastIdx(0), 0); }},
+        {"short_span.txt", u'.', "Scrollbar property out of range.",
+         [](const TForm1 &f) {
+             EXPECT_EQ(f.scbDuration->Max(), 86399);
+             EXPECT_EQ(Panel(f, 5), QStringLiteral(" Scanned time 0 day(s), 00:00:25"));
+             EXPECT_EQ(f.ChanSel->Count(), 1) << "the list is not rebuilt";
+             EXPECT_EQ(Panel(f, 1), QStringLiteral("File Closed ..."));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
+        const ScopedRegional regional(ViewerRegional(c.Separator));
+        const ErrorBoxRecorder box;
+        TForm1 f;
+        Guarded([&] { f.ImportFile(DataFile(c.File)); });
+        ASSERT_EQ(box.shown.size(), 1u);
+        EXPECT_EQ(box.shown[0].first, ApplicationTitle());
+        EXPECT_EQ(box.shown[0].second, QString::fromLatin1(c.Message));
+        c.Check(f);
+        EXPECT_FALSE(f.Importing());
+    }
+}
+
+TEST_F(ViewerImport, SecondFileEmptiesChannelZeroFirst)
+{
+    Import(DataFile("three_rows.txt"));
+    Import(DataFile("decimal_point.txt"));
+    EXPECT_EQ(form->Kymo1->GetChanLastIdx(0), 1) << "only the second file's two rows";
+    ExpectSample(*form->Kymo1, 0, 0, 45658.5, 12.25f);
+    EXPECT_EQ(form->Kymo1->GetChanName(0), QStringLiteral("Level"));
+}
+
+TEST_F(ViewerImport, SpanBeyondTheBarsRangeCapsItsMaximum)
+{
+    const QTemporaryDir dir;
+    Import(WriteFile(dir, "Time;A\n1;1\n30000;2\n")); // 29999 days x 86399 > 2^31
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_EQ(form->scbDuration->Max(), INT_MAX);
+    EXPECT_EQ(form->scbDuration->Position(), INT_MAX);
+    EXPECT_EQ(form->Kymo1->Duration(), 29999.0L);
+}
+
+TEST_F(ViewerImport, RunningOutOfMemoryIsReportedAndTheProgramGoesOn)
+{
+    // More channels x lines than this machine has memory for.
+    const std::uint64_t memory = static_cast<std::uint64_t>(sysconf(_SC_PHYS_PAGES))
+        * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    const std::uint64_t lines = 100000;
+    const std::uint64_t fields = memory / (12 * lines) * 2 + 2;
+    std::string bytes = "Time" + std::string(fields, ';') + "\n";
+    bytes += std::string(lines - 1, '\n');
+    const QTemporaryDir dir;
+    Import(WriteFile(dir, bytes));
+    EXPECT_EQ(errors.Texts(), QStringList {QStringLiteral("Out of memory.")});
+    EXPECT_EQ(form->Kymo1->NoOfChan(), 0) << "the chart keeps what it had";
+    EXPECT_FALSE(form->Importing());
+    Import(DataFile("three_rows.txt"));
+    EXPECT_EQ(form->Kymo1->NoOfChan(), 1) << "and can import again";
+}
+
+TEST_F(ViewerImport, CancellingTheDialogChangesNothing)
+{
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start(10);
+    form->OpenFileClick(form->OpenFile);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("TKymo Demo 1"));
+    EXPECT_EQ(Panel(*form, 1), QString());
+    EXPECT_EQ(form->Kymo1->NoOfChan(), 0);
+}
+
+// A file long enough that the import lets the window handle its events on the way.
+class LongImport : public ViewerTest
+{
+protected:
+    LongImport()
+    {
+        std::string bytes = "Time;A;B\n";
+        for (int i = 0; i < 600000; ++i)
+            bytes += std::to_string(45658 + i) + ";1.25;2.5\n";
+        path = WriteFile(dir, bytes);
+    }
+    // Runs action at the import's first look at the window's events.
+    void DuringImport(std::function<void()> action)
+    {
+        QTimer::singleShot(0, form.get(), std::move(action));
+        Import(path);
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(LongImport, ASecondImportCannotStartWhileOneRuns)
+{
+    bool wasImporting = false;
+    DuringImport([&] {
+        wasImporting = form->Importing();
+        form->ImportFile(DataFile("three_rows.txt"));
+    });
+    EXPECT_TRUE(wasImporting);
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_EQ(form->Kymo1->GetChanName(0), QStringLiteral("A"));
+    EXPECT_EQ(form->Kymo1->GetChanLastIdx(0), 599999);
+    EXPECT_TRUE(form->OpenFile->isEnabled());
+}
+
+TEST_F(LongImport, ClosingTheWindowStopsTheImport)
+{
+    form->show();
+    DuringImport([&] { form->close(); });
+    EXPECT_FALSE(form->Importing());
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_TRUE(form->isVisible()) << "closes once the import has stopped";
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_LT(form->Kymo1->GetChanLastIdx(0), 599999) << "stopped before the end";
+}
+
+} // namespace
