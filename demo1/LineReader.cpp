@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t BufferBytes = std::size_t {1} << 20;
+constexpr std::size_t BufferBytes = std::size_t {256} << 10; // fits the cache that parses it
 constexpr char CtrlZ = '\x1a';
 
 } // namespace
@@ -63,13 +63,13 @@ void TLineReader::Rewind()
     if (::lseek(FFd, 0, SEEK_SET) < 0)
         throw EInOutError::FromErrno(errno);
     FConsumed = 0;
-    FBegin = FEnd = FSearched = 0;
-    FNextCR = FNextSub = NotSearched;
+    FBegin = FEnd = FSearched = FNextCR = FNextSub = 0;
     FAtEof = false;
     FStopped = false;
 }
 
-bool TLineReader::NextLine(std::string_view &Line)
+// A line that needs more of the file, or has a CR or a Ctrl+Z, or the end of the file.
+bool TLineReader::NextLineSlow(std::string_view &Line)
 {
     if (FStopped)
         return false;
@@ -88,39 +88,37 @@ bool TLineReader::NextLine(std::string_view &Line)
         return false;
     }
     const std::size_t next = lf ? end + 1 : end;
-    const std::size_t lineEnd = CleanLine(FBegin, end);
+    const std::size_t lineEnd = CleanLine(end);
     Line = std::string_view(FBuffer.data() + FBegin, lineEnd - FBegin);
     FConsumed += static_cast<std::int64_t>(next - FBegin);
     FBegin = next;
     FSearched = 0;
+    if (FNextCR < FBegin)
+        FNextCR = Find('\r', FBegin);
+    if (FNextSub < FBegin)
+        FNextSub = Find(CtrlZ, FBegin);
     return true;
 }
 
-// Cuts the line [begin, end) at a Ctrl+Z and removes its CRs in place; returns the new end.
-std::size_t TLineReader::CleanLine(std::size_t begin, std::size_t end)
+// Cuts the line from FBegin to end at a Ctrl+Z and removes its CRs in place; returns the new end.
+std::size_t TLineReader::CleanLine(std::size_t end)
 {
-    const std::size_t sub = NextSpecial(FNextSub, CtrlZ, begin);
-    if (sub < end)
-        end = sub;
-    std::size_t cr = NextSpecial(FNextCR, '\r', begin);
-    if (cr >= end)
+    if (FNextSub < end)
+        end = FNextSub;
+    if (FNextCR >= end)
         return end;
-    std::size_t out = cr;
-    for (std::size_t i = cr; i < end; ++i)
+    std::size_t out = FNextCR;
+    for (std::size_t i = FNextCR; i < end; ++i)
         if (FBuffer[i] != '\r')
             FBuffer[out++] = FBuffer[i];
     return out;
 }
 
-// The next position of byte at or after from, remembered in cached so that a file without
-// that byte is searched once per buffer, not once per line.
-std::size_t TLineReader::NextSpecial(std::size_t &cached, char byte, std::size_t from)
+// The first position of byte at or after from, FEnd for none.
+std::size_t TLineReader::Find(char byte, std::size_t from) const
 {
-    if (cached != NotSearched && cached >= from)
-        return cached;
     const void *hit = std::memchr(FBuffer.data() + from, byte, FEnd - from);
-    cached = hit ? static_cast<std::size_t>(static_cast<const char *>(hit) - FBuffer.data()) : FEnd;
-    return cached;
+    return hit ? static_cast<std::size_t>(static_cast<const char *>(hit) - FBuffer.data()) : FEnd;
 }
 
 // Reads more of the file behind the unread bytes; false at the end of the file.
@@ -143,7 +141,8 @@ bool TLineReader::Fill()
     if (n < 0)
         throw EInOutError::FromErrno(errno);
     FEnd += static_cast<std::size_t>(n);
-    FNextCR = FNextSub = NotSearched; // positions moved: search again
+    FNextCR = Find('\r', FBegin); // positions moved: search again
+    FNextSub = Find(CtrlZ, FBegin);
     FAtEof = n == 0;
     return n > 0;
 }

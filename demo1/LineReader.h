@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -40,15 +41,30 @@ public:
 
     // The next line in Line, valid until the next call; false at the end of the file. Raises
     // EInOutError when reading fails.
-    bool NextLine(std::string_view &Line);
+    bool NextLine(std::string_view &Line)
+    {
+        // Inline for the common line: whole in the buffer, without a CR or a Ctrl+Z.
+        const char *begin = FBuffer.data() + FBegin;
+        const auto *lf = static_cast<const char *>(std::memchr(begin, '\n', FEnd - FBegin));
+        if (!lf || FStopped)
+            return NextLineSlow(Line);
+        const auto end = static_cast<std::size_t>(lf - FBuffer.data());
+        if (FNextCR < end || FNextSub < end)
+            return NextLineSlow(Line);
+        Line = std::string_view(begin, static_cast<std::size_t>(lf - begin));
+        FConsumed += lf + 1 - begin;
+        FBegin = end + 1;
+        return true;
+    }
 
     // Back to the start of the file.
     void Rewind();
 
 private:
+    bool NextLineSlow(std::string_view &Line);
     bool Fill();
-    std::size_t NextSpecial(std::size_t &cached, char byte, std::size_t from);
-    std::size_t CleanLine(std::size_t begin, std::size_t end);
+    std::size_t Find(char byte, std::size_t from) const;
+    std::size_t CleanLine(std::size_t end);
 
     int FFd = -1;
     std::int64_t FFileSize = 0;
@@ -57,10 +73,10 @@ private:
     std::size_t FBegin = 0;    // first unread byte in FBuffer
     std::size_t FEnd = 0;      // end of the bytes read into FBuffer
     std::size_t FSearched = 0; // bytes from FBegin already known to hold no LF
-    // Position of the next CR at or after FBegin, FEnd for none, NotSearched before a search.
-    static constexpr std::size_t NotSearched = static_cast<std::size_t>(-1);
-    std::size_t FNextCR = NotSearched;
-    std::size_t FNextSub = NotSearched; // the same for Ctrl+Z
-    bool FAtEof = false;                // nothing more to read from the file
-    bool FStopped = false;              // a Ctrl+Z at the start of a line was met
+    // Position of the first CR at or after FBegin (FEnd for none), kept up to date so that a
+    // file without CRs is searched once per buffer, not once per line.
+    std::size_t FNextCR = 0;
+    std::size_t FNextSub = 0; // the same for Ctrl+Z
+    bool FAtEof = false;      // nothing more to read from the file
+    bool FStopped = false;    // a Ctrl+Z at the start of a line was met
 };

@@ -34,6 +34,8 @@ struct ImportStopped
 };
 
 // The progress bar counts in steps of 1280 bytes.
+constexpr std::int64_t ProgressStep = 128 * 10;
+
 int ProgressSteps(std::int64_t bytes)
 {
     return static_cast<int>(std::min<std::int64_t>(bytes / 128 / 10, INT_MAX));
@@ -125,6 +127,7 @@ std::unique_ptr<TLineReader> TForm1::StartImport(const QString &FileName)
     FileScan->show();
     FileScan->SetMax(ProgressSteps(reader->FileSize()));
     FileScan->SetPosition(0);
+    FProgressDue = 0;
     FEventClock.start();
     return reader;
 }
@@ -138,7 +141,8 @@ std::int64_t TForm1::ScanLines(TLineReader &reader)
         if (lines % 100 == 0)
             StatusBar1->SetPanelText(
                 3, QStringLiteral("Have scanned ") + Number(lines) + QStringLiteral(" rows ..."));
-        ImportProgress(reader);
+        if (reader.Consumed() >= FProgressDue)
+            ImportProgress(reader);
     }
     return lines;
 }
@@ -147,6 +151,7 @@ int TForm1::ReadHeader(TLineReader &reader, std::int64_t lines)
 {
     Kymo1->SetDataDeep(static_cast<int>(std::min<std::int64_t>(lines, INT_MAX)));
     reader.Rewind();
+    FProgressDue = 0;
     std::string_view line;
     const QString header = reader.NextLine(line)
         ? QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()))
@@ -173,7 +178,8 @@ std::int64_t TForm1::ReadRows(TLineReader &reader, int fields, std::int64_t line
     std::string_view line;
     while (reader.NextLine(line)) {
         ++rows;
-        ImportProgress(reader);
+        if (reader.Consumed() >= FProgressDue)
+            ImportProgress(reader);
         if (rows % 100 == 0)
             StatusBar1->SetPanelText(3,
                                      QStringLiteral(" Have read ") + Number(rows)
@@ -205,11 +211,13 @@ void TForm1::SetScalesFromData(int fields)
     }
 }
 
-// Moves the progress bar for the line just read and, when it moved and enough time has passed,
-// lets the window handle its events.
+// Moves the progress bar to the bytes read so far and, when enough time has passed, lets the
+// window handle its events. The loops call it only once the bar is due to move (FProgressDue),
+// which spares a call per line.
 void TForm1::ImportProgress(const TLineReader &reader)
 {
     const int position = ProgressSteps(reader.Consumed());
+    FProgressDue = (static_cast<std::int64_t>(position) + 1) * ProgressStep;
     if (position == FileScan->Position())
         return;
     FileScan->SetPosition(position);

@@ -166,6 +166,7 @@ private:
 
     bool FCentred = false;
     bool FImporting = false;
-    bool FCloseRequested = false; // the window was closed while an import ran
-    QElapsedTimer FEventClock;    // since the import last let the window handle its events
+    bool FCloseRequested = false;  // the window was closed while an import ran
+    QElapsedTimer FEventClock;     // since the import last let the window handle its events
+    std::int64_t FProgressDue = 0; // bytes read at which the progress bar moves next
 };

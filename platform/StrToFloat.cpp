@@ -3,7 +3,6 @@
 #include "platform/Regional.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -12,24 +11,9 @@
 #include <locale.h>
 #include <string>
 
+using namespace strtofloat_detail;
+
 namespace {
-
-// 10^0 .. 10^27 are exact in a 64-bit significand (5^27 < 2^63), so a mantissa of at most 19
-// digits times or over one of them is a single correctly rounded operation.
-constexpr int MaxExactPower = 27;
-constexpr int MaxFastDigits = 19; // below 2^64
-
-constexpr std::array<Extended, MaxExactPower + 1> MakePowers()
-{
-    std::array<Extended, MaxExactPower + 1> p {};
-    Extended v = 1;
-    for (Extended &x : p) {
-        x = v;
-        v *= 10;
-    }
-    return p;
-}
-constexpr std::array<Extended, MaxExactPower + 1> Pow10 = MakePowers();
 
 // Exponents are kept far beyond any 80-bit range but well inside int64 arithmetic.
 constexpr std::int64_t ExponentCap = 1'000'000'000;
@@ -210,8 +194,8 @@ QByteArray ToScanBytes(const QString &text, QChar separator, char marker)
 
 } // namespace
 
-std::optional<Extended> ScanFloat(const char *&Pos, const char *Last, char Separator,
-                                  char AltSeparator)
+std::optional<Extended> strtofloat_detail::ScanFloatCareful(const char *&Pos, const char *Last,
+                                                            char Separator, char AltSeparator)
 {
     const char *first = Pos;
     Scanner scanner(first, Last, Separator, AltSeparator);
@@ -229,8 +213,7 @@ std::optional<Extended> ScanFloat(const char *&Pos, const char *Last, char Separ
             m *= 10;
         if (e >= -MaxExactPower && e <= MaxExactPower) {
             const Extended mx = static_cast<Extended>(m);
-            const Extended v = e >= 0 ? mx * Pow10[static_cast<std::size_t>(e)]
-                                      : mx / Pow10[static_cast<std::size_t>(-e)];
+            const Extended v = e >= 0 ? mx * Pow10.Value[e] : mx / Pow10.Value[-e];
             return s.Negative ? -v : v;
         }
     }

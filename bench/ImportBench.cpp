@@ -1,0 +1,162 @@
+// The viewer's import of a 1,000,000-row, 4-channel log (about 40 MB), end to end through the
+// window (both passes, progress, status texts, scales, window), beside a plain strtod loop and a
+// line count over the same file. Counters: the import's peak memory above what the process held
+// before it, and the chart's sample storage for comparison.
+#include "demo1/TKymo_Demo1_Unit1.h"
+#include "platform/Regional.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Rows = 1'000'000;
+constexpr int Channels = 4;
+const char *const LogPath = "/tmp/kymo_bench_import.log";
+
+// Writes the log once per run: a header, then rows of a time stamp (one second apart) and four
+// values of the kinds a data logger writes.
+std::int64_t MakeLog()
+{
+    static std::int64_t bytes = 0;
+    if (bytes)
+        return bytes;
+    std::ofstream out(LogPath, std::ios::binary);
+    out << "Time;Temperature;Pressure;Flow;Level\n";
+    char line[160];
+    for (int i = 0; i < Rows; ++i) {
+        const double t = 45658.0 + i / 86400.0;
+        const int n = std::snprintf(line, sizeof line, "%.8f;%.3f;%.2f;%.4f;%d\n", t,
+                                    20 + (i % 1000) * 0.013, 1013.25 - (i % 977) * 0.07,
+                                    -5 + (i % 313) * 0.0317, i % 4096);
+        out.write(line, n);
+    }
+    out.close();
+    std::ifstream in(LogPath, std::ios::binary | std::ios::ate);
+    bytes = static_cast<std::int64_t>(in.tellg());
+    return bytes;
+}
+
+// A field of /proc/self/status in bytes.
+std::int64_t StatusBytes(const char *field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == field) {
+            std::int64_t kb = 0;
+            in >> kb;
+            return kb * 1024;
+        }
+        in.ignore(1 << 10, '\n');
+    }
+    return 0;
+}
+
+// Lets the peak resident size start again from the current one.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void BM_Import(benchmark::State &state)
+{
+    const std::int64_t bytes = MakeLog();
+    TRegionalSettings regional;
+    regional.DecimalSeparator = u'.';
+    const ScopedRegional pinned(regional);
+    std::int64_t peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        QApplication::processEvents();
+        ResetPeak();
+        const std::int64_t before = StatusBytes("VmRSS:");
+        state.ResumeTiming();
+        form->ImportFile(QString::fromLatin1(LogPath));
+        state.PauseTiming();
+        peak = std::max(peak, StatusBytes("VmHWM:") - before);
+        if (form->Kymo1->GetChanLastIdx(Channels - 1) != Rows - 1)
+            state.SkipWithError("the import did not read every row");
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    const double storage = (Rows + 2.0) * Channels * (sizeof(TDateTime) + sizeof(Single));
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["storage_MB"] = storage / 1e6;
+}
+
+// Every field of every line through strtod, the lines read by getline.
+void BM_StrtodLoop(benchmark::State &state)
+{
+    const std::int64_t bytes = MakeLog();
+    double sum = 0;
+    for (auto _ : state) {
+        FILE *f = std::fopen(LogPath, "rb");
+        char *line = nullptr;
+        std::size_t capacity = 0;
+        getline(&line, &capacity, f); // header
+        while (getline(&line, &capacity, f) > 0) {
+            char *p = line;
+            for (int field = 0; field <= Channels; ++field) {
+                char *end = nullptr;
+                sum += std::strtod(p, &end);
+                p = *end == ';' ? end + 1 : end;
+            }
+        }
+        std::free(line);
+        std::fclose(f);
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+// Counting line breaks with large reads: the bound of the import's first pass.
+void BM_CountLines(benchmark::State &state)
+{
+    const std::int64_t bytes = MakeLog();
+    std::string buffer(1 << 20, '\0');
+    std::int64_t lines = 0;
+    for (auto _ : state) {
+        const int fd = open(LogPath, O_RDONLY);
+        ssize_t n;
+        while ((n = read(fd, buffer.data(), buffer.size())) > 0)
+            for (const char *p = buffer.data(), *end = p + n;
+                 (p = static_cast<const char *>(std::memchr(p, '\n', end - p))); ++p)
+                ++lines;
+        close(fd);
+    }
+    benchmark::DoNotOptimize(lines);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_StrtodLoop)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::remove(LogPath);
+    return 0;
+}
