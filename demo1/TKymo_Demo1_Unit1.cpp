@@ -61,7 +61,7 @@ TPBNumEdit *ValueDisplay(QWidget *parent)
     display->setFont(bold);
     display->SetDisabledColor(clMoneyGreen);
     display->setEnabled(false);
-    display->setFixedWidth(62);
+    display->setFixedWidth(54);
     return display;
 }
 
@@ -168,7 +168,8 @@ QWidget *TForm1::CreateChannelPanel()
     gbChanConf->setAutoFillBackground(true);
     row->addWidget(gbChanConf);
     auto *grid = new QGridLayout(gbChanConf);
-    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setContentsMargins(4, 6, 4, 4);
+    grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(3);
     int line = 0;
     const auto addRow = [&](const QString &caption, QWidget *control, QWidget *extra = nullptr) {
@@ -232,6 +233,9 @@ void TForm1::CreateBottomPanel()
     FileScan = new TProgressBar(Panel3);
     FileScan->setFixedHeight(12);
     FileScan->SetStep(1);
+    QSizePolicy keepPlace = FileScan->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true); // the bars stay put when it comes and goes
+    FileScan->setSizePolicy(keepPlace);
     FileScan->hide();
     grid->addWidget(Label16, 0, 0);
     grid->addWidget(Label17, 0, 1);

@@ -26,6 +26,8 @@ TEST(Edit, OnChangeFollowsTextChanges)
     edit.OnChange = [&](QObject *) { seen << edit.Text(); };
     edit.SetText(QStringLiteral("Flow"));
     edit.SetText(QStringLiteral("Flow"));
+    EXPECT_EQ(edit.cursorPosition(), 0) << "a text set in code shows from its start";
+    edit.end(false);
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(seen, (QStringList {QStringLiteral("Flow"), QStringLiteral("Flo")}));
 }

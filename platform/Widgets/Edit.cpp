@@ -14,5 +14,6 @@ void TEdit::SetText(const QString &Value)
     if (Value == text())
         return;
     setText(Value);
+    setCursorPosition(0); // a text set in code shows from its start
     RaiseEvent(OnChange, this);
 }
