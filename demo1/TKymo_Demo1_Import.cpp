@@ -221,11 +221,11 @@ void TForm1::ImportProgress(const TLineReader &reader)
     if (position == FileScan->Position())
         return;
     FileScan->SetPosition(position);
-    if (FEventClock.elapsed() < EventIntervalMs)
-        return;
-    ProcessMessages();
-    FEventClock.start();
-    if (FCloseRequested)
+    if (FEventClock.elapsed() >= EventIntervalMs) {
+        ProcessMessages();
+        FEventClock.start();
+    }
+    if (FCloseRequested) // asked for by a handler that ran meanwhile
         throw ImportStopped();
 }
 

@@ -17,6 +17,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -304,51 +305,72 @@ TEST_F(ViewerImport, CancellingTheDialogChangesNothing)
     EXPECT_EQ(form->Kymo1->NoOfChan(), 0);
 }
 
-// A file long enough that the import lets the window handle its events on the way.
-class LongImport : public ViewerTest
+// A file of some thousand rows and a way to act in the middle of its import, as a handler run by
+// the window's events would.
+class ImportInProgress : public ViewerTest
 {
 protected:
-    LongImport()
+    ImportInProgress()
     {
         std::string bytes = "Time;A;B\n";
-        for (int i = 0; i < 600000; ++i)
+        for (int i = 0; i < Rows; ++i)
             bytes += std::to_string(45658 + i) + ";1.25;2.5\n";
         path = WriteFile(dir, bytes);
     }
-    // Runs action at the import's first look at the window's events.
+    // Runs action once, when the import first reports its progress in the status bar.
     void DuringImport(std::function<void()> action)
     {
-        QTimer::singleShot(0, form.get(), std::move(action));
+        QObject::connect(form->StatusBar1, &TStatusBar::PanelTextChanged, form.get(),
+                         [action, done = false](int index) mutable {
+                             if (index == 3 && !std::exchange(done, true))
+                                 action();
+                         });
         Import(path);
     }
+    static constexpr int Rows = 5000;
     QTemporaryDir dir;
     QString path;
 };
 
-TEST_F(LongImport, ASecondImportCannotStartWhileOneRuns)
+TEST_F(ImportInProgress, ASecondImportCannotStart)
 {
     bool wasImporting = false;
     DuringImport([&] {
         wasImporting = form->Importing();
+        EXPECT_FALSE(form->OpenFile->isEnabled());
         form->ImportFile(DataFile("three_rows.txt"));
     });
     EXPECT_TRUE(wasImporting);
     EXPECT_TRUE(errors.shown.empty());
     EXPECT_EQ(form->Kymo1->GetChanName(0), QStringLiteral("A"));
-    EXPECT_EQ(form->Kymo1->GetChanLastIdx(0), 599999);
+    EXPECT_EQ(form->Kymo1->GetChanLastIdx(0), Rows - 1);
     EXPECT_TRUE(form->OpenFile->isEnabled());
 }
 
-TEST_F(LongImport, ClosingTheWindowStopsTheImport)
+TEST_F(ImportInProgress, ClosingTheWindowStopsIt)
 {
     form->show();
     DuringImport([&] { form->close(); });
     EXPECT_FALSE(form->Importing());
     EXPECT_TRUE(errors.shown.empty());
+    EXPECT_EQ(form->Kymo1->GetChanLastIdx(0), -1) << "stopped in the first pass";
     EXPECT_TRUE(form->isVisible()) << "closes once the import has stopped";
     QApplication::processEvents();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_LT(form->Kymo1->GetChanLastIdx(0), 599999) << "stopped before the end";
+}
+
+TEST_F(ImportInProgress, WindowEventsAreHandledOnTheWay)
+{
+    std::string bytes = "Time;A\n";
+    for (int i = 0; i < 3000000; ++i)
+        bytes += std::to_string(i) + ";1\n";
+    const QString longer = WriteFile(dir, bytes);
+    bool handled = false;
+    QTimer::singleShot(0, form.get(), [&] { handled = form->Importing(); });
+    // The import looks at the window's events every 25 ms; this file (about 27 MB) takes several
+    // times that.
+    Import(longer);
+    EXPECT_TRUE(handled);
 }
 
 } // namespace
