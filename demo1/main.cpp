@@ -4,6 +4,7 @@
 #include "shared/TKymo_Demo_About_Unit.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 int main(int argc, char **argv)
@@ -15,7 +16,7 @@ int main(int argc, char **argv)
     form.show();
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) {
-        const QString file = args.at(1);
+        const QString file = QFileInfo(args.at(1)).absoluteFilePath(); // the caption shows it whole
         QTimer::singleShot(0, &form, [&form, file] { Guarded([&] { form.ImportFile(file); }); });
     }
     return QApplication::exec();
