@@ -114,8 +114,8 @@ std::unique_ptr<BenchKymo> MakeChart(const std::vector<Series> &data, std::int64
         for (std::size_t i = 0; i < data[c].Times.size(); ++i)
             k->AddValue(ch, data[c].Times[i], data[c].Values[i]);
     }
+    k->SetDuration(Span); // the duration keeps the end, so it goes first
     k->SetStartTime(Start);
-    k->SetDuration(Span);
     return k;
 }
 
@@ -153,8 +153,8 @@ void BM_KymoEmptyFrame(benchmark::State &state)
     k.resize(Width, Height);
     k.SetRenderWidth(Width);
     k.SetRenderHeight(Height);
-    k.SetStartTime(Start);
     k.SetDuration(Span);
+    k.SetStartTime(Start);
     for (auto _ : state) {
         k.RenderTrend(Width, Height);
         benchmark::DoNotOptimize(k.Bitmap().constBits());
@@ -162,26 +162,44 @@ void BM_KymoEmptyFrame(benchmark::State &state)
     }
 }
 
-// Reads every sample once and keeps the smallest and largest value of its pixel column.
+// Reads every sample once and keeps the smallest and largest value of its pixel column: the
+// running extremes stay in registers and are stored when the column changes.
+void ColumnExtremes(const Series &s, std::vector<Single> &lo, std::vector<Single> &hi)
+{
+    std::fill(lo.begin(), lo.end(), 1e30f);
+    std::fill(hi.begin(), hi.end(), -1e30f);
+    const double scale = PlotWidth / Span;
+    const TDateTime *t = s.Times.data();
+    const Single *v = s.Values.data();
+    const std::size_t n = s.Times.size();
+    std::size_t column = 0;
+    Single mn = 1e30f, mx = -1e30f;
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto x = static_cast<std::size_t>(
+            std::clamp(static_cast<int>((t[k] - Start) * scale), 0, PlotWidth - 1));
+        if (x != column) {
+            lo[column] = std::min(lo[column], mn);
+            hi[column] = std::max(hi[column], mx);
+            column = x;
+            mn = mx = v[k];
+        } else {
+            mn = std::min(mn, v[k]);
+            mx = std::max(mx, v[k]);
+        }
+    }
+    lo[column] = std::min(lo[column], mn);
+    hi[column] = std::max(hi[column], mx);
+}
+
 void BM_Floor(benchmark::State &state)
 {
     const std::int64_t n = state.range(0);
     const int channels = static_cast<int>(state.range(1));
     const std::vector<Series> &data = Data(n, channels);
     std::vector<Single> lo(PlotWidth), hi(PlotWidth);
-    const double scale = PlotWidth / Span;
     for (auto _ : state) {
         for (const Series &s : data) {
-            std::fill(lo.begin(), lo.end(), 1e30f);
-            std::fill(hi.begin(), hi.end(), -1e30f);
-            const TDateTime *t = s.Times.data();
-            const Single *v = s.Values.data();
-            for (std::int64_t k = 0; k < n; ++k) {
-                const int x
-                    = std::clamp(static_cast<int>((t[k] - Start) * scale), 0, PlotWidth - 1);
-                lo[static_cast<std::size_t>(x)] = std::min(lo[static_cast<std::size_t>(x)], v[k]);
-                hi[static_cast<std::size_t>(x)] = std::max(hi[static_cast<std::size_t>(x)], v[k]);
-            }
+            ColumnExtremes(s, lo, hi);
             benchmark::DoNotOptimize(lo.data());
             benchmark::DoNotOptimize(hi.data());
         }

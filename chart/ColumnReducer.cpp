@@ -58,6 +58,7 @@ void ColumnReducer::Begin(TDateTime StartTime, TDateTime ColumnTime)
     FColumnStart = StartTime;
     FLimit = FColumnStart + FColumnTime;
     FCount = 0;
+    FLastStride = 0;
 }
 
 void ColumnReducer::AddSorted(const TDateTime *T, const Single *V, std::int64_t N)

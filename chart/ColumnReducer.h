@@ -71,4 +71,5 @@ private:
     std::int64_t FCount = 0;    // samples in the open column
     Single FLargest = 0;
     Single FSmallest = 0;
+    std::int64_t FLastStride = 0; // samples the last search moved over: the next one's guess
 };

@@ -9,6 +9,7 @@
 
 #include "chart/KymoAxes.h"
 #include "chart/SampleBuffer.h"
+#include "platform/TextCache.h"
 #include "platform/Types.h"
 
 #include <QCursor>
@@ -348,6 +349,7 @@ private:
     TCurveScale FCurveScale;     // the channel being drawn
     QString FUnitText;           // value-label pattern: the Unit of channel SelChan
     std::vector<TPoint> FPoints; // the curve being drawn; keeps its storage between renders
+    TTextCache FTextCache;       // label sizes and pictures from earlier renders
 
     QImage FScreen;            // what the control shows
     bool FPaintPending = true; // Invalidate was called: the next paint runs Paint

@@ -30,6 +30,24 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b)
     return r;
 }
 
+// Exactly Trunc(x), for the mappings that run once per point of a curve. Converting a long
+// double to an integer switches the x87 rounding mode twice, which costs about 100 ns on these
+// machines; inside the int range x is instead rounded to double, truncated there, and corrected
+// by one where that rounding carried it across an integer. The rest goes to Trunc.
+std::int64_t TruncPixel(Extended x)
+{
+    constexpr Extended Limit = 2147483648.0L;
+    if (!(x > -Limit && x < Limit))
+        return Trunc(x);
+    const double rounded = static_cast<double>(x);
+    std::int64_t t = static_cast<std::int64_t>(rounded); // |rounded| <= 2^31: in range
+    if (x >= 0 && static_cast<Extended>(t) > x)
+        --t;
+    else if (x < 0 && static_cast<Extended>(t) < x)
+        ++t;
+    return t;
+}
+
 bool PositiveFinite(Extended x)
 {
     return x > 0 && std::isfinite(x);
@@ -173,7 +191,7 @@ TValueGrid CalcValueGrid(Extended AxisMin, Extended AxisMax, int PlotHeight, int
 
 int TTimeAxis::TimeToX(Extended T) const
 {
-    return ClampToInt(SaturatingAdd(FMarginLeft, Trunc((T - FStart) / FTimePerPixel)));
+    return ClampToInt(SaturatingAdd(FMarginLeft, TruncPixel((T - FStart) / FTimePerPixel)));
 }
 
 int TValueAxis::ValueToY(Extended V) const
@@ -194,7 +212,7 @@ void TCurveScale::SetCurveScale(Extended Min, Extended Max, int Height, int Marg
 
 int TCurveScale::CurveValueToY(Single V) const
 {
-    const std::int64_t r = Trunc((static_cast<Extended>(V) - FMin) / FValuePerPixel);
+    const std::int64_t r = TruncPixel((static_cast<Extended>(V) - FMin) / FValuePerPixel);
     if (r > FPlotHeight)
         return FMarginTop;
     const std::int64_t bottom = static_cast<std::int64_t>(FHeight) - FMarginBottom;

@@ -100,7 +100,7 @@ void TKymo::RenderTrend(int W, int H)
         // A plot too narrow to draw leaves the image as it is: never uninitialised memory.
         FBitmap.fill(ToQColor(FBorderColor));
     }
-    TImageCanvas canvas(FBitmap);
+    TImageCanvas canvas(FBitmap, &FTextCache);
     RenderTo(canvas);
 }
 

@@ -5,7 +5,10 @@
 void PointThinner::AddSorted(const TDateTime *T, const Single *V, std::int64_t N)
 {
     for (std::int64_t i = 0;; ++i) {
-        i = GallopFirst(i, N, [&](std::int64_t k) { return T[k] >= FLimit; });
+        const std::int64_t next = GallopFirstNear(i, N, i + FLastStride,
+                                                  [&](std::int64_t k) { return T[k] >= FLimit; });
+        FLastStride = next - i;
+        i = next;
         if (i == N)
             return;
         Append(T[i], V[i]);

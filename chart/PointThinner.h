@@ -25,6 +25,7 @@ public:
     {
         FPixelTime = PixelTime;
         FLimit = StartTime + PixelTime;
+        FLastStride = 0;
     }
 
     // One sample, in curve order; times in any order.
@@ -49,5 +50,6 @@ private:
     const TCurveScale &FScale;
     std::vector<TPoint> &FPoints;
     TDateTime FPixelTime = 0;
-    TDateTime FLimit = 0; // the last appended time plus one pixel's time
+    TDateTime FLimit = 0;         // the last appended time plus one pixel's time
+    std::int64_t FLastStride = 0; // samples the last search moved over: the next one's guess
 };

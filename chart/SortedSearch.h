@@ -33,3 +33,35 @@ template<typename Pred> std::int64_t GallopFirst(std::int64_t Lo, std::int64_t H
     }
     return lo;
 }
+
+// As GallopFirst, but starting at Guess: an answer close to the guess, on either side of it, costs
+// a few tests however far it lies from Lo. Scans whose steps repeat (columns of evenly spaced
+// samples) guess the next answer from the last step.
+template<typename Pred>
+std::int64_t GallopFirstNear(std::int64_t Lo, std::int64_t Hi, std::int64_t Guess, Pred IsPast)
+{
+    if (Guess <= Lo || Guess >= Hi)
+        return GallopFirst(Lo, Hi, IsPast);
+    if (!IsPast(Guess))
+        return GallopFirst(Guess + 1, Hi, IsPast);
+    // The answer lies in [Lo, Guess]: gallop back from the guess, then bisect.
+    std::int64_t past = Guess;    // IsPast(past) is true
+    std::int64_t before = Lo - 1; // IsPast(before) is false, or before is below Lo
+    for (std::int64_t stride = 1; stride <= past - Lo; stride *= 2) {
+        const std::int64_t probe = past - stride;
+        if (!IsPast(probe)) {
+            before = probe;
+            break;
+        }
+        past = probe;
+    }
+    std::int64_t lo = before + 1;
+    while (lo < past) {
+        const std::int64_t mid = lo + (past - lo) / 2;
+        if (IsPast(mid))
+            past = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #if defined(__SSE2__)
@@ -221,10 +222,54 @@ void Walk(const LineSteps &s, DashPattern pattern, std::int64_t pos, Plot plot)
     }
 }
 
+// A run of N pixels from p, Step apart.
+template<typename Op> void PlotRun(std::uint32_t *p, std::int64_t n, std::int64_t step, Op op)
+{
+    for (std::int64_t k = 0; k < n; ++k, p += step)
+        op(*p);
+}
+
+// A solid one-pixel line drawn as runs of pixels sharing their minor coordinate: one division per
+// run instead of a decision per pixel, and a run is a plain row or column of stores.
+template<typename Op> void SolidRuns(const Raster &r, const LineSteps &s, Op op)
+{
+    const std::int64_t twoN = 2 * s.N, twoDm = 2 * s.Dm;
+    std::int64_t q = 0, rem = s.N;
+    if (s.First > 0) {
+        const std::int64_t e = s.First * twoDm + s.N;
+        q = e / twoN;
+        rem = e % twoN;
+    }
+    std::int64_t major = s.M0 + s.SM * s.First;
+    std::int64_t minor = s.m0 + s.Sm * q;
+    for (std::int64_t left = s.Last - s.First + 1; left > 0;) {
+        // Steps until the minor coordinate moves: the least j with rem + j 2dm >= 2n.
+        const std::int64_t run
+            = s.Dm == 0 ? left : std::min(left, (twoN - rem + twoDm - 1) / twoDm);
+        const std::int64_t from = s.SM > 0 ? major : major - run + 1;
+        if (s.XMajor)
+            PlotRun(r.At(from, minor), run, 1, op);
+        else
+            PlotRun(r.At(minor, from), run, r.Stride, op);
+        major += s.SM * run;
+        rem += run * twoDm;
+        left -= run;
+        if (rem >= twoN) {
+            rem -= twoN;
+            minor += s.Sm;
+        }
+    }
+}
+
 // A one-pixel line; the steps are clipped, so no pixel needs a bounds test.
 template<typename Op>
 void ThinLine(const Raster &r, const LineSteps &s, Op op, DashPattern pattern, std::int64_t pos)
 {
+    // Runs pay off from about three pixels each; steeper diagonals go pixel by pixel.
+    if (pattern.Period == 1 && s.N >= 3 * s.Dm) {
+        SolidRuns(r, s, op);
+        return;
+    }
     if (s.XMajor)
         Walk(s, pattern, pos, [&](std::int64_t x, std::int64_t y) { op(*r.At(x, y)); });
     else
@@ -290,6 +335,61 @@ void FillAround(const Raster &r, const TRect &outer, const TRect &inner, std::ui
     FillPixels(r, {in.Right, in.Top, outer.Right, in.Bottom}, color);
 }
 
+// The pen as the pixel loops use it, decoded once per drawing call.
+struct PenDraw
+{
+    bool Visible;
+    int Width;
+    int Below, Above; // pixels a wide pen reaches across the line
+    DashPattern Pattern;
+    std::uint32_t Color;
+    bool NotXor;
+};
+
+PenDraw Decode(const TPen &pen, std::uint32_t color)
+{
+    const int width = std::max(pen.Width, 1);
+    return {pen.Style != psClear,
+            width,
+            (width - 1) / 2,
+            width / 2,
+            IsDashed(pen.Style) ? DashPatterns[pen.Style] : DashPatterns[0],
+            color,
+            pen.Mode == pmNotXor};
+}
+
+// Draws From..To (To excluded); Join fills the corner a wide pen leaves at From. PatternPos
+// carries the line style's phase from one segment to the next.
+void DrawSegment(const Raster &r, const PenDraw &pen, TPoint From, TPoint To, bool Join,
+                 std::int64_t &PatternPos)
+{
+    // A wide pen's corner: the square it covers at the joint (not in pmNotXor, where the overlap
+    // would cancel itself out).
+    if (Join && pen.Width > 1 && !pen.NotXor)
+        FillPixels(r,
+                   {From.X - pen.Below, From.Y - pen.Below, From.X + pen.Above + 1,
+                    From.Y + pen.Above + 1},
+                   pen.Color);
+    const LineSteps s = StepsFor(r, From, To, pen.Below, pen.Above);
+    if (s.First <= s.Last) {
+        const auto draw = [&](auto op) {
+            if (pen.Width == 1)
+                ThinLine(r, s, op, pen.Pattern, PatternPos);
+            else
+                WideLine(r, s, op, pen.Pattern, PatternPos, pen.Below, pen.Above);
+        };
+        if (pen.NotXor)
+            draw(NotXorPixel {pen.Color});
+        else
+            draw(CopyPixel {pen.Color});
+    }
+    if (pen.Pattern.Period > 1) {
+        const std::int64_t n = std::max(std::llabs(static_cast<std::int64_t>(To.X) - From.X),
+                                        std::llabs(static_cast<std::int64_t>(To.Y) - From.Y));
+        PatternPos = (PatternPos + n % pen.Pattern.Period) % pen.Pattern.Period;
+    }
+}
+
 std::uint32_t Rgb(TColor c)
 {
     return ToQColor(c).rgb() | 0xFF000000u;
@@ -297,8 +397,9 @@ std::uint32_t Rgb(TColor c)
 
 } // namespace
 
-TImageCanvas::TImageCanvas(QImage &Image)
+TImageCanvas::TImageCanvas(QImage &Image, TTextCache *Cache)
     : FImage(Image)
+    , FCache(Cache)
 {
     const QImage::Format f = FImage.format();
     if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32
@@ -357,6 +458,14 @@ std::uint32_t TImageCanvas::BrushRgb()
 void TImageCanvas::FontChanged()
 {
     FMetrics.reset();
+    FFontKey.clear();
+}
+
+const QString &TImageCanvas::FontKey()
+{
+    if (FFontKey.isEmpty())
+        FFontKey = Font().key();
+    return FFontKey;
 }
 
 const QFontMetrics &TImageCanvas::Metrics()
@@ -366,48 +475,16 @@ const QFontMetrics &TImageCanvas::Metrics()
     return *FMetrics;
 }
 
-void TImageCanvas::Segment(TPoint From, TPoint To, bool Join, std::int64_t &PatternPos)
-{
-    const TPen &pen = Pen();
-    if (pen.Style == psClear || FBits == nullptr)
-        return;
-    const int width = std::max(pen.Width, 1);
-    const int below = (width - 1) / 2, above = width / 2;
-    const DashPattern pattern = IsDashed(pen.Style) ? DashPatterns[pen.Style] : DashPatterns[0];
-    const Raster r = Raster {FBits, FStride, FWidth, FHeight};
-    const std::uint32_t color = PenRgb();
-    // A wide pen's corner: the square the pen covers at the joint (not in pmNotXor, where the
-    // overlap would cancel itself out).
-    if (Join && width > 1 && pen.Mode == pmCopy)
-        FillPixels(r, {From.X - below, From.Y - below, From.X + above + 1, From.Y + above + 1},
-                   color);
-    const LineSteps s = StepsFor(r, From, To, below, above);
-    if (s.First <= s.Last) {
-        const auto draw = [&](auto op) {
-            if (width == 1)
-                ThinLine(r, s, op, pattern, PatternPos);
-            else
-                WideLine(r, s, op, pattern, PatternPos, below, above);
-        };
-        if (pen.Mode == pmNotXor)
-            draw(NotXorPixel {color});
-        else
-            draw(CopyPixel {color});
-    }
-    if (pattern.Period > 1) {
-        const std::int64_t n = std::max(std::llabs(static_cast<std::int64_t>(To.X) - From.X),
-                                        std::llabs(static_cast<std::int64_t>(To.Y) - From.Y));
-        PatternPos = (PatternPos + n % pattern.Period) % pattern.Period;
-    }
-}
-
 void TImageCanvas::LineTo(int X, int Y)
 {
     FlushFill();
     const bool continues = FLineSerial == LineSerial() && FLineEnd == PenPos();
     if (!continues)
         FLinePattern = 0;
-    Segment(PenPos(), {X, Y}, continues, FLinePattern);
+    const PenDraw pen = Decode(Pen(), PenRgb());
+    if (pen.Visible && FBits)
+        DrawSegment(Raster {FBits, FStride, FWidth, FHeight}, pen, PenPos(), {X, Y}, continues,
+                    FLinePattern);
     SetPenPos({X, Y});
     FLineSerial = LineSerial();
     FLineEnd = {X, Y};
@@ -415,12 +492,16 @@ void TImageCanvas::LineTo(int X, int Y)
 
 void TImageCanvas::Path(std::span<const TPoint> Points, bool Closed)
 {
+    const PenDraw pen = Decode(Pen(), PenRgb());
+    if (!pen.Visible || FBits == nullptr)
+        return;
+    const Raster r {FBits, FStride, FWidth, FHeight};
     std::int64_t pattern = 0;
     const std::size_t n = Points.size();
     for (std::size_t k = 0; k + 1 < n; ++k)
-        Segment(Points[k], Points[k + 1], k > 0, pattern);
+        DrawSegment(r, pen, Points[k], Points[k + 1], k > 0, pattern);
     if (Closed && n > 2)
-        Segment(Points[n - 1], Points[0], true, pattern);
+        DrawSegment(r, pen, Points[n - 1], Points[0], true, pattern);
 }
 
 void TImageCanvas::Polyline(std::span<const TPoint> Points)
@@ -483,6 +564,27 @@ void TImageCanvas::TextOut(int X, int Y, const QString &Text)
     FlushFill();
     if (FBits == nullptr)
         return;
+    if (FCache && Brush().Style == bsSolid) {
+        TTextCache::TCell &cell = FCache->Cell(FontKey(), Text);
+        if (!cell.Measured) {
+            cell.Extent = Measure(Text);
+            cell.Measured = true;
+        }
+        if (cell.Extent.cx <= 0 || cell.Extent.cy <= 0)
+            return;
+        if (cell.Picture.isNull() || cell.Ink != FontColor() || cell.Paper != Brush().Color) {
+            cell.Picture = QImage(cell.Extent.cx, cell.Extent.cy, QImage::Format_RGB32);
+            cell.Picture.fill(Rgb(Brush().Color));
+            QPainter painter(&cell.Picture);
+            painter.setFont(Font());
+            painter.setPen(ToQColor(FontColor()));
+            painter.drawText(0, Metrics().ascent(), Text);
+            cell.Ink = FontColor();
+            cell.Paper = Brush().Color;
+        }
+        Blit(cell.Picture, X, Y);
+        return;
+    }
     const TSize extent = TextExtent(Text);
     if (Brush().Style == bsSolid)
         FillPixels(Raster {FBits, FStride, FWidth, FHeight}, {X, Y, X + extent.cx, Y + extent.cy},
@@ -494,7 +596,36 @@ void TImageCanvas::TextOut(int X, int Y, const QString &Text)
     painter.drawText(X, Y + Metrics().ascent(), Text);
 }
 
+void TImageCanvas::Blit(const QImage &Picture, int X, int Y)
+{
+    const int left = std::max(X, 0),
+              right
+        = std::min<std::int64_t>(static_cast<std::int64_t>(X) + Picture.width(), FWidth);
+    const int top = std::max(Y, 0),
+              bottom
+        = std::min<std::int64_t>(static_cast<std::int64_t>(Y) + Picture.height(), FHeight);
+    if (left >= right)
+        return;
+    for (int y = top; y < bottom; ++y) {
+        const auto *from = reinterpret_cast<const std::uint32_t *>(Picture.constScanLine(y - Y));
+        std::memcpy(FBits + y * FStride + left, from + (left - X),
+                    static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+    }
+}
+
 TSize TImageCanvas::TextExtent(const QString &Text)
+{
+    if (!FCache)
+        return Measure(Text);
+    TTextCache::TCell &cell = FCache->Cell(FontKey(), Text);
+    if (!cell.Measured) {
+        cell.Extent = Measure(Text);
+        cell.Measured = true;
+    }
+    return cell.Extent;
+}
+
+TSize TImageCanvas::Measure(const QString &Text)
 {
     const QFontMetrics &m = Metrics();
     return {m.horizontalAdvance(Text), m.height()};

@@ -7,6 +7,7 @@
 // so that a Rectangle filled over it writes the covered pixels once instead of twice.
 
 #include "platform/Canvas.h"
+#include "platform/TextCache.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -21,8 +22,9 @@ class TImageCanvas final : public TCanvas
 {
 public:
     // Draws into Image, which must outlive the canvas. An image that is not 32 bits per pixel is
-    // converted to Format_RGB32 first; a shared image is detached.
-    explicit TImageCanvas(QImage &Image);
+    // converted to Format_RGB32 first; a shared image is detached. Text on a solid brush is
+    // measured and drawn through Cache when one is given (it must outlive the canvas too).
+    explicit TImageCanvas(QImage &Image, TTextCache *Cache = nullptr);
     ~TImageCanvas() override;
     TImageCanvas(const TImageCanvas &) = delete;
     TImageCanvas &operator=(const TImageCanvas &) = delete;
@@ -46,12 +48,14 @@ protected:
     void FontChanged() override;
 
 private:
-    // Draws From..To (To excluded) with the pen; Join fills the corner a wide pen leaves at From.
-    void Segment(TPoint From, TPoint To, bool Join, std::int64_t &PatternPos);
     void Path(std::span<const TPoint> Points, bool Closed);
     void FlushFill();
     QPainter &Painter();
     const QFontMetrics &Metrics();
+    const QString &FontKey();
+    TSize Measure(const QString &Text);
+    // Copies a picture into the image with its top-left corner at (X, Y), clipped.
+    void Blit(const QImage &Picture, int X, int Y);
     // The pixel value of a colour; palette colours are looked up once per canvas and colour.
     struct ColorCache
     {
@@ -70,6 +74,8 @@ private:
     int FHeight = 0;
     std::unique_ptr<QPainter> FPainter;
     std::optional<QFontMetrics> FMetrics;
+    TTextCache *FCache = nullptr;
+    QString FFontKey; // empty until asked for
     ColorCache FPenRgb;
     ColorCache FBrushRgb;
     struct PendingFill

@@ -248,6 +248,83 @@ TEST(ImageCanvas, TextCellTakesTheBrushColour)
     EXPECT_TRUE(Drawn(clear).empty());
 }
 
+// Labels drawn through the cache, the first time and again from it, give the same pixels as text
+// drawn directly, also when cut at the image edge or over other drawing.
+TEST(ImageCanvas, CachedTextIsTheSameAsDrawnText)
+{
+    TTextCache cache;
+    const auto draw = [](QImage &img, TTextCache *c) {
+        TImageCanvas canvas(img, c);
+        canvas.SetPenColor(clBlue);
+        canvas.MoveTo(0, 12);
+        canvas.LineTo(200, 12);
+        const struct
+        {
+            const char *Text;
+            int X, Y;
+            TColor Paper, Ink;
+        } labels[] = {
+            {"10:45", 3, 4, clSilver, clBlack},
+            {"15.03.2023", 60, 5, clSilver, clBlack},
+            {"-0,25 V", 130, 20, clWhite, clRed},
+            {"cut at the right", 150, 40, clSilver, clBlack},
+            {"cut at the top", -4, -6, clYellow, clNavy},
+            {"", 10, 50, clSilver, clBlack},
+        };
+        for (const auto &l : labels) {
+            canvas.SetBrushColor(l.Paper);
+            canvas.SetFontColor(l.Ink);
+            const QString text = QString::fromLatin1(l.Text);
+            EXPECT_EQ(canvas.TextExtent(text), TImageCanvas(img).TextExtent(text)) << l.Text;
+            canvas.TextOut(l.X, l.Y, text);
+        }
+    };
+    QImage direct = Blank(200, 60), first = Blank(200, 60), again = Blank(200, 60);
+    draw(direct, nullptr);
+    draw(first, &cache);
+    EXPECT_GT(cache.Size(), 0);
+    draw(again, &cache);
+    EXPECT_EQ(first, direct);
+    EXPECT_EQ(again, direct);
+}
+
+// The pixels of a line: step i of n = max(|dx|, |dy|) (the end left out) lies i along the longer
+// axis and floor((2 i d + n) / 2n) along the shorter one, d being its distance: the pixel nearest
+// the ideal line, ties away from the start.
+PixelSet NearestPixels(TPoint a, TPoint b, int w, int h)
+{
+    const int dx = b.X - a.X, dy = b.Y - a.Y;
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int d = xMajor ? std::abs(dy) : std::abs(dx);
+    const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1, sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    PixelSet out;
+    for (int i = 0; i < n; ++i) {
+        const int major = (xMajor ? a.X : a.Y) + sMajor * i;
+        const int minor = (xMajor ? a.Y : a.X) + sMinor * ((2 * i * d + n) / (2 * n));
+        const int x = xMajor ? major : minor, y = xMajor ? minor : major;
+        if (x >= 0 && x < w && y >= 0 && y < h)
+            out.insert({x, y});
+    }
+    return out;
+}
+
+TEST(ImageCanvas, LinesTakeTheNearestPixels)
+{
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int> coord(-30, 70);
+    for (int k = 0; k < 2000; ++k) {
+        const TPoint a {coord(rng), coord(rng)};
+        TPoint b {coord(rng), coord(rng)};
+        if (k % 4 == 0)
+            b.X = a.X + (k % 8 == 0 ? 1 : 0); // near-vertical strokes
+        EXPECT_EQ(Line(a, b), NearestPixels(a, b, 40, 30))
+            << a.X << "," << a.Y << " to " << b.X << "," << b.Y;
+        if (HasFailure())
+            return;
+    }
+}
+
 // Lines cut at the image edge draw exactly the pixels the whole line has there, whatever their
 // ends: the same lines on a larger image, shifted, must agree inside the small one.
 TEST(ImageCanvas, ClippedLinesMatchUnclippedOnes)

@@ -1,10 +1,12 @@
 #include "chart/KymoAxes.h"
+#include "platform/Numeric.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -320,6 +322,39 @@ TEST(KymoAxes, ValueToYRoundsTiesToEven)
     EXPECT_EQ(axis.ValueToY(1), 460); // 0.5 rounds to 0
     EXPECT_EQ(axis.ValueToY(3), 458); // 1.5 rounds to 2
     EXPECT_EQ(axis.ValueToY(5), 458); // 2.5 rounds to 2
+}
+
+// The per-point mappings take a faster route to Trunc; near whole numbers, where rounding to a
+// narrower type could tip the result, they must still agree with it exactly.
+TEST(KymoAxes, PointMappingsTruncateExactly)
+{
+    std::mt19937_64 rng(5);
+    std::uniform_int_distribution<int> whole(-3000, 3000);
+    std::uniform_int_distribution<int> ulps(-4, 4);
+    const Extended tpp = Seconds(5400) / 470;
+    const TTimeAxis axis(Day0, tpp, 50);
+    TCurveScale scale;
+    scale.SetCurveScale(-10, 110, 500, 10, 40);
+    const Extended vpp = (110.0L - -10.0L) / 450;
+    for (int k = 0; k < 200000; ++k) {
+        // Times and values whose quotient lands within a few units of the last place of a
+        // whole number, on either side, and some anywhere.
+        Extended t = Day0 + whole(rng) * tpp;
+        for (int u = ulps(rng); u != 0; u += u > 0 ? -1 : 1)
+            t = std::nextafter(t, u > 0 ? Inf : -Inf);
+        const TDateTime time = k % 3
+            ? static_cast<TDateTime>(t)
+            : 45000.0 + std::ldexp(static_cast<double>(rng() % 100000), -20);
+        EXPECT_EQ(axis.TimeToX(time), 50 + Trunc((time - Day0) / tpp)) << k;
+        const Single v = k % 2
+            ? static_cast<Single>(-10.0L + whole(rng) / 25 * vpp)
+            : std::nextafter(static_cast<Single>(whole(rng) / 20), 1e9f * ulps(rng));
+        const std::int64_t r = Trunc((v - -10.0L) / vpp);
+        const int y = r > 450 ? 10 : r < 0 ? 460 : static_cast<int>(460 - r);
+        EXPECT_EQ(scale.CurveValueToY(v), y) << v;
+        if (HasFailure())
+            return;
+    }
 }
 
 TEST(KymoAxes, CurveValueToYClampsToThePlot)

@@ -391,7 +391,7 @@ TEST_F(Render, CurveEntersAndLeavesOnTheWindowEdges)
     }
 }
 
-TEST_F(Render, SelectedCurveIsThickAndDrawnOverEarlierChannels)
+TEST_F(Render, SelectedCurveIsThickExceptWhileScaleOrPanDrags)
 {
     UseExactPlot();
     for (int ch : {0, 1, 2}) {
@@ -400,11 +400,34 @@ TEST_F(Render, SelectedCurveIsThickAndDrawnOverEarlierChannels)
         for (int px = 0; px < 5; ++px)
             k.AddValue(ch, Px(px * 2), 100);
     }
+    const auto widths = [&] {
+        std::vector<int> out;
+        for (const TCanvasCall &curve : Curves(Draw()))
+            out.push_back(curve.Pen.Width);
+        return out;
+    };
+    // Channels in index order, each over the ones before; only the selected one is thick.
     const std::vector<TCanvasCall> curves = Curves(Draw());
     ASSERT_EQ(curves.size(), 3u);
-    for (int ch : {0, 1, 2}) {
+    for (int ch : {0, 1, 2})
         EXPECT_EQ(curves[static_cast<std::size_t>(ch)].Pen.Color, RGBColor(ch, 0, 0));
-        EXPECT_EQ(curves[static_cast<std::size_t>(ch)].Pen.Width, ch == 1 ? 3 : 1);
+    EXPECT_EQ(widths(), (std::vector<int> {1, 3, 1}));
+    const struct
+    {
+        const char *Name;
+        TMouseButton Button;
+        TShiftState Shift;
+        std::vector<int> Widths;
+    } drags[] = {
+        {"scale drag", mbRight, {}, {1, 1, 1}},
+        {"pan drag", mbRight, {ssShift}, {1, 1, 1}},
+        {"marker drag", mbLeft, {}, {1, 3, 1}},
+    };
+    for (const auto &d : drags) {
+        k.ChartMouseDown(d.Button, d.Shift, 300, 200);
+        EXPECT_EQ(widths(), d.Widths) << d.Name;
+        k.ChartMouseUp(d.Button, d.Shift, 300, 200);
+        EXPECT_EQ(widths(), (std::vector<int> {1, 3, 1})) << d.Name;
     }
 }
 
