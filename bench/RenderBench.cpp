@@ -258,25 +258,40 @@ void BM_QCustomPlot(benchmark::State &state)
 }
 #endif
 
+double Fastest(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+void Timed(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Fastest);
+}
+
 void Sizes(benchmark::internal::Benchmark *b, bool adaptiveArg)
 {
     for (int channels : {1, 8})
         for (std::int64_t n : {10000, 100000, 1000000, 10000000})
             for (int adaptive : adaptiveArg ? std::vector<int> {0, 1} : std::vector<int> {0})
                 b->Args({n, channels, adaptive});
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    Timed(b);
 }
 
 // Keeps each run's milliseconds per frame for the table at the end.
 class TableReporter : public benchmark::ConsoleReporter
 {
 public:
+    // The fastest repetition when there are several (the machine is shared: the best run is the
+    // one least disturbed, for every contender alike), else the single run.
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                Ms[r.benchmark_name()] = r.GetAdjustedRealTime(); // kMillisecond units
+        for (const Run &r : runs) {
+            const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+            const bool fastest = r.run_type == Run::RT_Aggregate && r.aggregate_name == "min";
+            if ((single || fastest) && r.iterations > 0)
+                Ms[r.run_name.str()] = r.GetAdjustedRealTime(); // kMillisecond units
+        }
     }
     std::map<std::string, double> Ms;
 };
@@ -284,7 +299,9 @@ public:
 double Find(const std::map<std::string, double> &ms, const std::string &name)
 {
     const auto it = ms.find(name + "/real_time");
-    return it == ms.end() ? std::nan("") : it->second;
+    if (it == ms.end())
+        return std::nan("");
+    return it->second;
 }
 
 void PrintTable(const std::map<std::string, double> &ms)
@@ -309,7 +326,7 @@ void PrintTable(const std::map<std::string, double> &ms)
 
 } // namespace
 
-BENCHMARK(BM_KymoEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KymoEmptyFrame)->Apply(Timed);
 BENCHMARK(BM_Floor)->Apply([](auto *b) { Sizes(b, false); });
 BENCHMARK(BM_Kymo)->Apply([](auto *b) { Sizes(b, true); });
 #ifdef KYMO_HAVE_QCUSTOMPLOT

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -193,6 +194,34 @@ LineSteps StepsFor(const Raster &r, TPoint from, TPoint to, int below, int above
     return s;
 }
 
+// A run of pixels in one colour, 16 at a time (the plain loop is not vectorised at -O2, and fills
+// are most of a frame's cost).
+void FillRun(std::uint32_t *p, std::int64_t n, std::uint32_t color)
+{
+    std::int64_t k = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(color));
+    for (; k + 16 <= n; k += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k + 4), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k + 8), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k + 12), v);
+    }
+#endif
+    for (; k < n; ++k)
+        p[k] = color;
+}
+
+void FillPixels(const Raster &r, const TRect &rect, std::uint32_t color)
+{
+    const int left = std::max(rect.Left, 0), right = std::min(rect.Right, r.W);
+    const int top = std::max(rect.Top, 0), bottom = std::min(rect.Bottom, r.H);
+    if (left >= right)
+        return;
+    for (int y = top; y < bottom; ++y)
+        FillRun(r.At(left, y), right - left, color);
+}
+
 // Walks the visible steps, handing Plot(major, minor) every step the pattern draws.
 template<typename Plot>
 void Walk(const LineSteps &s, DashPattern pattern, std::int64_t pos, Plot plot)
@@ -229,9 +258,9 @@ template<typename Op> void PlotRun(std::uint32_t *p, std::int64_t n, std::int64_
         op(*p);
 }
 
-// A solid one-pixel line drawn as runs of pixels sharing their minor coordinate: one division per
-// run instead of a decision per pixel, and a run is a plain row or column of stores.
-template<typename Op> void SolidRuns(const Raster &r, const LineSteps &s, Op op)
+// A solid line as runs of steps sharing their minor coordinate: one division per run instead of a
+// decision per pixel. Run(from, minor, length) gets the run's lowest major coordinate.
+template<typename RunFn> void SolidRuns(const LineSteps &s, RunFn Run)
 {
     const std::int64_t twoN = 2 * s.N, twoDm = 2 * s.Dm;
     std::int64_t q = 0, rem = s.N;
@@ -244,13 +273,14 @@ template<typename Op> void SolidRuns(const Raster &r, const LineSteps &s, Op op)
     std::int64_t minor = s.m0 + s.Sm * q;
     for (std::int64_t left = s.Last - s.First + 1; left > 0;) {
         // Steps until the minor coordinate moves: the least j with rem + j 2dm >= 2n.
-        const std::int64_t run
-            = s.Dm == 0 ? left : std::min(left, (twoN - rem + twoDm - 1) / twoDm);
-        const std::int64_t from = s.SM > 0 ? major : major - run + 1;
-        if (s.XMajor)
-            PlotRun(r.At(from, minor), run, 1, op);
-        else
-            PlotRun(r.At(minor, from), run, r.Stride, op);
+        // Coordinates are within 2^24 (CoarseClip), so this fits 32 bits, whose division is
+        // cheaper.
+        const std::int64_t run = s.Dm == 0
+            ? left
+            : std::min<std::int64_t>(left,
+                                     static_cast<std::uint32_t>(twoN - rem + twoDm - 1)
+                                         / static_cast<std::uint32_t>(twoDm));
+        Run(s.SM > 0 ? major : major - run + 1, minor, run);
         major += s.SM * run;
         rem += run * twoDm;
         left -= run;
@@ -261,13 +291,32 @@ template<typename Op> void SolidRuns(const Raster &r, const LineSteps &s, Op op)
     }
 }
 
+// Op on every pixel of a rectangle, clipped.
+template<typename Op> void PlotRect(const Raster &r, TRect rect, Op op)
+{
+    if constexpr (std::is_same_v<Op, CopyPixel>) {
+        FillPixels(r, rect, op.Color);
+    } else {
+        rect = {std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, r.W),
+                std::min(rect.Bottom, r.H)};
+        for (int y = rect.Top; y < rect.Bottom; ++y)
+            for (int x = rect.Left; x < rect.Right; ++x)
+                op(*r.At(x, y));
+    }
+}
+
 // A one-pixel line; the steps are clipped, so no pixel needs a bounds test.
 template<typename Op>
 void ThinLine(const Raster &r, const LineSteps &s, Op op, DashPattern pattern, std::int64_t pos)
 {
     // Runs pay off from about three pixels each; steeper diagonals go pixel by pixel.
     if (pattern.Period == 1 && s.N >= 3 * s.Dm) {
-        SolidRuns(r, s, op);
+        SolidRuns(s, [&](std::int64_t from, std::int64_t minor, std::int64_t run) {
+            if (s.XMajor)
+                PlotRun(r.At(from, minor), run, 1, op);
+            else
+                PlotRun(r.At(minor, from), run, r.Stride, op);
+        });
         return;
     }
     if (s.XMajor)
@@ -276,11 +325,22 @@ void ThinLine(const Raster &r, const LineSteps &s, Op op, DashPattern pattern, s
         Walk(s, pattern, pos, [&](std::int64_t y, std::int64_t x) { op(*r.At(x, y)); });
 }
 
-// A wide line: at each step a span across the minor axis, clipped pixel by pixel.
+// A wide line: at each step a span across the minor axis, clipped pixel by pixel; a solid one as
+// a rectangle per run.
 template<typename Op>
 void WideLine(const Raster &r, const LineSteps &s, Op op, DashPattern pattern, std::int64_t pos,
               int below, int above)
 {
+    if (pattern.Period == 1) {
+        SolidRuns(s, [&](std::int64_t from, std::int64_t minor, std::int64_t run) {
+            // Runs lie within the raster along the major axis and near it across (StepsFor).
+            const int a = static_cast<int>(from), b = static_cast<int>(from + run);
+            const int lo = static_cast<int>(minor - below),
+                      hi = static_cast<int>(minor + above + 1);
+            PlotRect(r, s.XMajor ? TRect {a, lo, b, hi} : TRect {lo, a, hi, b}, op);
+        });
+        return;
+    }
     const std::int64_t minorSize = s.XMajor ? r.H : r.W;
     Walk(s, pattern, pos, [&](std::int64_t major, std::int64_t minor) {
         const std::int64_t lo = std::max<std::int64_t>(minor - below, 0);
@@ -288,34 +348,6 @@ void WideLine(const Raster &r, const LineSteps &s, Op op, DashPattern pattern, s
         for (std::int64_t m = lo; m <= hi; ++m)
             op(s.XMajor ? *r.At(major, m) : *r.At(m, major));
     });
-}
-
-// A run of pixels in one colour, 16 at a time (the plain loop is not vectorised at -O2, and fills
-// are most of a frame's cost).
-void FillRun(std::uint32_t *p, std::int64_t n, std::uint32_t color)
-{
-    std::int64_t k = 0;
-#if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi32(static_cast<int>(color));
-    for (; k + 16 <= n; k += 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k + 4), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k + 8), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k + 12), v);
-    }
-#endif
-    for (; k < n; ++k)
-        p[k] = color;
-}
-
-void FillPixels(const Raster &r, const TRect &rect, std::uint32_t color)
-{
-    const int left = std::max(rect.Left, 0), right = std::min(rect.Right, r.W);
-    const int top = std::max(rect.Top, 0), bottom = std::min(rect.Bottom, r.H);
-    if (left >= right)
-        return;
-    for (int y = top; y < bottom; ++y)
-        FillRun(r.At(left, y), right - left, color);
 }
 
 // Fills Outer except where Inner covers it.

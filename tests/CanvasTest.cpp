@@ -290,8 +290,9 @@ TEST(ImageCanvas, CachedTextIsTheSameAsDrawnText)
 
 // The pixels of a line: step i of n = max(|dx|, |dy|) (the end left out) lies i along the longer
 // axis and floor((2 i d + n) / 2n) along the shorter one, d being its distance: the pixel nearest
-// the ideal line, ties away from the start.
-PixelSet NearestPixels(TPoint a, TPoint b, int w, int h)
+// the ideal line, ties away from the start. A 3-pixel pen adds the pixels either side across the
+// shorter axis.
+PixelSet NearestPixels(TPoint a, TPoint b, int w, int h, int penWidth = 1)
 {
     const int dx = b.X - a.X, dy = b.Y - a.Y;
     const int n = std::max(std::abs(dx), std::abs(dy));
@@ -302,9 +303,11 @@ PixelSet NearestPixels(TPoint a, TPoint b, int w, int h)
     for (int i = 0; i < n; ++i) {
         const int major = (xMajor ? a.X : a.Y) + sMajor * i;
         const int minor = (xMajor ? a.Y : a.X) + sMinor * ((2 * i * d + n) / (2 * n));
-        const int x = xMajor ? major : minor, y = xMajor ? minor : major;
-        if (x >= 0 && x < w && y >= 0 && y < h)
-            out.insert({x, y});
+        for (int across = -(penWidth / 2); across <= penWidth / 2; ++across) {
+            const int x = xMajor ? major : minor + across, y = xMajor ? minor + across : major;
+            if (x >= 0 && x < w && y >= 0 && y < h)
+                out.insert({x, y});
+        }
     }
     return out;
 }
