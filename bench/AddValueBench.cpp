@@ -2,8 +2,6 @@
 // every sample (the cost the ring avoids).
 #include "chart/Kymo.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -71,14 +69,3 @@ void BM_ShiftDownReference(benchmark::State &state)
 
 BENCHMARK(BM_AddValueFull)->Arg(5000)->Arg(1000000);
 BENCHMARK(BM_ShiftDownReference)->Arg(5000)->Arg(1000000);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

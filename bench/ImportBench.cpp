@@ -25,13 +25,19 @@ constexpr int Rows = 1'000'000;
 constexpr int Channels = 4;
 const char *const LogPath = "/tmp/kymo_bench_import.log";
 
+void RemoveLog()
+{
+    std::remove(LogPath);
+}
+
 // Writes the log once per run: a header, then rows of a time stamp (one second apart) and four
-// values of the kinds a data logger writes.
+// values of the kinds a data logger writes. The program removes it when it ends.
 std::int64_t MakeLog()
 {
     static std::int64_t bytes = 0;
     if (bytes)
         return bytes;
+    std::atexit(RemoveLog);
     std::ofstream out(LogPath, std::ios::binary);
     out << "Time;Temperature;Pressure;Flow;Level\n";
     char line[160];
@@ -148,15 +154,3 @@ BENCHMARK(BM_StrtodLoop)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::remove(LogPath);
-    return 0;
-}

@@ -3,8 +3,6 @@
 // fails the run.
 #include "rsgen/RSGen.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -79,15 +77,4 @@ void operator delete(void *p) noexcept
 void operator delete(void *p, std::size_t) noexcept
 {
     std::free(p);
-}
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
