@@ -350,6 +350,7 @@ private:
     QString FUnitText;           // value-label pattern: the Unit of channel SelChan
     std::vector<TPoint> FPoints; // the curve being drawn; keeps its storage between renders
     TTextCache FTextCache;       // label sizes and pictures from earlier renders
+    QImage FSpareBitmap;         // takes a render while the shown image shares FBitmap's pixels
 
     QImage FScreen;            // what the control shows
     bool FPaintPending = true; // Invalidate was called: the next paint runs Paint

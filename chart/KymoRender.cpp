@@ -99,6 +99,13 @@ void TKymo::RenderTrend(int W, int H)
         FBitmap = QImage(newWidth, newHeight, QImage::Format_RGB32);
         // A plot too narrow to draw leaves the image as it is: never uninitialised memory.
         FBitmap.fill(ToQColor(FBorderColor));
+    } else if (!FBitmap.isDetached()
+               && static_cast<std::int64_t>(newWidth) - FMarginLeft - FMarginRight > 0) {
+        // The shown image shares these pixels after a paint, and drawing into them would first
+        // copy them all; the spare image takes this render instead and the two alternate.
+        if (FSpareBitmap.size() != FBitmap.size() || !FSpareBitmap.isDetached())
+            FSpareBitmap = QImage(FBitmap.size(), QImage::Format_RGB32);
+        std::swap(FBitmap, FSpareBitmap);
     }
     TImageCanvas canvas(FBitmap, &FTextCache);
     RenderTo(canvas);

@@ -17,6 +17,7 @@ class RenderProbe : public TKymo
 {
 public:
     using TKymo::FRendering;
+    using TKymo::Paint;
     using TKymo::RenderTo;
 };
 
@@ -616,6 +617,26 @@ TEST_F(Render, NarrowOrFlatPlotDrawsOnlyTheFrame)
     k.SetMarginBottom(40);
     k.SetMarginLeft(590);
     EXPECT_TRUE(Draw().Calls.empty());
+}
+
+// After a paint the shown image shares the bitmap's pixels; a render then draws into a second
+// image instead of copying the first, and the two alternate without new allocations.
+TEST_F(Render, RendersAfterAPaintAlternateBetweenTwoImages)
+{
+    k.SetEndTime(WindowEnd); // grid lines clear of the probed pixel
+    k.Paint();
+    const uchar *first = k.Bitmap().constBits();
+    k.SetColor(clYellow);
+    const uchar *second = k.Bitmap().constBits();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(k.Screen().pixel(300, 200) & 0xFFFFFFu, 0xFFFFFFu); // still the painted picture
+    EXPECT_EQ(k.Bitmap().pixel(300, 200) & 0xFFFFFFu, 0xFFFF00u);
+    k.Paint();
+    k.SetColor(clAqua);
+    EXPECT_EQ(k.Bitmap().constBits(), first);
+    k.Paint();
+    k.SetColor(clWhite);
+    EXPECT_EQ(k.Bitmap().constBits(), second);
 }
 
 // The real picture, probed where it carries meaning.
