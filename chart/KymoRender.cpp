@@ -275,6 +275,8 @@ void TKymo::DrawChannel(TCanvas &Canvas, int Chan, double PixelTime)
     // render the list never grows again for this plot width.
     FPoints.clear();
     FPoints.reserve(2 * static_cast<std::size_t>(Canvas.Width()) + 8);
+    // The sample before the window gives way to the entry point; a first sample already inside
+    // the window (data starting after the window start) is kept as the curve's own.
     if (FStartTime > samples.TimeAt(i)) {
         AppendEntryPoint(samples, i);
         ++i;

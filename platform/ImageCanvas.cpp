@@ -1,6 +1,7 @@
 #include "platform/ImageCanvas.h"
 
 #include "platform/Color.h"
+#include "platform/Numeric.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -109,9 +110,8 @@ bool CoarseClip(std::int64_t &x0, std::int64_t &y0, std::int64_t &x1, std::int64
         || !edge(dy, lim - static_cast<Extended>(y0)))
         return false;
     const auto at = [](std::int64_t a, Extended d, Extended t) {
-        return std::clamp<std::int64_t>(
-            static_cast<std::int64_t>(std::llround(static_cast<Extended>(a) + d * t)), -CoordLimit,
-            CoordLimit);
+        return std::clamp<std::int64_t>(Round(static_cast<Extended>(a) + d * t), -CoordLimit,
+                                        CoordLimit);
     };
     const std::int64_t nx0 = at(x0, dx, t0), ny0 = at(y0, dy, t0);
     const std::int64_t nx1 = at(x0, dx, t1), ny1 = at(y0, dy, t1);
