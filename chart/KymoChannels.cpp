@@ -122,12 +122,6 @@ void TKymo::ClearChanData(int Chan)
         c->Samples = SampleBuffer(SlotsFor(FDataDeep));
 }
 
-void TKymo::AddValue(int Chan, TDateTime Time, Single Value)
-{
-    if (TCHANNEL *c = Channel(Chan))
-        c->Samples.Add(Time, Value);
-}
-
 void TKymo::InitChannels(int FromChan)
 {
     for (int c = std::max(FromChan, 0); c <= FNoOfChan; ++c) {
