@@ -5,17 +5,18 @@
 #include "platform/Application.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/ColorBox.h"
-#include "platform/Widgets/ComboBox.h"
 #include "platform/Widgets/Edit.h"
 #include "platform/Widgets/GroupBox.h"
 #include "platform/Widgets/MainMenu.h"
 #include "platform/Widgets/MenuItem.h"
-#include "platform/Widgets/PBNumEdit.h"
-#include "platform/Widgets/PBSuperSpin.h"
 #include "platform/Widgets/ProgressBar.h"
 #include "platform/Widgets/ScrollBar.h"
 #include "platform/Widgets/StatusBar.h"
+#include "shared/DemoStart.h"
+#include "shared/FormEvents.h"
+#include "shared/FormParts.h"
 #include "shared/MyRadioGroup.h"
+#include "shared/SetupGrid.h"
 #include "shared/TKymo_Demo_About_Unit.h"
 
 #include <QCloseEvent>
@@ -25,51 +26,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
-
-QFont PixelFont(const QString &family, int pixels)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    return f;
-}
-
-QFrame *LoweredPanel(QWidget *parent)
-{
-    auto *panel = new QFrame(parent);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    return panel;
-}
-
-TPBSuperSpin *SettingSpin(QWidget *parent)
-{
-    auto *spin = new TPBSuperSpin(parent);
-    spin->SetDecimals(1);
-    spin->SetIncrement(0.1L);
-    return spin;
-}
-
-TPBNumEdit *ValueDisplay(QWidget *parent)
-{
-    auto *display = new TPBNumEdit(parent);
-    display->SetDecimals(1);
-    QFont bold = display->font();
-    bold.setBold(true);
-    display->setFont(bold);
-    display->SetDisabledColor(clMoneyGreen);
-    display->setEnabled(false);
-    display->setFixedWidth(54);
-    return display;
-}
-
-// Calls a form handler with the control that raised the event.
-template<typename Form> TNotifyEvent Handler(Form *form, void (Form::*method)(QObject *))
-{
-    return [form, method](QObject *sender) { (form->*method)(sender); };
-}
 
 // The outer size of the window less a usual frame and title bar.
 constexpr QSize ClientSize {879, 558};
@@ -132,24 +91,8 @@ void TForm1::CreateMenu()
 void TForm1::CreateChart()
 {
     Kymo1 = new TKymo(this);
-    Kymo1->SetMarginTop(10);
-    Kymo1->SetMarginBottom(40);
-    Kymo1->SetMarginLeft(50);
-    Kymo1->SetMarginRight(10);
-    Kymo1->SetGridMode(gmBoth);
+    SetChartLook(Kymo1, 2, 0);
     Kymo1->SetFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
-    Kymo1->SetColor(clWhite);
-    Kymo1->SetBorderColor(clSilver);
-    Kymo1->SetGridColor(clGray);
-    Kymo1->SetNoOfChan(2);
-    Kymo1->SetDataDeep(0);
-    Kymo1->SetX_DistBetweenLines(20);
-    Kymo1->SetX_LinesBetweenLabels(true);
-    Kymo1->SetY_DistBetweenLabels(50);
-    Kymo1->SetY_DistBetweenLines(25);
-    Kymo1->SetY_LinesBetweenLabels(true);
-    Kymo1->SetAdaptivePlot(apNone);
-    Kymo1->setMinimumSize(100, 100);
 }
 
 QWidget *TForm1::CreateChannelPanel()
@@ -167,54 +110,27 @@ QWidget *TForm1::CreateChannelPanel()
     gbChanConf->setFixedWidth(205);
     gbChanConf->setAutoFillBackground(true);
     row->addWidget(gbChanConf);
-    auto *grid = new QGridLayout(gbChanConf);
-    grid->setContentsMargins(4, 6, 4, 4);
-    grid->setHorizontalSpacing(3);
-    grid->setVerticalSpacing(3);
-    int line = 0;
-    const auto addRow = [&](const QString &caption, QWidget *control, QWidget *extra = nullptr) {
-        if (!caption.isEmpty())
-            grid->addWidget(new QLabel(caption, gbChanConf), line, 0);
-        grid->addWidget(control, line, 1, 1, extra ? 1 : 2);
-        if (extra)
-            grid->addWidget(extra, line, 2);
-        ++line;
-    };
-    addRow(QStringLiteral("Name"), edName = new TEdit(gbChanConf));
-    addRow(QStringLiteral("Description"), edDescr = new TEdit(gbChanConf));
-    addRow(QStringLiteral("Unit"), edUnit = new TEdit(gbChanConf));
-    addRow(QStringLiteral("ScalelMax"), pbsScaleMax = SettingSpin(gbChanConf),
-           pbnScMax = ValueDisplay(gbChanConf));
-    addRow(QStringLiteral("ScaleMin"), pbsScaleMin = SettingSpin(gbChanConf),
-           pbnScMin = ValueDisplay(gbChanConf));
-    addRow(QStringLiteral("LimitMax"), pbsLimMax = SettingSpin(gbChanConf));
-    addRow(QStringLiteral("LimitMin"), pbsLimMin = SettingSpin(gbChanConf));
-    addRow(QStringLiteral("Color"), cbColor = new TColorBox(gbChanConf));
+    TSetupGrid grid(gbChanConf);
+    grid.Layout()->setContentsMargins(4, 6, 4, 4);
+    grid.Layout()->setHorizontalSpacing(3);
+    grid.Layout()->setVerticalSpacing(3);
+    CreateChannelRows(grid,
+                      {QStringLiteral("Unit"), QStringLiteral("ScalelMax"),
+                       QStringLiteral("LimitLine Enabled"), 54, false});
     cbColor->SetItemHeight(16);
-    addRow(QStringLiteral("LimitLine"), cbLineStyle = new TComboBox(gbChanConf));
-    cbLineStyle->addItems({QStringLiteral("psSolidLine"), QStringLiteral("psDash"),
-                           QStringLiteral("psDot"), QStringLiteral("psDashDot"),
-                           QStringLiteral("psDashDotDot")});
-    cbLineStyle->SetItemIndex(0);
-    addRow(QString(), cbEnabled = new TCheckBox(QStringLiteral("Enabled"), gbChanConf));
-    addRow(QString(), cbLimEn = new TCheckBox(QStringLiteral("LimitLine Enabled"), gbChanConf));
-    addRow(QString(), cbAdaptPlot = new TCheckBox(QStringLiteral("AdaptivePlot"), gbChanConf));
-    addRow(QString(),
-           btnOptimizeScale = new QPushButton(QStringLiteral("Optimize scaling .."), gbChanConf));
-    addRow(QStringLiteral("TimePoint :"), Edit1 = new TEdit(gbChanConf));
-    addRow(QStringLiteral("Value :"), Edit2 = new TEdit(gbChanConf));
-    grid->setRowStretch(line, 1);
-    grid->setColumnStretch(1, 1);
+    grid.AddRow(QStringLiteral("TimePoint :"), Edit1 = new TEdit(gbChanConf));
+    grid.AddRow(QStringLiteral("Value :"), Edit2 = new TEdit(gbChanConf));
+    grid.Finish();
     return panels;
 }
 
 void TForm1::CreateBottomPanel()
 {
-    Panel1 = LoweredPanel(this);
+    Panel1 = BevelPanel(this, QFrame::Sunken);
     Panel1->setFixedHeight(68);
     auto *outer = new QVBoxLayout(Panel1);
     outer->setContentsMargins(1, 1, 1, 1);
-    Panel3 = LoweredPanel(Panel1);
+    Panel3 = BevelPanel(Panel1, QFrame::Sunken);
     outer->addWidget(Panel3);
     auto *grid = new QGridLayout(Panel3);
     grid->setContentsMargins(8, 2, 8, 2);
@@ -260,37 +176,14 @@ void TForm1::AssignEvents()
     About1->OnClick = Handler(this, &TForm1::About1Click);
     ChanSel->OnClick = Handler(this, &TForm1::ChanSel_Click);
     ChanSel->OnDblClick = Handler(this, &TForm1::ChanSelDblClick);
-    edName->OnChange = Handler(this, &TForm1::edNameChange);
-    edDescr->OnChange = Handler(this, &TForm1::edDescrChange);
-    edUnit->OnChange = Handler(this, &TForm1::edUnitChange);
-    pbsScaleMax->OnChange = Handler(this, &TForm1::pbsScaleMaxChange);
-    pbsScaleMin->OnChange = Handler(this, &TForm1::pbsScaleMinChange);
-    pbsLimMax->OnChange = Handler(this, &TForm1::pbsLimMaxChange);
-    pbsLimMin->OnChange = Handler(this, &TForm1::pbsLimMinChange);
-    cbColor->OnChange = Handler(this, &TForm1::cbColorChange);
-    cbLineStyle->OnChange = Handler(this, &TForm1::cbLineStyleChange);
+    AssignChannelRowEvents();
     cbEnabled->OnClick = Handler(this, &TForm1::cbEnabledClick);
-    cbLimEn->OnClick = Handler(this, &TForm1::cbLimEnClick);
     cbAdaptPlot->OnClick = Handler(this, &TForm1::cbAdaptPlotClick);
     connect(btnOptimizeScale, &QPushButton::clicked, this,
             [this] { Guarded([this] { btnOptimizeScaleClick(btnOptimizeScale); }); });
     scbDuration->OnChange = Handler(this, &TForm1::scbDurationChange);
     scbRewind->OnChange = Handler(this, &TForm1::scbRewindChange);
-    AssignChartEvents();
-}
-
-void TForm1::AssignChartEvents()
-{
-    // The chart raises these from its mouse handling, straight out of Qt's event loop.
-    Kymo1->OnChangedTimeScale
-        = [this](TKymo *sender) { Guarded([&] { Kymo1ChangedTimeScale(sender); }); };
-    Kymo1->OnChangedChanScale = [this](TKymo *sender, int chan) {
-        Guarded([&] { Kymo1ChangedChanScale(sender, chan); });
-    };
-    Kymo1->OnChangedMarker
-        = [this](TKymo *sender, TDateTime dt, const std::vector<Single> &values) {
-              Guarded([&] { Kymo1ChangedMarker(sender, dt, values); });
-          };
+    AssignChartEvents(this);
 }
 
 void TForm1::FormCreate(QObject *)
@@ -329,10 +222,7 @@ void TForm1::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen *desktop = screen(); desktop && !FCentred) {
-        move(desktop->availableGeometry().center() - rect().center());
-        FCentred = true;
-    }
+    CentreOnScreenOnce(this, FCentred);
     Guarded([this] { FormShow(this); });
 }
 

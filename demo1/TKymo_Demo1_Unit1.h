@@ -9,6 +9,7 @@
 
 #include "chart/Kymo.h"
 #include "platform/Types.h"
+#include "shared/ChannelSetup.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -21,24 +22,16 @@
 class QFrame;
 class QLabel;
 class QMenu;
-class QPushButton;
-class TCheckBox;
-class TColorBox;
-class TComboBox;
 class TEdit;
 class TForm_About;
-class TGroupBox;
 class TLineReader;
 class TMainMenu;
 class TMenuItem;
-class TMyRadioGroup;
-class TPBNumEdit;
-class TPBSuperSpin;
 class TProgressBar;
 class TScrollBar;
 class TStatusBar;
 
-class TForm1 : public QMainWindow
+class TForm1 : public QMainWindow, public TChannelSetup
 {
     Q_OBJECT
 
@@ -70,22 +63,12 @@ public:
     void CleanUpAtEndOfInput();
     bool Importing() const { return FImporting; }
 
-    // ---- channel list and setup panel ----
+    // ---- channel list and setup panel (the panel's other handlers: TChannelSetup) ----
     void UpdateThe_ChanSel();
     void UpdateChanSel_Datas();
     void ChanSel_Click(QObject *Sender);
     void ChanSelDblClick(QObject *Sender);
-    void edNameChange(QObject *Sender);
-    void edDescrChange(QObject *Sender);
-    void edUnitChange(QObject *Sender);
-    void pbsScaleMaxChange(QObject *Sender);
-    void pbsScaleMinChange(QObject *Sender);
-    void pbsLimMaxChange(QObject *Sender);
-    void pbsLimMinChange(QObject *Sender);
-    void cbColorChange(QObject *Sender);
-    void cbLineStyleChange(QObject *Sender);
     void cbEnabledClick(QObject *Sender);
-    void cbLimEnClick(QObject *Sender);
     void cbAdaptPlotClick(QObject *Sender);
     void btnOptimizeScaleClick(QObject *Sender);
     void Kymo1ChangedChanScale(TKymo *Sender, int Chan);
@@ -98,7 +81,7 @@ public:
     void Kymo1ChangedTimeScale(TKymo *Sender);
     void Kymo1ChangedMarker(TKymo *Sender, TDateTime dt, const std::vector<Single> &Values);
 
-    // ---- components ----
+    // ---- components (the chart, the channel list and the panel's rows: TChannelSetup) ----
     TMainMenu *MainMenu1;
     QMenu *Arkiv1;
     TMenuItem *OpenFile;
@@ -108,24 +91,6 @@ public:
     QMenu *N1;
     TMenuItem *About1;
 
-    TKymo *Kymo1;
-    TMyRadioGroup *ChanSel;
-    TGroupBox *gbChanConf;
-    TEdit *edName;
-    TEdit *edDescr;
-    TEdit *edUnit;
-    TPBSuperSpin *pbsScaleMax;
-    TPBNumEdit *pbnScMax;
-    TPBSuperSpin *pbsScaleMin;
-    TPBNumEdit *pbnScMin;
-    TPBSuperSpin *pbsLimMax;
-    TPBSuperSpin *pbsLimMin;
-    TColorBox *cbColor;
-    TComboBox *cbLineStyle;
-    TCheckBox *cbEnabled;
-    TCheckBox *cbLimEn;
-    TCheckBox *cbAdaptPlot;
-    QPushButton *btnOptimizeScale;
     TEdit *Edit1;
     TEdit *Edit2;
 
@@ -153,7 +118,6 @@ private:
     void CreateBottomPanel();
     void CreateStatusBar();
     void AssignEvents();
-    void AssignChartEvents();
 
     // Import, by step.
     std::unique_ptr<TLineReader> StartImport(const QString &FileName);

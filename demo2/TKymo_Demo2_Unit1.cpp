@@ -11,12 +11,15 @@
 #include "platform/Widgets/GroupBox.h"
 #include "platform/Widgets/MainMenu.h"
 #include "platform/Widgets/MenuItem.h"
-#include "platform/Widgets/PBNumEdit.h"
 #include "platform/Widgets/PBSuperSpin.h"
 #include "platform/Widgets/ScrollBar.h"
 #include "platform/Widgets/StatusBar.h"
 #include "rsgen/RSGen.h"
+#include "shared/DemoStart.h"
+#include "shared/FormEvents.h"
+#include "shared/FormParts.h"
 #include "shared/MyRadioGroup.h"
+#include "shared/SetupGrid.h"
 #include "shared/TKymo_Demo_About_Unit.h"
 
 #include <QFrame>
@@ -25,7 +28,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -35,52 +37,12 @@ namespace {
 // The outer size 1057 x 634 less a usual frame and title bar.
 constexpr QSize ClientSize {1049, 604};
 
-QFont PixelFont(const QString &family, int pixels)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    return f;
-}
-
-QFrame *BevelPanel(QWidget *parent, QFrame::Shadow shadow)
-{
-    auto *panel = new QFrame(parent);
-    panel->setFrameStyle(QFrame::Panel | shadow);
-    return panel;
-}
-
-// A spin edit; MaxValue not above MinValue means no limits.
-TPBSuperSpin *Spin(QWidget *parent, int decimals, Extended increment, Extended min, Extended max)
-{
-    auto *spin = new TPBSuperSpin(parent);
-    spin->SetDecimals(decimals);
-    spin->SetIncrement(increment);
-    spin->SetMinValue(min);
-    spin->SetMaxValue(max);
-    return spin;
-}
-
 // A spin edit for a setting shown with one decimal, starting at Value.
 TPBSuperSpin *SettingSpin(QWidget *parent, Extended value = 0, Extended min = 0, Extended max = 0)
 {
     TPBSuperSpin *spin = Spin(parent, 1, 0.1L, min, max);
     spin->SetValue(value);
     return spin;
-}
-
-// A read-only display of a statistic: bold on money green, one decimal.
-TPBNumEdit *ValueDisplay(QWidget *parent)
-{
-    auto *display = new TPBNumEdit(parent);
-    display->SetDecimals(1);
-    QFont bold = display->font();
-    bold.setBold(true);
-    display->setFont(bold);
-    display->SetDisabledColor(clMoneyGreen);
-    display->setEnabled(false);
-    display->setFixedWidth(56);
-    display->SetValue(0);
-    return display;
 }
 
 } // namespace
@@ -152,23 +114,7 @@ void TForm_Demo2::CreateChart()
     fill->setContentsMargins(1, 1, 1, 1);
     Kymo1 = new TKymo(Panel1);
     fill->addWidget(Kymo1);
-    Kymo1->SetMarginTop(10);
-    Kymo1->SetMarginBottom(40);
-    Kymo1->SetMarginLeft(50);
-    Kymo1->SetMarginRight(10);
-    Kymo1->SetGridMode(gmBoth);
-    Kymo1->SetColor(clWhite);
-    Kymo1->SetBorderColor(clSilver);
-    Kymo1->SetGridColor(clGray);
-    Kymo1->SetNoOfChan(3);
-    Kymo1->SetDataDeep(5000);
-    Kymo1->SetX_DistBetweenLines(20);
-    Kymo1->SetX_LinesBetweenLabels(true);
-    Kymo1->SetY_DistBetweenLabels(50);
-    Kymo1->SetY_DistBetweenLines(25);
-    Kymo1->SetY_LinesBetweenLabels(true);
-    Kymo1->SetAdaptivePlot(apNone);
-    Kymo1->setMinimumSize(100, 100);
+    SetChartLook(Kymo1, 3, 5000);
 }
 
 void TForm_Demo2::CreateChannelList()
@@ -188,44 +134,17 @@ void TForm_Demo2::CreateChannelPanel()
 {
     gbChanConf = new TGroupBox(QStringLiteral("  Channel Setup's  "), this);
     gbChanConf->setFixedWidth(205);
-    auto *grid = new QGridLayout(gbChanConf);
-    grid->setContentsMargins(6, 6, 6, 6);
-    grid->setVerticalSpacing(3);
-    int line = 0;
-    const auto addRow = [&](const QString &caption, QWidget *control, QWidget *extra = nullptr) {
-        if (!caption.isEmpty())
-            grid->addWidget(new QLabel(caption, gbChanConf), line, 0);
-        grid->addWidget(control, line, 1, 1, extra ? 1 : 2);
-        if (extra)
-            grid->addWidget(extra, line, 2);
-        ++line;
-    };
-    addRow(QStringLiteral("Name"), edName = new TEdit(gbChanConf));
+    TSetupGrid grid(gbChanConf);
+    grid.Layout()->setContentsMargins(6, 6, 6, 6);
+    grid.Layout()->setVerticalSpacing(3);
+    CreateChannelRows(grid,
+                      {QStringLiteral("Units"), QStringLiteral("ScaleMax"),
+                       QStringLiteral("LimitLine enabled"), 56, true});
     edName->setToolTip(QStringLiteral("Edit the selected channel name"));
-    addRow(QStringLiteral("Description"), edDescr = new TEdit(gbChanConf));
-    addRow(QStringLiteral("Units"), edUnit = new TEdit(gbChanConf));
     edUnit->setToolTip(QStringLiteral("Use standard format commands .."));
-    addRow(QStringLiteral("ScaleMax"), pbsScaleMax = SettingSpin(gbChanConf),
-           pbnScMax = ValueDisplay(gbChanConf));
-    addRow(QStringLiteral("ScaleMin"), pbsScaleMin = SettingSpin(gbChanConf),
-           pbnScMin = ValueDisplay(gbChanConf));
-    addRow(QStringLiteral("LimitMax"), pbsLimMax = SettingSpin(gbChanConf));
-    addRow(QStringLiteral("LimitMin"), pbsLimMin = SettingSpin(gbChanConf));
-    addRow(QStringLiteral("Color"), cbColor = new TColorBox(gbChanConf));
-    addRow(QStringLiteral("LimitLine"), cbLineStyle = new TComboBox(gbChanConf));
-    cbLineStyle->addItems({QStringLiteral("psSolidLine"), QStringLiteral("psDash"),
-                           QStringLiteral("psDot"), QStringLiteral("psDashDot"),
-                           QStringLiteral("psDashDotDot")});
-    cbLineStyle->SetItemIndex(0);
-    addRow(QString(), cbEnabled = new TCheckBox(QStringLiteral("Enabled"), gbChanConf));
-    addRow(QString(), cbLimEn = new TCheckBox(QStringLiteral("LimitLine enabled"), gbChanConf));
-    addRow(QString(), cbAdaptPlot = new TCheckBox(QStringLiteral("AdaptivePlot"), gbChanConf));
-    addRow(QString(),
-           btnOptimizeScale = new QPushButton(QStringLiteral("Optimize scaling .."), gbChanConf));
-    addRow(QStringLiteral("TimePoint :"), edTime = new TEdit(gbChanConf));
-    addRow(QStringLiteral("Value :"), edValue = new TEdit(gbChanConf));
-    grid->setRowStretch(line, 1);
-    grid->setColumnStretch(1, 1);
+    grid.AddRow(QStringLiteral("TimePoint :"), edTime = new TEdit(gbChanConf));
+    grid.AddRow(QStringLiteral("Value :"), edValue = new TEdit(gbChanConf));
+    grid.Finish();
 }
 
 void TForm_Demo2::CreateGeneratorPanel()
@@ -255,24 +174,15 @@ void TForm_Demo2::CreateGeneratorPanel()
 
 void TForm_Demo2::AssignPanelEvents()
 {
-    edName->OnChange = Bind(&TForm_Demo2::edNameChange);
-    edDescr->OnChange = Bind(&TForm_Demo2::edDescrChange);
-    edUnit->OnChange = Bind(&TForm_Demo2::edUnitChange);
-    pbsScaleMax->OnChange = Bind(&TForm_Demo2::pbsScaleMaxChange);
-    pbsScaleMin->OnChange = Bind(&TForm_Demo2::pbsScaleMinChange);
-    pbsLimMax->OnChange = Bind(&TForm_Demo2::pbsLimMaxChange);
-    pbsLimMin->OnChange = Bind(&TForm_Demo2::pbsLimMinChange);
-    cbColor->OnChange = Bind(&TForm_Demo2::cbColorChange);
-    cbLineStyle->OnChange = Bind(&TForm_Demo2::cbLineStyleChange);
-    cbEnabled->OnClick = Bind(&TForm_Demo2::cbEnabledClick);
-    cbLimEn->OnClick = Bind(&TForm_Demo2::cbLimEnClick);
+    AssignChannelRowEvents();
+    cbEnabled->OnClick = Handler(this, &TForm_Demo2::cbEnabledClick);
     connect(btnOptimizeScale, &QPushButton::clicked, this,
             [this] { Guarded([this] { btnOptimizeScaleClick(btnOptimizeScale); }); });
-    cbRSG_Type->OnChange = Bind(&TForm_Demo2::cbRSG_TypeChange);
-    psbTimeBase->OnChange = Bind(&TForm_Demo2::psbTimeBaseChange);
-    psbMax->OnChange = Bind(&TForm_Demo2::psbMaxChange);
-    psbMin->OnChange = Bind(&TForm_Demo2::psbMinChange);
-    cbRsgEnabled->OnClick = Bind(&TForm_Demo2::cbRsgEnabledClick);
+    cbRSG_Type->OnChange = Handler(this, &TForm_Demo2::cbRSG_TypeChange);
+    psbTimeBase->OnChange = Handler(this, &TForm_Demo2::psbTimeBaseChange);
+    psbMax->OnChange = Handler(this, &TForm_Demo2::psbMaxChange);
+    psbMin->OnChange = Handler(this, &TForm_Demo2::psbMinChange);
+    cbRsgEnabled->OnClick = Handler(this, &TForm_Demo2::cbRsgEnabledClick);
 }
 
 void TForm_Demo2::CreateBottomPanel()
@@ -338,41 +248,22 @@ void TForm_Demo2::LayOut()
     setCentralWidget(central);
 }
 
-TNotifyEvent TForm_Demo2::Bind(void (TForm_Demo2::*Method)(QObject *))
-{
-    return [this, Method](QObject *sender) { (this->*Method)(sender); };
-}
-
 void TForm_Demo2::AssignEvents()
 {
-    Exit1->OnClick = Bind(&TForm_Demo2::Exit1Click);
-    SetupChannels1->OnClick = Bind(&TForm_Demo2::SetupChannels1Click);
-    SetupRSgen1->OnClick = Bind(&TForm_Demo2::SetupRSgen1Click);
-    About->OnClick = Bind(&TForm_Demo2::AboutClick);
-    pbsChannels->OnChange = Bind(&TForm_Demo2::pbsChannelsChange);
-    sbDuration->OnChange = Bind(&TForm_Demo2::sbDurationChange);
-    sbEndTime->OnChange = Bind(&TForm_Demo2::sbEndTimeChange);
-    cbOnLine->OnClick = Bind(&TForm_Demo2::cbOnLineClick);
-    pbOnLineTime->OnChange = Bind(&TForm_Demo2::pbOnLineTimeChange);
-    Timer1->OnTimer = Bind(&TForm_Demo2::Timer1Timer);
-    timOnline->OnTimer = Bind(&TForm_Demo2::timOnlineTimer);
-    ChanSel->OnClick = Bind(&TForm_Demo2::ChanSelClick);
+    Exit1->OnClick = Handler(this, &TForm_Demo2::Exit1Click);
+    SetupChannels1->OnClick = Handler(this, &TForm_Demo2::SetupChannels1Click);
+    SetupRSgen1->OnClick = Handler(this, &TForm_Demo2::SetupRSgen1Click);
+    About->OnClick = Handler(this, &TForm_Demo2::AboutClick);
+    pbsChannels->OnChange = Handler(this, &TForm_Demo2::pbsChannelsChange);
+    sbDuration->OnChange = Handler(this, &TForm_Demo2::sbDurationChange);
+    sbEndTime->OnChange = Handler(this, &TForm_Demo2::sbEndTimeChange);
+    cbOnLine->OnClick = Handler(this, &TForm_Demo2::cbOnLineClick);
+    pbOnLineTime->OnChange = Handler(this, &TForm_Demo2::pbOnLineTimeChange);
+    Timer1->OnTimer = Handler(this, &TForm_Demo2::Timer1Timer);
+    timOnline->OnTimer = Handler(this, &TForm_Demo2::timOnlineTimer);
+    ChanSel->OnClick = Handler(this, &TForm_Demo2::ChanSelClick);
     AssignPanelEvents();
-    AssignChartEvents();
-}
-
-void TForm_Demo2::AssignChartEvents()
-{
-    // The chart raises these from its mouse handling, straight out of Qt's event loop.
-    Kymo1->OnChangedTimeScale
-        = [this](TKymo *sender) { Guarded([&] { Kymo1ChangedTimeScale(sender); }); };
-    Kymo1->OnChangedChanScale = [this](TKymo *sender, int chan) {
-        Guarded([&] { Kymo1ChangedChanScale(sender, chan); });
-    };
-    Kymo1->OnChangedMarker
-        = [this](TKymo *sender, TDateTime dt, const std::vector<Single> &values) {
-              Guarded([&] { Kymo1ChangedMarker(sender, dt, values); });
-          };
+    AssignChartEvents(this);
 }
 
 // ---- start-up and menu ----
@@ -405,10 +296,7 @@ void TForm_Demo2::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen *desktop = screen(); desktop && !FCentred) {
-        move(desktop->availableGeometry().center() - rect().center());
-        FCentred = true;
-    }
+    CentreOnScreenOnce(this, FCentred);
     Guarded([this] { FormShow(this); });
 }
 

@@ -10,7 +10,7 @@
 
 #include "chart/Kymo.h"
 #include "platform/Types.h"
-#include "platform/Widgets/NotifyEvent.h"
+#include "shared/ChannelSetup.h"
 
 #include <QMainWindow>
 
@@ -20,25 +20,21 @@
 class QFrame;
 class QLabel;
 class QMenu;
-class QPushButton;
 class QScrollArea;
 class TCheckBox;
-class TColorBox;
 class TComboBox;
 class TEdit;
 class TForm_About;
 class TGroupBox;
 class TMainMenu;
 class TMenuItem;
-class TMyRadioGroup;
-class TPBNumEdit;
 class TPBSuperSpin;
 class TRSGen;
 class TScrollBar;
 class TStatusBar;
 class TTimer;
 
-class TForm_Demo2 : public QMainWindow
+class TForm_Demo2 : public QMainWindow, public TChannelSetup
 {
     Q_OBJECT
 
@@ -72,7 +68,8 @@ public:
     void Kymo1ChangedChanScale(TKymo *Sender, int Chan);
     void Kymo1ChangedMarker(TKymo *Sender, TDateTime dt, const std::vector<Single> &Values);
 
-    // ---- channel list and the two setup panels (channel n = ChanSel's selection) ----
+    // ---- channel list and the two setup panels (channel n = ChanSel's selection; the channel
+    // panel's other handlers: TChannelSetup) ----
     // Rebuilds the list from the chart and re-selects the chart's selected channel; does
     // nothing when entered again while it runs.
     void UpdateChanSel();
@@ -82,17 +79,7 @@ public:
     void rgChanSelClick(QObject *Sender);
     // Fills the generator panel for generator n.
     void UpdateRSGsettings();
-    void edNameChange(QObject *Sender);
-    void edDescrChange(QObject *Sender);
-    void edUnitChange(QObject *Sender);
-    void pbsScaleMaxChange(QObject *Sender);
-    void pbsScaleMinChange(QObject *Sender);
-    void pbsLimMaxChange(QObject *Sender);
-    void pbsLimMinChange(QObject *Sender);
-    void cbColorChange(QObject *Sender);
-    void cbLineStyleChange(QObject *Sender);
     void cbEnabledClick(QObject *Sender);
-    void cbLimEnClick(QObject *Sender);
     void btnOptimizeScaleClick(QObject *Sender);
     void cbRSG_TypeChange(QObject *Sender);
     void psbTimeBaseChange(QObject *Sender);
@@ -104,7 +91,8 @@ public:
     // itself.
     std::function<TDateTime()> SampleClock;
 
-    // ---- components ----
+    // ---- components (the chart, the channel list and the channel panel's rows:
+    // TChannelSetup) ----
     TMainMenu *MainMenu1;
     QMenu *File1;
     TMenuItem *Exit1;
@@ -119,25 +107,7 @@ public:
     TPBSuperSpin *pbsChannels;
 
     QFrame *Panel1;
-    TKymo *Kymo1;
-    TMyRadioGroup *ChanSel;
 
-    TGroupBox *gbChanConf;
-    TEdit *edName;
-    TEdit *edDescr;
-    TEdit *edUnit;
-    TPBSuperSpin *pbsScaleMax;
-    TPBNumEdit *pbnScMax;
-    TPBSuperSpin *pbsScaleMin;
-    TPBNumEdit *pbnScMin;
-    TPBSuperSpin *pbsLimMax;
-    TPBSuperSpin *pbsLimMin;
-    TColorBox *cbColor;
-    TComboBox *cbLineStyle;
-    TCheckBox *cbEnabled;
-    TCheckBox *cbLimEn;
-    TCheckBox *cbAdaptPlot;
-    QPushButton *btnOptimizeScale;
     TEdit *edTime;
     TEdit *edValue;
 
@@ -181,9 +151,6 @@ private:
     void LayOut();
     void AssignEvents();
     void AssignPanelEvents();
-    void AssignChartEvents();
-    // An event that calls Method of this form with the control that raised it.
-    TNotifyEvent Bind(void (TForm_Demo2::*Method)(QObject *));
 
     // The duration bar set from the chart's window duration, whole seconds.
     void DurationBarFromChart();

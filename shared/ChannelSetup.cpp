@@ -1,0 +1,158 @@
+#include "shared/ChannelSetup.h"
+
+#include "chart/Kymo.h"
+#include "platform/StrToFloat.h"
+#include "platform/Widgets/CheckBox.h"
+#include "platform/Widgets/ColorBox.h"
+#include "platform/Widgets/ComboBox.h"
+#include "platform/Widgets/Edit.h"
+#include "platform/Widgets/GroupBox.h"
+#include "platform/Widgets/PBNumEdit.h"
+#include "platform/Widgets/PBSuperSpin.h"
+#include "shared/FormEvents.h"
+#include "shared/FormParts.h"
+#include "shared/MyRadioGroup.h"
+#include "shared/SetupGrid.h"
+
+#include <QPushButton>
+
+QString TChannelSetup::EntryText(int Chan, const QString &Name)
+{
+    return QString::number(Chan) + QStringLiteral(" - ") + Name;
+}
+
+void TChannelSetup::CreateChannelRows(TSetupGrid &Grid, const TChannelRowsLook &Look)
+{
+    QWidget *panel = gbChanConf;
+    const auto setting = [&] {
+        TPBSuperSpin *spin = Spin(panel, 1, 0.1L);
+        if (Look.StartAtZero)
+            spin->SetValue(0);
+        return spin;
+    };
+    const auto display = [&] {
+        TPBNumEdit *shown = ValueDisplay(panel, Look.DisplayWidth);
+        if (Look.StartAtZero)
+            shown->SetValue(0);
+        return shown;
+    };
+    Grid.AddRow(QStringLiteral("Name"), edName = new TEdit(panel));
+    Grid.AddRow(QStringLiteral("Description"), edDescr = new TEdit(panel));
+    Grid.AddRow(Look.UnitCaption, edUnit = new TEdit(panel));
+    Grid.AddRow(Look.ScaleMaxCaption, pbsScaleMax = setting(), pbnScMax = display());
+    Grid.AddRow(QStringLiteral("ScaleMin"), pbsScaleMin = setting(), pbnScMin = display());
+    Grid.AddRow(QStringLiteral("LimitMax"), pbsLimMax = setting());
+    Grid.AddRow(QStringLiteral("LimitMin"), pbsLimMin = setting());
+    Grid.AddRow(QStringLiteral("Color"), cbColor = new TColorBox(panel));
+    Grid.AddRow(QStringLiteral("LimitLine"), cbLineStyle = new TComboBox(panel));
+    AddLineStyleItems(cbLineStyle);
+    Grid.AddRow(QString(), cbEnabled = new TCheckBox(QStringLiteral("Enabled"), panel));
+    Grid.AddRow(QString(), cbLimEn = new TCheckBox(Look.LimitEnabledCaption, panel));
+    Grid.AddRow(QString(), cbAdaptPlot = new TCheckBox(QStringLiteral("AdaptivePlot"), panel));
+    Grid.AddRow(QString(),
+                btnOptimizeScale = new QPushButton(QStringLiteral("Optimize scaling .."), panel));
+}
+
+void TChannelSetup::AssignChannelRowEvents()
+{
+    edName->OnChange = Handler(this, &TChannelSetup::edNameChange);
+    edDescr->OnChange = Handler(this, &TChannelSetup::edDescrChange);
+    edUnit->OnChange = Handler(this, &TChannelSetup::edUnitChange);
+    pbsScaleMax->OnChange = Handler(this, &TChannelSetup::pbsScaleMaxChange);
+    pbsScaleMin->OnChange = Handler(this, &TChannelSetup::pbsScaleMinChange);
+    pbsLimMax->OnChange = Handler(this, &TChannelSetup::pbsLimMaxChange);
+    pbsLimMin->OnChange = Handler(this, &TChannelSetup::pbsLimMinChange);
+    cbColor->OnChange = Handler(this, &TChannelSetup::cbColorChange);
+    cbLineStyle->OnChange = Handler(this, &TChannelSetup::cbLineStyleChange);
+    cbLimEn->OnClick = Handler(this, &TChannelSetup::cbLimEnClick);
+}
+
+void TChannelSetup::FillChanSel(const TNotifyEvent &OnEntryDblClick)
+{
+    ChanSel->ClearItems();
+    for (int i = 0; i <= Kymo1->NoOfChan(); ++i) {
+        ChanSel->AddItem(EntryText(i, Kymo1->GetChanName(i)));
+        TRadioButton *entry = ChanSel->Buttons(i);
+        entry->SetFontColor(Kymo1->GetChanColor(i));
+        entry->OnDblClick = OnEntryDblClick;
+        entry->SetFontStyle(Kymo1->GetChanEnabled(i), false);
+    }
+    ChanSel->SetItemIndex(Kymo1->SelChan());
+}
+
+void TChannelSetup::ShowSelectedChannel()
+{
+    const int n = ChanSel->ItemIndex();
+    gbChanConf->setTitle(QStringLiteral(" Channel ") + QString::number(n) + QStringLiteral("  "));
+    edName->SetText(Kymo1->GetChanName(n));
+    edDescr->SetText(Kymo1->GetChanDescr(n));
+    edUnit->SetText(Kymo1->GetChanUnit(n));
+    pbsScaleMax->SetValue(Kymo1->GetChanScaleMax(n));
+    pbsScaleMin->SetValue(Kymo1->GetChanScaleMin(n));
+    pbsLimMax->SetValue(Kymo1->GetChanLimitMax(n));
+    pbsLimMin->SetValue(Kymo1->GetChanLimitMin(n));
+    cbColor->SetSelected(Kymo1->GetChanColor(n));
+    cbLineStyle->SetItemIndex(Kymo1->GetChanLineStyle(n));
+    cbEnabled->SetChecked(Kymo1->GetChanEnabled(n));
+    cbLimEn->SetChecked(Kymo1->GetChanLimitEnabled(n));
+    pbnScMax->SetValue(Kymo1->GetChanMaxValue(n));
+    pbnScMin->SetValue(Kymo1->GetChanMinValue(n));
+    cbAdaptPlot->SetChecked(Kymo1->GetChanAdaptive(n));
+}
+
+void TChannelSetup::edNameChange(QObject *)
+{
+    const int n = ChanSel->ItemIndex();
+    Kymo1->SetChanName(n, edName->Text());
+    ChanSel->SetItem(n, EntryText(n, edName->Text()));
+}
+
+void TChannelSetup::edDescrChange(QObject *)
+{
+    Kymo1->SetChanDescr(ChanSel->ItemIndex(), edDescr->Text());
+}
+
+void TChannelSetup::edUnitChange(QObject *)
+{
+    Kymo1->SetChanUnit(ChanSel->ItemIndex(), edUnit->Text());
+}
+
+void TChannelSetup::pbsScaleMaxChange(QObject *)
+{
+    Kymo1->SetChanScaleMax(ChanSel->ItemIndex(), ExtendedToSingle(pbsScaleMax->Value()));
+}
+
+void TChannelSetup::pbsScaleMinChange(QObject *)
+{
+    Kymo1->SetChanScaleMin(ChanSel->ItemIndex(), ExtendedToSingle(pbsScaleMin->Value()));
+}
+
+void TChannelSetup::pbsLimMaxChange(QObject *)
+{
+    Kymo1->SetChanLimitMax(ChanSel->ItemIndex(), ExtendedToSingle(pbsLimMax->Value()));
+}
+
+void TChannelSetup::pbsLimMinChange(QObject *)
+{
+    Kymo1->SetChanLimitMin(ChanSel->ItemIndex(), ExtendedToSingle(pbsLimMin->Value()));
+}
+
+void TChannelSetup::cbColorChange(QObject *)
+{
+    const int n = ChanSel->ItemIndex();
+    Kymo1->SetChanColor(n, cbColor->Selected());
+    if (TRadioButton *entry = ChanSel->Buttons(n))
+        entry->SetFontColor(cbColor->Selected());
+}
+
+void TChannelSetup::cbLineStyleChange(QObject *)
+{
+    const int style = cbLineStyle->ItemIndex();
+    if (style >= psSolid && style <= psDashDotDot)
+        Kymo1->SetChanLineStyle(ChanSel->ItemIndex(), static_cast<TPenStyle>(style));
+}
+
+void TChannelSetup::cbLimEnClick(QObject *)
+{
+    Kymo1->SetChanLimitEnabled(ChanSel->ItemIndex(), cbLimEn->Checked());
+}

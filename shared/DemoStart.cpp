@@ -1,0 +1,13 @@
+#include "shared/DemoStart.h"
+
+#include <QScreen>
+#include <QWidget>
+
+void CentreOnScreenOnce(QWidget *Window, bool &Centred)
+{
+    const QScreen *desktop = Window->screen();
+    if (!desktop || Centred)
+        return;
+    Window->move(desktop->availableGeometry().center() - Window->rect().center());
+    Centred = true;
+}

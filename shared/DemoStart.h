@@ -1,0 +1,28 @@
+#pragma once
+// How both programs start: the application, the main window with the About box the program
+// owns, and the window's place on the screen.
+
+#include "shared/TKymo_Demo_About_Unit.h"
+
+#include <QApplication>
+
+#include <functional>
+
+class QWidget;
+
+// Moves Window to the middle of its screen's free area unless Centred says this was done.
+void CentreOnScreenOnce(QWidget *Window, bool &Centred);
+
+// Runs the program's main window Form until it closes. Shown runs once the window is shown.
+template<typename Form>
+int RunDemo(int argc, char **argv, const std::function<void(Form &)> &Shown = {})
+{
+    QApplication app(argc, argv);
+    Form form;
+    TForm_About about(&form);
+    form.Form_About = &about;
+    form.show();
+    if (Shown)
+        Shown(form);
+    return QApplication::exec();
+}
