@@ -218,6 +218,15 @@ void FillPixels(const Raster &r, const TRect &rect, std::uint32_t color)
     const int top = std::max(rect.Top, 0), bottom = std::min(rect.Bottom, r.H);
     if (left >= right)
         return;
+    // Narrow ones (a wide pen's runs, its corners) are mostly rows of a few pixels.
+    if (right - left <= 4) {
+        for (int y = top; y < bottom; ++y) {
+            std::uint32_t *p = r.At(left, y);
+            for (int x = 0; x < right - left; ++x)
+                p[x] = color;
+        }
+        return;
+    }
     for (int y = top; y < bottom; ++y)
         FillRun(r.At(left, y), right - left, color);
 }
@@ -251,10 +260,19 @@ void Walk(const LineSteps &s, DashPattern pattern, std::int64_t pos, Plot plot)
     }
 }
 
-// A run of N pixels from p, Step apart.
+// A run of N pixels from p, Step apart; plain copies four stores at a time.
 template<typename Op> void PlotRun(std::uint32_t *p, std::int64_t n, std::int64_t step, Op op)
 {
-    for (std::int64_t k = 0; k < n; ++k, p += step)
+    std::int64_t k = 0;
+    if constexpr (std::is_same_v<Op, CopyPixel>) {
+        for (; k + 4 <= n; k += 4, p += 4 * step) {
+            p[0] = op.Color;
+            p[step] = op.Color;
+            p[2 * step] = op.Color;
+            p[3 * step] = op.Color;
+        }
+    }
+    for (; k < n; ++k, p += step)
         op(*p);
 }
 
@@ -274,12 +292,13 @@ template<typename RunFn> void SolidRuns(const LineSteps &s, RunFn Run)
     for (std::int64_t left = s.Last - s.First + 1; left > 0;) {
         // Steps until the minor coordinate moves: the least j with rem + j 2dm >= 2n.
         // Coordinates are within 2^24 (CoarseClip), so this fits 32 bits, whose division is
-        // cheaper.
-        const std::int64_t run = s.Dm == 0
-            ? left
-            : std::min<std::int64_t>(left,
-                                     static_cast<std::uint32_t>(twoN - rem + twoDm - 1)
-                                         / static_cast<std::uint32_t>(twoDm));
+        // cheaper; a minor distance of one (curves between neighbouring columns) needs none.
+        std::int64_t run = left;
+        if (s.Dm > 0) {
+            const auto toMove = static_cast<std::uint32_t>(twoN - rem + twoDm - 1);
+            run = std::min<std::int64_t>(
+                left, s.Dm == 1 ? toMove >> 1 : toMove / static_cast<std::uint32_t>(twoDm));
+        }
         Run(s.SM > 0 ? major : major - run + 1, minor, run);
         major += s.SM * run;
         rem += run * twoDm;
