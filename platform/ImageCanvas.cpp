@@ -324,42 +324,75 @@ template<typename Op> void PlotRect(const Raster &r, TRect rect, Op op)
     }
 }
 
+// The runs an axis-parallel line's pattern draws (its "on" stretches), as Run(from, minor,
+// length) with the run's lowest major coordinate.
+template<typename RunFn>
+void DashedStraightRuns(const LineSteps &s, DashPattern pattern, std::int64_t pos, RunFn Run)
+{
+    int k = static_cast<int>((pos + s.First) % pattern.Period);
+    for (std::int64_t i = s.First; i <= s.Last;) {
+        const bool on = (pattern.Mask >> k & 1u) != 0;
+        int same = 1;
+        while (k + same < pattern.Period && ((pattern.Mask >> (k + same) & 1u) != 0) == on)
+            ++same;
+        const std::int64_t n = std::min<std::int64_t>(same, s.Last - i + 1);
+        if (on) {
+            const std::int64_t major = s.M0 + s.SM * i;
+            Run(s.SM > 0 ? major : major - n + 1, s.m0, n);
+        }
+        i += n;
+        k = static_cast<int>((k + n) % pattern.Period);
+    }
+}
+
+// Runs where they pay: solid lines from about three pixels a run (steeper diagonals go pixel by
+// pixel), and dashed lines along an axis (grid and limit lines). False when neither applies.
+template<typename RunFn>
+bool DrawAsRuns(const LineSteps &s, DashPattern pattern, std::int64_t pos, RunFn Run)
+{
+    if (pattern.Period == 1 && s.N >= 3 * s.Dm) {
+        SolidRuns(s, Run);
+        return true;
+    }
+    if (s.Dm == 0) {
+        DashedStraightRuns(s, pattern, pos, Run);
+        return true;
+    }
+    return false;
+}
+
 // A one-pixel line; the steps are clipped, so no pixel needs a bounds test.
 template<typename Op>
 void ThinLine(const Raster &r, const LineSteps &s, Op op, DashPattern pattern, std::int64_t pos)
 {
-    // Runs pay off from about three pixels each; steeper diagonals go pixel by pixel.
-    if (pattern.Period == 1 && s.N >= 3 * s.Dm) {
-        SolidRuns(s, [&](std::int64_t from, std::int64_t minor, std::int64_t run) {
-            if (s.XMajor)
-                PlotRun(r.At(from, minor), run, 1, op);
-            else
-                PlotRun(r.At(minor, from), run, r.Stride, op);
-        });
+    const auto run = [&](std::int64_t from, std::int64_t minor, std::int64_t n) {
+        if (s.XMajor)
+            PlotRun(r.At(from, minor), n, 1, op);
+        else
+            PlotRun(r.At(minor, from), n, r.Stride, op);
+    };
+    if (DrawAsRuns(s, pattern, pos, run))
         return;
-    }
     if (s.XMajor)
         Walk(s, pattern, pos, [&](std::int64_t x, std::int64_t y) { op(*r.At(x, y)); });
     else
         Walk(s, pattern, pos, [&](std::int64_t y, std::int64_t x) { op(*r.At(x, y)); });
 }
 
-// A wide line: at each step a span across the minor axis, clipped pixel by pixel; a solid one as
-// a rectangle per run.
+// A wide line: a span across the minor axis at each step, clipped pixel by pixel; in runs, one
+// rectangle per run.
 template<typename Op>
 void WideLine(const Raster &r, const LineSteps &s, Op op, DashPattern pattern, std::int64_t pos,
               int below, int above)
 {
-    if (pattern.Period == 1) {
-        SolidRuns(s, [&](std::int64_t from, std::int64_t minor, std::int64_t run) {
-            // Runs lie within the raster along the major axis and near it across (StepsFor).
-            const int a = static_cast<int>(from), b = static_cast<int>(from + run);
-            const int lo = static_cast<int>(minor - below),
-                      hi = static_cast<int>(minor + above + 1);
-            PlotRect(r, s.XMajor ? TRect {a, lo, b, hi} : TRect {lo, a, hi, b}, op);
-        });
+    const auto run = [&](std::int64_t from, std::int64_t minor, std::int64_t n) {
+        // Runs lie within the raster along the major axis and near it across (StepsFor).
+        const int a = static_cast<int>(from), b = static_cast<int>(from + n);
+        const int lo = static_cast<int>(minor - below), hi = static_cast<int>(minor + above + 1);
+        PlotRect(r, s.XMajor ? TRect {a, lo, b, hi} : TRect {lo, a, hi, b}, op);
+    };
+    if (DrawAsRuns(s, pattern, pos, run))
         return;
-    }
     const std::int64_t minorSize = s.XMajor ? r.H : r.W;
     Walk(s, pattern, pos, [&](std::int64_t major, std::int64_t minor) {
         const std::int64_t lo = std::max<std::int64_t>(minor - below, 0);

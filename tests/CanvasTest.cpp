@@ -103,6 +103,28 @@ TEST(ImageCanvas, PenStylesDrawTheirPatterns)
     EXPECT_TRUE(Line({0, 5}, {39, 5}, 1, psClear).empty());
 }
 
+// Dashes along an axis are drawn a stretch at a time, other lines pixel by pixel: a line rising
+// one pixel over its length must dash at the same steps as the level one.
+TEST(ImageCanvas, DashesAlongAnAxisMatchThoseOfOtherLines)
+{
+    const auto columns = [](const PixelSet &px) {
+        std::set<int> out;
+        for (const auto &p : px)
+            out.insert(p.first);
+        return out;
+    };
+    for (TPenStyle style : {psDash, psDot, psDashDot, psDashDotDot}) {
+        for (int width : {1, 3}) {
+            EXPECT_EQ(columns(Line({0, 10}, {39, 10}, width, style)),
+                      columns(Line({0, 10}, {39, 11}, width, style)))
+                << style << " width " << width;
+            EXPECT_EQ(columns(Line({39, 10}, {0, 10}, width, style)),
+                      columns(Line({39, 10}, {0, 11}, width, style)))
+                << style << " width " << width << " leftward";
+        }
+    }
+}
+
 TEST(ImageCanvas, ConsecutiveLinesContinueThePattern)
 {
     QImage a = Blank(), b = Blank();
@@ -336,12 +358,20 @@ TEST(ImageCanvas, ClippedLinesMatchUnclippedOnes)
     std::mt19937 rng(3);
     std::uniform_int_distribution<int> coord(-60, 100);
     for (int width : {1, 3}) {
-        for (int k = 0; k < 300; ++k) {
-            const TPoint a {coord(rng), coord(rng)}, b {coord(rng), coord(rng)};
+        for (int k = 0; k < 600; ++k) {
+            const TPoint a {coord(rng), coord(rng)};
+            TPoint b {coord(rng), coord(rng)};
+            if (k % 3 == 1)
+                b.Y = a.Y; // along an axis
+            else if (k % 3 == 2)
+                b.X = a.X;
+            const TPenStyle style = k % 2 ? psSolid : TPenStyle(psDash + k / 2 % 4);
             QImage small = Blank(), large = Blank(240, 230);
             TImageCanvas cs(small), cl(large);
-            cs.SetPenWidth(width);
-            cl.SetPenWidth(width);
+            for (TImageCanvas *c : {&cs, &cl}) {
+                c->SetPenWidth(width);
+                c->SetPenStyle(style);
+            }
             cs.MoveTo(a.X, a.Y);
             cs.LineTo(b.X, b.Y);
             cl.MoveTo(a.X + Shift, a.Y + Shift);
