@@ -8,17 +8,11 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "TestRegional.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-TRegionalSettings Separator(QChar c)
-{
-    TRegionalSettings s;
-    s.DecimalSeparator = c;
-    s.ThousandSeparator = c == u',' ? u'.' : u',';
-    return s;
-}
 
 // A one-decimal spin edit as the viewer's setup panel has them, counting its OnChange.
 struct Spin
@@ -56,10 +50,10 @@ TEST(NumericText, WrittenWithDecimalsReadFromText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
-        const ScopedRegional regional(Separator(c.Sep));
+        const ScopedRegional regional(WithDecimalSeparator(c.Sep));
         EXPECT_EQ(NumericText(c.Value, c.Decimals), QString::fromLatin1(c.Text));
     }
-    const ScopedRegional comma(Separator(u','));
+    const ScopedRegional comma(WithDecimalSeparator(u','));
     EXPECT_EQ(NumericValue(QStringLiteral("12,5")), 12.5L);
     EXPECT_EQ(NumericValue(QString()), 0);
     EXPECT_EQ(NumericValue(QStringLiteral("abc")), 0);
@@ -70,7 +64,7 @@ TEST(NumericText, WrittenWithDecimalsReadFromText)
 
 TEST(PBSuperSpin, WritingValueRaisesOnChangeOnlyWhenTheTextChanges)
 {
-    const ScopedRegional regional(Separator(u'.'));
+    const ScopedRegional regional(WithDecimalSeparator(u'.'));
     Spin spin;
     EXPECT_EQ(spin.s.Text(), QString());
     EXPECT_EQ(spin.s.Value(), 0) << "an empty text reads as 0";
@@ -91,7 +85,7 @@ TEST(PBSuperSpin, WritingValueRaisesOnChangeOnlyWhenTheTextChanges)
 
 TEST(PBSuperSpin, TypingAndSpinningRaiseOnChange)
 {
-    const ScopedRegional regional(Separator(u','));
+    const ScopedRegional regional(WithDecimalSeparator(u','));
     Spin spin;
     auto *edit = spin.s.findChild<QLineEdit *>();
     ASSERT_NE(edit, nullptr);
@@ -125,7 +119,7 @@ TEST(PBSuperSpin, LimitsWhenMaxValueIsAboveMinValue)
 
 TEST(PBNumEdit, SameValueSemantics)
 {
-    const ScopedRegional regional(Separator(u'.'));
+    const ScopedRegional regional(WithDecimalSeparator(u'.'));
     TPBNumEdit display;
     display.SetDecimals(1);
     int changes = 0;

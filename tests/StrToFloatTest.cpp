@@ -2,6 +2,8 @@
 #include "QtPrinters.h"
 #include "platform/Regional.h"
 
+#include "TestRegional.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -9,14 +11,6 @@
 #include <string>
 
 namespace {
-
-TRegionalSettings WithSeparator(QChar separator)
-{
-    TRegionalSettings s;
-    s.DecimalSeparator = separator;
-    s.ThousandSeparator = separator == u',' ? u'.' : u',';
-    return s;
-}
 
 struct ParseCase
 {
@@ -78,7 +72,7 @@ TEST(StrToFloat, Grammar)
 {
     for (const ParseCase &c : ParseCases) {
         SCOPED_TRACE(c.Name);
-        const ScopedRegional regional(WithSeparator(c.Separator));
+        const ScopedRegional regional(WithDecimalSeparator(c.Separator));
         const std::optional<Extended> got = TryStrToFloat(QString::fromLatin1(c.Text));
         ASSERT_EQ(got.has_value(), c.Expected.has_value());
         if (got) {
@@ -100,7 +94,7 @@ TEST(StrToFloat, ScanStopsWhereTheGrammarEnds)
 
 TEST(StrToFloat, ErrorCarriesTheText)
 {
-    const ScopedRegional regional(WithSeparator(u'.'));
+    const ScopedRegional regional(WithDecimalSeparator(u'.'));
     try {
         StrToFloat(QStringLiteral("12a"));
         FAIL() << "no error";

@@ -1,0 +1,12 @@
+#pragma once
+// Regional settings that tests install with ScopedRegional.
+#include "platform/Regional.h"
+
+// The given decimal separator, and the other of "." and "," as the thousands separator.
+inline TRegionalSettings WithDecimalSeparator(QChar separator)
+{
+    TRegionalSettings s;
+    s.DecimalSeparator = separator;
+    s.ThousandSeparator = separator == u',' ? u'.' : u',';
+    return s;
+}
