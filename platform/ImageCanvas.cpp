@@ -231,19 +231,30 @@ void FillPixels(const Raster &r, const TRect &rect, std::uint32_t color)
         FillRun(r.At(left, y), right - left, color);
 }
 
+// Where a line's first visible step lies: its coordinates and the error term (in units of
+// 1/(2N)) that decides when the minor coordinate moves next.
+struct StepState
+{
+    std::int64_t Major, Minor, Rem;
+};
+
+StepState FirstVisibleStep(const LineSteps &s)
+{
+    std::int64_t q = 0, rem = s.N;
+    if (s.First > 0) {
+        const std::int64_t e = s.First * 2 * s.Dm + s.N;
+        q = e / (2 * s.N);
+        rem = e % (2 * s.N);
+    }
+    return {s.M0 + s.SM * s.First, s.m0 + s.Sm * q, rem};
+}
+
 // Walks the visible steps, handing Plot(major, minor) every step the pattern draws.
 template<typename Plot>
 void Walk(const LineSteps &s, DashPattern pattern, std::int64_t pos, Plot plot)
 {
     const std::int64_t twoN = 2 * s.N, twoDm = 2 * s.Dm;
-    std::int64_t q = 0, rem = s.N;
-    if (s.First > 0) {
-        const std::int64_t e = s.First * twoDm + s.N;
-        q = e / twoN;
-        rem = e % twoN;
-    }
-    std::int64_t major = s.M0 + s.SM * s.First;
-    std::int64_t minor = s.m0 + s.Sm * q;
+    auto [major, minor, rem] = FirstVisibleStep(s);
     const bool solid = pattern.Period == 1;
     int k = solid ? 0 : static_cast<int>((pos + s.First) % pattern.Period);
     for (std::int64_t i = s.First; i <= s.Last; ++i) {
@@ -281,14 +292,7 @@ template<typename Op> void PlotRun(std::uint32_t *p, std::int64_t n, std::int64_
 template<typename RunFn> void SolidRuns(const LineSteps &s, RunFn Run)
 {
     const std::int64_t twoN = 2 * s.N, twoDm = 2 * s.Dm;
-    std::int64_t q = 0, rem = s.N;
-    if (s.First > 0) {
-        const std::int64_t e = s.First * twoDm + s.N;
-        q = e / twoN;
-        rem = e % twoN;
-    }
-    std::int64_t major = s.M0 + s.SM * s.First;
-    std::int64_t minor = s.m0 + s.Sm * q;
+    auto [major, minor, rem] = FirstVisibleStep(s);
     for (std::int64_t left = s.Last - s.First + 1; left > 0;) {
         // Steps until the minor coordinate moves: the least j with rem + j 2dm >= 2n.
         // Coordinates are within 2^24 (CoarseClip), so this fits 32 bits, whose division is
