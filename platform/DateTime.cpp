@@ -344,6 +344,15 @@ QString DateToStr(TDateTime Value)
     return FormatDateTime(Regional().ShortDateFormat, Value);
 }
 
+QString MonthYearToStr(TDateTime Value)
+{
+    const DateTimeFields f = Decode(Value);
+    if (f.Month < 1 || f.Month > 12)
+        return {};
+    return Regional().ShortMonthNames[static_cast<std::size_t>(f.Month - 1)] + u' '
+        + QString::number(f.Year);
+}
+
 QString TimeToStr(TDateTime Value)
 {
     return FormatDateTime(Regional().LongTimeFormat, Value);

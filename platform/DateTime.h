@@ -36,6 +36,10 @@ QString FormatDateTime(const QString &Pattern, TDateTime Value);
 // The date of Value in the regional short date format.
 QString DateToStr(TDateTime Value);
 
+// The month of Value by its short name in the regional settings, a blank and the year: "Mar 2019",
+// "maalis 2019". Empty outside the years 1..9999.
+QString MonthYearToStr(TDateTime Value);
+
 // The time of day of Value in the regional long time format.
 QString TimeToStr(TDateTime Value);
 

@@ -61,7 +61,11 @@ QChar FirstSeparator(const QString &pattern, QChar fallback)
 
 TRegionalSettings TRegionalSettings::FromSystem()
 {
-    const QLocale locale = QLocale::system();
+    return FromLocale(QLocale::system());
+}
+
+TRegionalSettings TRegionalSettings::FromLocale(const QLocale &locale)
+{
     TRegionalSettings s;
     s.DecimalSeparator = FirstOr(locale.decimalPoint(), u'.');
     s.ThousandSeparator = FirstOr(locale.groupSeparator(), u',');
@@ -83,6 +87,11 @@ TRegionalSettings TRegionalSettings::FromSystem()
         const bool spaced = sample.contains(u' ') || sample.contains(QChar(0xA0));
         s.CurrencyFormat = (before ? 0 : 1) + (spaced ? 2 : 0);
         s.NegCurrFormat = before ? (spaced ? 9 : 1) : (spaced ? 8 : 5);
+    }
+    for (int m = 1; m <= 12; ++m) {
+        const QString name = locale.standaloneMonthName(m, QLocale::ShortFormat);
+        if (!name.isEmpty())
+            s.ShortMonthNames[static_cast<std::size_t>(m - 1)] = name;
     }
     return s;
 }

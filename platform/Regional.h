@@ -6,6 +6,10 @@
 #include <QChar>
 #include <QString>
 
+#include <array>
+
+class QLocale;
+
 struct TRegionalSettings
 {
     QChar DecimalSeparator = u'.';
@@ -18,9 +22,17 @@ struct TRegionalSettings
     int CurrencyFormat = 0; // positive amounts: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
     int NegCurrFormat = 1;  // negative amounts: 0 "($1)", 1 "-$1", ... 15 "(1 $)"
     int CurrencyDecimals = 2;
+    // Month names as they stand alone (a label "Mar 2019"), January first.
+    std::array<QString, 12> ShortMonthNames = {
+        QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
+        QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
+        QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec"),
+    };
 
     // Settings read from the system locale.
     static TRegionalSettings FromSystem();
+    // Settings of a given locale (the system's, or one that a test names).
+    static TRegionalSettings FromLocale(const QLocale &Locale);
 };
 
 // The settings in force.

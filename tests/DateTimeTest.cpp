@@ -4,6 +4,7 @@
 #include "platform/Regional.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,30 @@ TEST(DateTimeText, ShortDateAndDateTimeText)
     const double inf = std::numeric_limits<double>::infinity();
     for (double v : {1e300, -1e300, inf, std::nan("")})
         EXPECT_FALSE(DateTimeToStr(v).isEmpty());
+}
+
+TEST(DateTimeText, MonthAndYearInTheRegionalLanguage)
+{
+    const struct
+    {
+        const char *Name;
+        TRegionalSettings Regional;
+        QString March, October;
+    } cases[] = {
+        {"default", TRegionalSettings(), QStringLiteral("Mar 2019"), QStringLiteral("Oct 1999")},
+        {"German", TRegionalSettings::FromLocale(QLocale(QLocale::German)),
+         QStringLiteral("M\u00e4r 2019"), QStringLiteral("Okt 1999")},
+        {"Finnish", TRegionalSettings::FromLocale(QLocale(QLocale::Finnish)),
+         QStringLiteral("maalis 2019"), QStringLiteral("loka 1999")},
+    };
+    for (const auto &c : cases) {
+        const ScopedRegional regional(c.Regional);
+        EXPECT_EQ(MonthYearToStr(43525.75), c.March) << c.Name; // 01.03.2019 18:00
+        EXPECT_EQ(MonthYearToStr(36464), c.October) << c.Name;  // 31.10.1999
+    }
+    // Outside the calendar there is no month to name.
+    EXPECT_EQ(MonthYearToStr(1e300), QString());
+    EXPECT_EQ(MonthYearToStr(std::nan("")), QString());
 }
 
 } // namespace
