@@ -297,6 +297,10 @@ private:
     void DrawTimeGrid(TCanvas &Canvas);
     void DrawTimeLabel(TCanvas &Canvas, const TTimeGrid &Grid, Extended T, int X, bool &DateDrawn,
                        std::int64_t &LastDateDay);
+    void DrawCalendarGrid(TCanvas &Canvas);
+    void DrawTimeGridLine(TCanvas &Canvas, int X, bool Major, bool Label);
+    int CalendarLabelWidth(TCanvas &Canvas, TCalendarUnit Unit) const;
+    void DrawCalendarLabel(TCanvas &Canvas, const QString &Text, int X, std::int64_t &LabelRight);
     void DrawValueGrid(TCanvas &Canvas);
     QString ValueLabel(Extended V) const;
     void DrawChannel(TCanvas &Canvas, int Chan, double PixelTime);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -90,6 +91,68 @@ Extended AlignmentStep(int Row)
 {
     return TimeStepTable[static_cast<std::size_t>(
         Row + TimeLabelTable[static_cast<std::size_t>(Row)].AlignOffset)];
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Days from 1970-01-01 of a date of the proleptic Gregorian calendar, counted in 400-year eras
+// of 146097 days with the year starting in March, so that the leap day comes last.
+constexpr std::int64_t DaysFromCivil(std::int64_t Year, int Month, int Day)
+{
+    Year -= Month <= 2 ? 1 : 0;
+    const std::int64_t era = (Year >= 0 ? Year : Year - 399) / 400;
+    const std::int64_t yearOfEra = Year - era * 400;
+    const std::int64_t dayOfYear = (153 * (Month > 2 ? Month - 3 : Month + 9) + 2) / 5 + Day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+constexpr std::int64_t EpochDays = DaysFromCivil(1899, 12, 30);
+static_assert(DaysFromCivil(1, 1, 1) - EpochDays == CalendarFirstDay);
+static_assert(DaysFromCivil(9999, 12, 31) - EpochDays == CalendarLastDay);
+
+// The TDateTime day number of a first of the month.
+std::int64_t MonthStart(std::int64_t Year, int Month)
+{
+    return DaysFromCivil(Year, Month, 1) - EpochDays;
+}
+
+struct CivilMonth
+{
+    std::int64_t Year;
+    int Month; // 1..12
+};
+
+// Year and month of a TDateTime day number (the inverse of DaysFromCivil).
+CivilMonth CivilFromDays(std::int64_t Day)
+{
+    const std::int64_t z = Day + EpochDays + 719468;
+    const std::int64_t era = FloorDiv(z, 146097);
+    const std::int64_t dayOfEra = z - era * 146097;
+    const std::int64_t yearOfEra
+        = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t shifted = (5 * dayOfYear + 2) / 153; // 0 = March
+    const int month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month};
+}
+
+// Monday 1900-01-01: fortnight lines fall on it and every 14 days from it.
+constexpr std::int64_t FortnightOrigin = 2;
+
+// The calendar index of the last line of Step at or before the midnight of Day.
+std::int64_t CalendarIndexAtOrBefore(const TCalendarStep &Step, std::int64_t Day)
+{
+    if (Step.Unit == cuDays)
+        return FloorDiv(Day - FortnightOrigin, Step.Count);
+    const CivilMonth date = CivilFromDays(Day);
+    if (Step.Unit == cuMonths)
+        return FloorDiv(date.Year * 12 + date.Month - 1, Step.Count);
+    return FloorDiv(date.Year, Step.Count);
 }
 
 } // namespace
@@ -217,4 +280,59 @@ int TCurveScale::CurveValueToY(Single V) const
         return FMarginTop;
     const std::int64_t bottom = static_cast<std::int64_t>(FHeight) - FMarginBottom;
     return ClampToInt(r < 0 ? bottom : bottom - r);
+}
+
+int CalendarStepRow(Extended TimePerPixel, int DistBetweenLines)
+{
+    const Extended minStep = static_cast<Extended>(DistBetweenLines) * TimePerPixel;
+    if (!PositiveFinite(minStep) || minStep <= TimeStepTable[TimeTableEndRow - 1])
+        return -1;
+    for (std::size_t r = 0; r < CalendarStepTable.size(); ++r)
+        if (CalendarStepTable[r].MinDays >= minStep)
+            return static_cast<int>(r);
+    return -1;
+}
+
+TCalendarGrid CalcCalendarGrid(Extended StartTime, Extended TimePerPixel, int Row, int LabelWidth)
+{
+    TCalendarGrid g;
+    if (Row < 0 || Row >= static_cast<int>(CalendarStepTable.size())
+        || !PositiveFinite(TimePerPixel) || std::isnan(StartTime))
+        return g;
+    g.Step = CalendarStepTable[static_cast<std::size_t>(Row)];
+    // A start outside the calendar counts from its first or last day.
+    const Extended start
+        = std::clamp<Extended>(StartTime, CalendarFirstDay - 1, CalendarLastDay + 1);
+    g.FirstIndex
+        = CalendarIndexAtOrBefore(g.Step, static_cast<std::int64_t>(std::floor(start))) + 1;
+    // Labels too wide for their spacing are spread to every second line until they fit; the
+    // bound keeps the doubling finite for any width.
+    const Extended pixelsPerLine = g.Step.MinDays / TimePerPixel;
+    g.LabelInterval = g.Step.LabelEvery;
+    while (g.LabelInterval < (1 << 20) && pixelsPerLine * g.LabelInterval < LabelWidth)
+        g.LabelInterval *= 2;
+    g.Valid = true;
+    return g;
+}
+
+Extended CalendarLineTime(const TCalendarGrid &Grid, std::int64_t Index)
+{
+    constexpr Extended Outside = std::numeric_limits<Extended>::quiet_NaN();
+    // Far beyond the calendar either way; keeps the products below in range.
+    if (Index < -CalendarLastDay || Index > CalendarLastDay)
+        return Outside;
+    const std::int64_t units = Index * Grid.Step.Count;
+    std::int64_t day = 0;
+    if (Grid.Step.Unit == cuDays) {
+        day = FortnightOrigin + units;
+    } else {
+        const std::int64_t month = Grid.Step.Unit == cuMonths ? units : units * 12;
+        const std::int64_t year = FloorDiv(month, 12);
+        if (year < 1 || year > 9999)
+            return Outside;
+        day = MonthStart(year, static_cast<int>(month - year * 12 + 1));
+    }
+    if (day < CalendarFirstDay || day > CalendarLastDay)
+        return Outside;
+    return static_cast<Extended>(day);
 }

@@ -109,6 +109,78 @@ struct TTimeGrid
 TTimeGrid CalcTimeGrid(Extended StartTime, Extended TimePerPixel, int DistBetweenLines,
                        int LabelWidth);
 
+// ---- calendar grid, beyond the table ----
+
+// Windows too long for the table's last row (over 7 days per DistBetweenLines pixels) get grid
+// lines on calendar boundaries of the local calendar: Mondays, firsts of the month, 1 January.
+// These steps are no constant durations, so line times come from calendar arithmetic.
+enum TCalendarUnit {
+    cuDays,   // days, counted from Monday 1900-01-01
+    cuMonths, // months, on the first of the month
+    cuYears,  // years, on 1 January
+};
+
+struct TCalendarStep
+{
+    TCalendarUnit Unit;
+    int Count;      // units from one grid line to the next
+    int LabelEvery; // grid lines from one major line to the next
+    int MinDays;    // at most the shortest the step can last, in days (365 per year)
+};
+
+// Finest first; lines of a step fall on the calendar indices (below) divisible by its Count.
+inline constexpr std::array<TCalendarStep, 17> CalendarStepTable = {{
+    // Unit, Count, LabelEvery, MinDays
+    {cuDays, 14, 2, 14}, // fortnights: majors every 4 weeks
+    {cuMonths, 1, 3, 28},
+    {cuMonths, 2, 3, 59},
+    {cuMonths, 3, 4, 89}, // quarters: majors on 1 January
+    {cuMonths, 6, 2, 181},
+    {cuYears, 1, 5, 365},
+    {cuYears, 2, 5, 730},
+    {cuYears, 5, 2, 1825},
+    {cuYears, 10, 5, 3650},
+    {cuYears, 20, 5, 7300},
+    {cuYears, 50, 2, 18250},
+    {cuYears, 100, 5, 36500},
+    {cuYears, 200, 5, 73000},
+    {cuYears, 500, 2, 182500},
+    {cuYears, 1000, 5, 365000},
+    {cuYears, 2000, 5, 730000},
+    {cuYears, 5000, 2, 1825000},
+}};
+
+// The calendar grid of one render. Its lines are numbered by calendar index: for days the
+// fortnights since Monday 1900-01-01, for months year * 12 + month - 1 divided by Count, for years
+// the year divided by Count. Line i is a major line when i is divisible by LabelEvery and a label
+// line when i is divisible by LabelInterval (a multiple of LabelEvery).
+struct TCalendarGrid
+{
+    bool Valid = false; // false: no calendar step fits (the table's steps do, or the window is
+                        // longer than the calendar's years 1..9999 can show)
+    TCalendarStep Step {cuDays, 0, 0, 0};
+    int LabelInterval = 0;
+    std::int64_t FirstIndex = 0; // the first line strictly after the start
+};
+
+// The days of the calendar: 0001-01-01 .. 9999-12-31 as TDateTime day numbers.
+inline constexpr std::int64_t CalendarFirstDay = -693593;
+inline constexpr std::int64_t CalendarLastDay = 2958465;
+
+// The row of CalendarStepTable for lines at least DistBetweenLines pixels of TimePerPixel days
+// apart: the first step whose shortest span is that long. -1 where the table's 7 days still
+// suffice, where none suffices, or for a non-positive or non-finite distance.
+int CalendarStepRow(Extended TimePerPixel, int DistBetweenLines);
+
+// The calendar grid of step Row for a window starting at StartTime, with labels LabelWidth
+// pixels wide: labels on every LabelEvery-th line, spread to every second line as often as it
+// takes for the step's shortest span to fit them.
+TCalendarGrid CalcCalendarGrid(Extended StartTime, Extended TimePerPixel, int Row, int LabelWidth);
+
+// The time (a midnight, in days) of the grid line with calendar index Index; NaN where it lies
+// outside the calendar's years 1..9999.
+Extended CalendarLineTime(const TCalendarGrid &Grid, std::int64_t Index);
+
 // The first multiple of S strictly above V for V >= 0; for V < 0 the smallest multiple >= V.
 Extended NextMultiple(Extended V, Extended S);
 

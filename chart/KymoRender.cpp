@@ -9,6 +9,7 @@
 #include "platform/Format.h"
 #include "platform/ImageCanvas.h"
 #include "platform/Numeric.h"
+#include "platform/Regional.h"
 
 #include <QPainter>
 
@@ -162,8 +163,10 @@ void TKymo::DrawTimeGrid(TCanvas &Canvas)
     const QString widest = DateToStr(static_cast<TDateTime>(FStartTime)) + QStringLiteral("00");
     const TTimeGrid g = CalcTimeGrid(FStartTime, FTimePerPixel, FX_DistBetweenLines,
                                      Canvas.TextExtent(widest).cx);
-    if (!g.Valid)
+    if (!g.Valid) {
+        DrawCalendarGrid(Canvas);
         return;
+    }
     const std::int64_t bottom = static_cast<std::int64_t>(height()) - FMarginBottom;
     const bool crossing = FGridMode == gmVer || FGridMode == gmBoth;
     bool dateDrawn = false;
@@ -213,6 +216,81 @@ void TKymo::DrawTimeLabel(TCanvas &Canvas, const TTimeGrid &Grid, Extended T, in
         DateDrawn = true;
     }
     Canvas.SetBrushColor(FColor);
+}
+
+// Windows too long for the step table: lines on calendar boundaries, each one found by calendar
+// arithmetic, so the cost follows the lines shown (at most one per X_DistBetweenLines pixels)
+// and not the days of the window.
+void TKymo::DrawCalendarGrid(TCanvas &Canvas)
+{
+    const int row = CalendarStepRow(FTimePerPixel, FX_DistBetweenLines);
+    if (row < 0)
+        return;
+    const TCalendarUnit unit = CalendarStepTable[static_cast<std::size_t>(row)].Unit;
+    const TCalendarGrid g
+        = CalcCalendarGrid(FStartTime, FTimePerPixel, row, CalendarLabelWidth(Canvas, unit));
+    if (!g.Valid)
+        return;
+    const std::int64_t maxLines = FPlotWidth / std::max(FX_DistBetweenLines, 1) + 2;
+    std::int64_t labelRight = INT64_MIN;
+    std::int64_t index = g.FirstIndex;
+    for (std::int64_t n = 0; n < maxLines; ++n, ++index) {
+        const Extended t = CalendarLineTime(g, index);
+        if (!(t < FEndTime))
+            break; // the window's end, or past the calendar's last year
+        const int x = TimeToX(t);
+        const bool isLabel = index % g.LabelInterval == 0;
+        const bool isMajor = index % g.Step.LabelEvery == 0;
+        DrawTimeGridLine(Canvas, x, isMajor, isLabel);
+        if (!isLabel || !isMajor)
+            continue;
+        const TDateTime day = static_cast<TDateTime>(t);
+        const QString text = unit == cuDays ? DateToStr(day)
+            : unit == cuMonths              ? MonthYearToStr(day)
+                                            : QString::number(index * g.Step.Count);
+        DrawCalendarLabel(Canvas, text, x, labelRight);
+    }
+}
+
+// A time grid line at X: across the plot in vertical grid modes, else a tick below it for label
+// lines; dotted unless it is a major line and lines between labels are shown.
+void TKymo::DrawTimeGridLine(TCanvas &Canvas, int X, bool Major, bool Label)
+{
+    if (!FX_LinesBetweenLabels && !Label)
+        return;
+    const std::int64_t bottom = static_cast<std::int64_t>(height()) - FMarginBottom;
+    const bool crossing = FGridMode == gmVer || FGridMode == gmBoth;
+    Canvas.SetPenStyle(Major && FX_LinesBetweenLabels ? psSolid : psDot);
+    Canvas.MoveTo(X, Px(crossing ? static_cast<std::int64_t>(FMarginTop) + 1 : bottom));
+    Canvas.LineTo(X, Px(Label ? bottom + 5 : bottom));
+}
+
+// The room one calendar label needs: its widest text followed by "00", as the table's labels.
+int TKymo::CalendarLabelWidth(TCanvas &Canvas, TCalendarUnit Unit) const
+{
+    const QString gap = QStringLiteral("00");
+    if (Unit == cuDays)
+        return Canvas.TextExtent(DateToStr(static_cast<TDateTime>(FStartTime)) + gap).cx;
+    if (Unit == cuYears)
+        return Canvas.TextExtent(QStringLiteral("0000") + gap).cx;
+    int widest = 0;
+    for (const QString &month : Regional().ShortMonthNames)
+        widest = std::max(widest, Canvas.TextExtent(month + QStringLiteral(" 0000") + gap).cx);
+    return widest;
+}
+
+// A label centred under its line, left out where it would be cut at the image's edges or overlap
+// the label before it (LabelRight: where that one ends).
+void TKymo::DrawCalendarLabel(TCanvas &Canvas, const QString &Text, int X, std::int64_t &LabelRight)
+{
+    const TSize extent = Canvas.TextExtent(Text);
+    const std::int64_t left = static_cast<std::int64_t>(X) - extent.cx / 2;
+    if (left < 0 || left + extent.cx > Canvas.Width() || left < LabelRight)
+        return;
+    Canvas.SetBrushColor(FBorderColor);
+    Canvas.TextOut(Px(left), Px(static_cast<std::int64_t>(height()) - FMarginBottom + 7), Text);
+    Canvas.SetBrushColor(FColor);
+    LabelRight = left + extent.cx;
 }
 
 void TKymo::DrawValueGrid(TCanvas &Canvas)

@@ -1,6 +1,9 @@
 #include "chart/KymoAxes.h"
 #include "platform/Numeric.h"
 
+#include <QDate>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -301,6 +304,252 @@ TEST(KymoAxes, ValueGridIsInvalidWithoutARangeOrDistance)
         EXPECT_FALSE(CalcValueGrid(c.Min, c.Max, c.Height, c.LabelDist, c.LineDist).Valid)
             << c.Name;
     EXPECT_EQ(CalcValueGrid(0, 100, 400, 0, 0).PixelsPerValue, 4);
+}
+
+// ---- calendar grid ----
+
+QDate DateOf(Extended day)
+{
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(day)));
+}
+
+Extended DayOf(int y, int m, int d)
+{
+    return static_cast<Extended>(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
+}
+
+// Whether a grid time is a line of the step: a midnight on the step's calendar boundary.
+bool OnBoundary(Extended t, const TCalendarStep &step)
+{
+    if (t != std::floor(t))
+        return false;
+    const QDate d = DateOf(t);
+    switch (step.Unit) {
+    case cuDays:
+        return d.dayOfWeek() == Qt::Monday && QDate(1900, 1, 1).daysTo(d) % step.Count == 0;
+    case cuMonths:
+        return d.day() == 1 && (d.year() * 12 + d.month() - 1) % step.Count == 0;
+    case cuYears:
+        return d.day() == 1 && d.month() == 1 && d.year() % step.Count == 0;
+    }
+    return false;
+}
+
+// The lines of a grid before End, as a render walks them.
+std::vector<Extended> CalendarLines(const TCalendarGrid &g, Extended End)
+{
+    std::vector<Extended> out;
+    for (std::int64_t i = g.FirstIndex; out.size() < 10000; ++i) {
+        const Extended t = CalendarLineTime(g, i);
+        if (!(t < End))
+            break;
+        out.push_back(t);
+    }
+    return out;
+}
+
+struct CalendarCase
+{
+    const char *Name;
+    Extended Start;
+    Extended Days;
+    int PlotWidth;
+    TCalendarUnit Unit;
+    int Count;
+    QDate FirstLine;
+    std::size_t Lines;
+};
+
+// Lines at least 20 px apart.
+const CalendarCase CalendarCases[] = {
+    {"30 days on 60 px", DayOf(2023, 3, 15) + 0.5L, 30, 60, cuDays, 14, QDate(2023, 3, 27), 2},
+    {"100 days on 150 px", DayOf(2023, 3, 15), 100, 150, cuDays, 14, QDate(2023, 3, 27), 7},
+    {"100 days on 80 px", DayOf(2023, 3, 15), 100, 80, cuMonths, 1, QDate(2023, 4, 1), 3},
+    {"1 year", DayOf(2021, 6, 9) + 0.25L, 365, 540, cuDays, 14, QDate(2021, 6, 21), 26},
+    {"1 year across a leap day", DayOf(2020, 1, 15), 366, 540, cuDays, 14, QDate(2020, 1, 20), 26},
+    {"2 years across 29 February", DayOf(2019, 12, 10), 731, 540, cuMonths, 1, QDate(2020, 1, 1),
+     24},
+    {"5 years off a boundary", DayOf(2019, 11, 15) + 0.5L, 1824, 540, cuMonths, 3,
+     QDate(2020, 1, 1), 20},
+    {"5 years from a quarter's first", DayOf(2020, 1, 1), 1827, 540, cuMonths, 3, QDate(2020, 4, 1),
+     19},
+    {"20 years", DayOf(2003, 7, 4), 7305, 540, cuYears, 1, QDate(2004, 1, 1), 20},
+    {"50 years", DayOf(1975, 2, 28), 18262, 540, cuYears, 2, QDate(1976, 1, 1), 25},
+    {"200 years before 1900", DayOf(1850, 5, 5), 73049, 540, cuYears, 10, QDate(1860, 1, 1), 20},
+    {"near the calendar's end", DayOf(9990, 3, 5), 7305, 540, cuYears, 1, QDate(9991, 1, 1), 9},
+    {"from the calendar's first day", DayOf(1, 1, 1), 73049, 540, cuYears, 10, QDate(10, 1, 1), 20},
+    {"whole calendar", DayOf(1, 1, 1) - 10, 3652059 + 20, 540, cuYears, 500, QDate(500, 1, 1), 19},
+};
+
+void PrintTo(const CalendarCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class CalendarGrid : public testing::TestWithParam<CalendarCase>
+{
+};
+
+TEST_P(CalendarGrid, LinesOnCalendarBoundariesAtLeastTheDistanceApart)
+{
+    const CalendarCase &c = GetParam();
+    const Extended tpp = c.Days / c.PlotWidth;
+    const int row = CalendarStepRow(tpp, 20);
+    ASSERT_GE(row, 0);
+    const TCalendarGrid g = CalcCalendarGrid(c.Start, tpp, row, 0);
+    ASSERT_TRUE(g.Valid);
+    EXPECT_EQ(g.Step.Unit, c.Unit);
+    EXPECT_EQ(g.Step.Count, c.Count);
+    // The first line is strictly after the start, the one before it is not.
+    EXPECT_FALSE(CalendarLineTime(g, g.FirstIndex - 1) > c.Start); // NaN before year 1
+    const std::vector<Extended> lines = CalendarLines(g, c.Start + c.Days);
+    ASSERT_EQ(lines.size(), c.Lines);
+    EXPECT_EQ(DateOf(lines.front()), c.FirstLine);
+    EXPECT_GT(lines.front(), c.Start);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        EXPECT_TRUE(OnBoundary(lines[n], g.Step)) << DateOf(lines[n]).toString().toStdString();
+        if (n > 0) {
+            EXPECT_GE((lines[n] - lines[n - 1]) / tpp, 20)
+                << DateOf(lines[n]).toString().toStdString();
+        }
+    }
+    EXPECT_LT(lines.back(), c.Start + c.Days);
+}
+
+INSTANTIATE_TEST_SUITE_P(KymoAxes, CalendarGrid, testing::ValuesIn(CalendarCases),
+                         [](const auto &p) {
+                             std::string name = p.param.Name;
+                             for (char &ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST(KymoAxes, CalendarStepFollowsTheTableEnd)
+{
+    const struct
+    {
+        const char *Name;
+        Extended MinStep;
+        int Row;
+    } cases[] = {
+        {"7 days: the table's last row", 7, -1},
+        {"just over 7 days", 7.001L, 0},
+        {"exactly a month's shortest", 28, 1},
+        {"just over a month's shortest", 28.01L, 2},
+        {"a quarter", 89, 3},
+        {"a year", 300, 5},
+        {"5000 years", 1825000, 16},
+        {"longer than the calendar shows", 1825001, -1},
+        {"zero", 0, -1},
+        {"negative", -30, -1},
+        {"infinite", Inf, -1},
+        {"NaN", NaN, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CalendarStepRow(c.MinStep, 1), c.Row) << c.Name;
+    // Every step is longer than the one before it and no shorter than it says.
+    for (std::size_t r = 1; r < CalendarStepTable.size(); ++r)
+        EXPECT_GT(CalendarStepTable[r].MinDays, CalendarStepTable[r - 1].MinDays);
+}
+
+TEST(KymoAxes, CalendarMajorsAndLabelsOnRoundDates)
+{
+    const struct
+    {
+        const char *Name;
+        Extended Days;
+        int LabelWidth;
+        int LabelInterval;
+        const char *LabelDates; // dd.MM.yyyy of the first three label lines
+    } cases[] = {
+        {"quarters, labels fit every 4 lines", 1824, 70, 4, "01.01.2020 01.01.2021 01.01.2022"},
+        {"quarters, labels spread to 8 lines", 1824, 120, 8, "01.01.2020 01.01.2022 01.01.2024"},
+        {"months, labels every quarter", 731, 60, 3, "01.01.2020 01.04.2020 01.07.2020"},
+        {"months, labels every half year", 731, 90, 6, "01.01.2020 01.07.2020 01.01.2021"},
+        {"years, labels every 5", 7305, 100, 5, "01.01.2020 01.01.2025 01.01.2030"},
+        {"years, labels every 10", 7305, 200, 10, "01.01.2020 01.01.2030 01.01.2040"},
+        {"fortnights, labels every 4 weeks", 365, 40, 2, "25.11.2019 23.12.2019 20.01.2020"},
+    };
+    const Extended start = DayOf(2019, 11, 15);
+    for (const auto &c : cases) {
+        const Extended tpp = c.Days / 540;
+        const TCalendarGrid g
+            = CalcCalendarGrid(start, tpp, CalendarStepRow(tpp, 20), c.LabelWidth);
+        ASSERT_TRUE(g.Valid) << c.Name;
+        EXPECT_EQ(g.LabelInterval, c.LabelInterval) << c.Name;
+        EXPECT_EQ(g.LabelInterval % g.Step.LabelEvery, 0) << c.Name;
+        QStringList labels;
+        for (std::int64_t i = g.FirstIndex; labels.size() < 3; ++i)
+            if (i % g.LabelInterval == 0)
+                labels << DateOf(CalendarLineTime(g, i)).toString(QStringLiteral("dd.MM.yyyy"));
+        EXPECT_EQ(labels.join(u' ').toStdString(), c.LabelDates) << c.Name;
+    }
+}
+
+// Every first of the month and every fortnight of the calendar, from year 1 to 9999, agrees
+// with QDate; a start on any day finds the first line strictly after it.
+TEST(KymoAxes, CalendarArithmeticAgreesWithQDate)
+{
+    const Extended monthly = 27.0L / 20;
+    TCalendarGrid months
+        = CalcCalendarGrid(DayOf(1, 1, 1), monthly, CalendarStepRow(monthly, 20), 0);
+    ASSERT_EQ(months.Step.Unit, cuMonths);
+    ASSERT_EQ(months.Step.Count, 1);
+    for (int y = 1; y <= 9999; ++y)
+        for (int m = 1; m <= 12; ++m)
+            ASSERT_EQ(CalendarLineTime(months, y * 12 + m - 1), DayOf(y, m, 1)) << y << "-" << m;
+    EXPECT_TRUE(std::isnan(CalendarLineTime(months, 10000 * 12)));
+    EXPECT_TRUE(std::isnan(CalendarLineTime(months, 11)));
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<std::int64_t> anyDay(CalendarFirstDay, CalendarLastDay - 40);
+    for (std::size_t row = 0; row < CalendarStepTable.size(); ++row) {
+        const Extended tpp = CalendarStepTable[row].MinDays;
+        ASSERT_EQ(CalendarStepRow(tpp, 1), static_cast<int>(row));
+        for (int n = 0; n < 2000; ++n) {
+            const Extended start = static_cast<Extended>(anyDay(random)) + (n % 3) * 0.5L;
+            const TCalendarGrid g = CalcCalendarGrid(start, tpp, static_cast<int>(row), 0);
+            const Extended first = CalendarLineTime(g, g.FirstIndex);
+            const Extended before = CalendarLineTime(g, g.FirstIndex - 1);
+            ASSERT_TRUE(std::isnan(first) || (first > start && OnBoundary(first, g.Step)))
+                << "row " << row << " start " << static_cast<double>(start);
+            ASSERT_TRUE(std::isnan(before) || (before <= start && OnBoundary(before, g.Step)))
+                << "row " << row << " start " << static_cast<double>(start);
+        }
+    }
+}
+
+TEST(KymoAxes, CalendarGridOfHostileWindows)
+{
+    const Extended tpp = 400.0L / 540;
+    const int row = CalendarStepRow(tpp, 20);
+    const struct
+    {
+        const char *Name;
+        Extended Start;
+        bool Valid;
+        bool Lines;
+    } cases[] = {
+        {"start before year 1", -1e12L, true, true},
+        {"start after year 9999", 1e12L, true, false},
+        {"infinite start", -Inf, true, true},
+        {"NaN start", NaN, false, false},
+    };
+    for (const auto &c : cases) {
+        const TCalendarGrid g = CalcCalendarGrid(c.Start, tpp, row, 0);
+        EXPECT_EQ(g.Valid, c.Valid) << c.Name;
+        if (g.Valid) {
+            EXPECT_EQ(!std::isnan(CalendarLineTime(g, g.FirstIndex)), c.Lines) << c.Name;
+        }
+    }
+    EXPECT_FALSE(CalcCalendarGrid(Day0, tpp, -1, 0).Valid);
+    EXPECT_FALSE(CalcCalendarGrid(Day0, tpp, static_cast<int>(CalendarStepTable.size()), 0).Valid);
+    EXPECT_FALSE(CalcCalendarGrid(Day0, 0, row, 0).Valid);
+    // Labels wider than anything keep the doubling finite.
+    EXPECT_TRUE(CalcCalendarGrid(Day0, tpp, row, INT_MAX).Valid);
+    const TCalendarGrid far = CalcCalendarGrid(Day0, tpp, row, 0);
+    EXPECT_TRUE(std::isnan(CalendarLineTime(far, INT64_MAX)));
+    EXPECT_TRUE(std::isnan(CalendarLineTime(far, INT64_MIN)));
 }
 
 TEST(KymoAxes, TimeToXTruncatesTowardTheStart)

@@ -4,6 +4,10 @@
 #include "platform/Exception.h"
 #include "platform/Regional.h"
 
+#include <QDate>
+#include <QLocale>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -270,6 +274,161 @@ TEST_F(Render, DayGridShowsNoDateLine)
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("2023-0"))) << texts[0].toStdString();
     for (const QString &text : texts)
         EXPECT_FALSE(text.contains(u'.')) << text.toStdString();
+}
+
+// ---- calendar grid of long windows ----
+
+Extended DayOf(int y, int m, int d)
+{
+    return static_cast<Extended>(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
+}
+
+// Whether the midnight of day t starts a month (or year, or fortnight from 1900-01-01) of a
+// grid with lines every Count units.
+bool OnCalendarLine(Extended t, TCalendarUnit unit, int count)
+{
+    const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(t));
+    if (unit == cuDays)
+        return QDate(1900, 1, 1).daysTo(d) % count == 0;
+    if (unit == cuMonths)
+        return d.day() == 1 && (d.year() * 12 + d.month() - 1) % count == 0;
+    return d.day() == 1 && d.month() == 1 && d.year() % count == 0;
+}
+
+TRegionalSettings InLanguage(QLocale::Language language)
+{
+    TRegionalSettings r = TRegionalSettings::FromLocale(QLocale(language));
+    r.DateSeparator = u'.';
+    r.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    return r;
+}
+
+struct CalendarRenderCase
+{
+    const char *Name;
+    TRegionalSettings Regional;
+    Extended Start;
+    Extended Days;
+    TCalendarUnit Unit;
+    int Count;
+    QStringList Labels;
+};
+
+TEST_F(Render, LongWindowsShowCalendarLinesAndLabels)
+{
+    const CalendarRenderCase cases[] = {
+        {"5 years: quarters, labelled each January",
+         OddRegional(),
+         DayOf(2019, 11, 15) + 0.5L,
+         1824,
+         cuMonths,
+         3,
+         {"Jan 2020", "Jan 2021", "Jan 2022", "Jan 2023", "Jan 2024"}},
+        {"2 years in German: months, labelled each quarter",
+         InLanguage(QLocale::German),
+         DayOf(2019, 12, 10),
+         731,
+         cuMonths,
+         1,
+         {"Jan 2020", "Apr 2020", "Jul 2020", "Okt 2020", "Jan 2021", "Apr 2021", "Jul 2021",
+          "Okt 2021"}},
+        {"2 years in Finnish: longer names, labelled each half year",
+         InLanguage(QLocale::Finnish),
+         DayOf(2019, 12, 10),
+         731,
+         cuMonths,
+         1,
+         {"tammi 2020", "heinä 2020", "tammi 2021", "heinä 2021"}},
+        {"1 year: fortnights, labelled every 8 weeks",
+         OddRegional(),
+         DayOf(2021, 6, 9) + 0.25L,
+         365,
+         cuDays,
+         14,
+         {"02.08.2021", "27.09.2021", "22.11.2021", "17.01.2022", "14.03.2022", "09.05.2022"}},
+        {"20 years",
+         OddRegional(),
+         DayOf(2003, 7, 4),
+         7305,
+         cuYears,
+         1,
+         {"2005", "2010", "2015", "2020"}},
+        {"50 years of quarterly data",
+         OddRegional(),
+         DayOf(1975, 2, 28),
+         18262,
+         cuYears,
+         2,
+         {"1980", "1990", "2000", "2010", "2020"}},
+        {"near the calendar's end", OddRegional(), DayOf(9990, 3, 5), 7305, cuYears, 1, {"9995"}},
+    };
+    for (const CalendarRenderCase &c : cases) {
+        const ScopedRegional language(c.Regional);
+        k.SetDuration(c.Days);
+        k.SetEndTime(c.Start + c.Days);
+        ASSERT_EQ(k.StartTime(), c.Start) << c.Name;
+        const TRecordingCanvas canvas = Draw();
+        // Every calendar line of the window, found day by day.
+        const Extended tpp = c.Days / 540;
+        const TTimeAxis axis(c.Start, tpp, 50);
+        std::vector<int> expectedX;
+        for (Extended t = std::floor(c.Start) + 1; t < c.Start + c.Days && t <= CalendarLastDay;
+             t += 1)
+            if (OnCalendarLine(t, c.Unit, c.Count))
+                expectedX.push_back(axis.TimeToX(t));
+        const std::vector<TCanvasCall> vertical = VerticalGridLines(canvas);
+        ASSERT_EQ(vertical.size(), expectedX.size()) << c.Name;
+        std::vector<int> labelX;
+        for (std::size_t n = 0; n < vertical.size(); ++n) {
+            EXPECT_EQ(vertical[n].Points[0], (TPoint {expectedX[n], 11})) << c.Name;
+            EXPECT_GE(expectedX[n] - (n ? expectedX[n - 1] : 0), 20) << c.Name;
+            if (vertical[n].Points[1].Y == 465) {
+                EXPECT_EQ(vertical[n].Pen.Style, psSolid) << c.Name;
+                labelX.push_back(expectedX[n]);
+            }
+        }
+        // Labels centred under their lines, inside the image, none over its neighbour.
+        const std::vector<TCanvasCall> texts = canvas.Of(TCanvasCall::TextOut);
+        std::vector<TCanvasCall> labels;
+        for (const TCanvasCall &t : texts)
+            if (t.Rect.Top == 467)
+                labels.push_back(t);
+        QStringList shown;
+        for (std::size_t n = 0; n < labels.size(); ++n) {
+            shown << labels[n].Text;
+            const TRect &box = labels[n].Rect;
+            EXPECT_GE(box.Left, 0) << c.Name;
+            EXPECT_LE(box.Right, 600) << c.Name;
+            if (n > 0) {
+                EXPECT_GE(box.Left, labels[n - 1].Rect.Right) << c.Name;
+            }
+            EXPECT_TRUE(
+                std::find(labelX.begin(), labelX.end(), box.Left + (box.Right - box.Left) / 2)
+                != labelX.end())
+                << c.Name << " " << labels[n].Text.toStdString();
+        }
+        EXPECT_EQ(shown, c.Labels) << c.Name;
+    }
+}
+
+// The arithmetic is per line shown: a window of 7000 years costs no more than one of 7 years.
+TEST_F(Render, CalendarGridOfTheWholeCalendarIsBounded)
+{
+    const struct
+    {
+        const char *Name;
+        Extended Start, Days;
+        std::size_t Lines;
+    } cases[] = {
+        {"7000 years", DayOf(1000, 6, 1), 7000 * 365.25L, 14},   // every 500 years
+        {"past the calendar's end", DayOf(9000, 1, 1), 1e6L, 4}, // 9200 .. 9800
+        {"a million years", DayOf(2000, 1, 1), 365.25e6L, 0},
+    };
+    for (const auto &c : cases) {
+        k.SetDuration(c.Days);
+        k.SetEndTime(c.Start + c.Days);
+        EXPECT_EQ(VerticalGridLines(Draw()).size(), c.Lines) << c.Name;
+    }
 }
 
 TEST_F(Render, SubSecondLabelsShowMilliseconds)
@@ -576,13 +735,13 @@ TEST_F(Render, NoWindowOrScaleMakesTheGridHang)
         bool TimeGrid, ValueGrid, Curve;
     } cases[] = {
         {"a trillionth of a day", 1e-12L, -10, 110, 50, 25, true, true, true},
-        {"400 days", 400, -10, 110, 50, 25, false, true, true},
-        {"infinite scale", 400, -10, std::numeric_limits<Single>::infinity(), 50, 25, false, false,
+        {"400 days: a calendar grid", 400, -10, 110, 50, 25, true, true, true},
+        {"infinite scale", 400, -10, std::numeric_limits<Single>::infinity(), 50, 25, true, false,
          true},
-        {"empty scale", 400, 5, 5, 50, 25, false, false, true},
-        {"inverted scale", 400, 5, 4, 50, 25, false, false, true},
-        {"label distance 0", 400, -10, 110, 0, 25, false, false, true},
-        {"line distance 0", 400, -10, 110, 50, 0, false, false, true},
+        {"empty scale", 400, 5, 5, 50, 25, true, false, true},
+        {"inverted scale", 400, 5, 4, 50, 25, true, false, true},
+        {"label distance 0", 400, -10, 110, 0, 25, true, false, true},
+        {"line distance 0", 400, -10, 110, 50, 0, true, false, true},
         {"empty window", 0, -10, 110, 50, 25, false, true, false},
         {"inverted window", -1, -10, 110, 50, 25, false, true, false},
     };
