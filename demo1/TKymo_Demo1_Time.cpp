@@ -8,6 +8,8 @@
 #include "platform/Widgets/ScrollBar.h"
 #include "platform/Widgets/StatusBar.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr Extended SecondsPerDay = 86400;
@@ -25,12 +27,23 @@ QString MarkerTimeText(TDateTime dt)
     return DateToStr(dt) + u' ' + TimeToStr(dt);
 }
 
+// Steps that scale with the duration shown, so that the bar is as useful for a log of years as
+// for one of minutes: a click beside the thumb moves by half the duration (down: halves it, up:
+// adds half), an arrow by a tenth; both at least one second.
+void ScaleDurationSteps(TScrollBar &Bar)
+{
+    const int seconds = Bar.Position();
+    Bar.SetLargeChange(std::max(seconds / 2, 1));
+    Bar.SetSmallChange(std::max(seconds / 10, 1));
+}
+
 } // namespace
 
 void TForm1::scbDurationChange(QObject *)
 {
     StatusBar1->SetPanelText(4, QStringLiteral("Duration : ") + myDurationTime());
     Kymo1->SetDuration(scbDuration->Position() / SecondsPerDay);
+    ScaleDurationSteps(*scbDuration);
 }
 
 QString TForm1::myDurationTime() const

@@ -14,8 +14,11 @@
 #include "shared/TKymo_Demo_About_Unit.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -209,6 +212,51 @@ TEST_F(ViewerForm, DurationBarText)
     }
     form->scbDuration->SetPosition(5400);
     EXPECT_EQ(form->Kymo1->Duration(), 0.0625L);
+}
+
+// A five-year log opens with the whole span; clicks beside the thumb and the arrows then step
+// by parts of the duration shown instead of by 25 and 1 seconds.
+TEST_F(ViewerForm, DurationBarStepsScaleWithTheDuration)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("five_years.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QTextStream out(&file);
+        out << "Time;Rate\n";
+        for (int day = 0; day <= 1824; ++day)
+            out << 43466 + day << ";" << day % 7 << "\n";
+    }
+    form->show();
+    Import(path);
+    ASSERT_TRUE(errors.shown.empty());
+    const int whole = 1824 * 86399;
+    ASSERT_EQ(form->scbDuration->Position(), whole);
+    const struct
+    {
+        const char *Name;
+        QAbstractSlider::SliderAction Action;
+        int Position;
+    } steps[] = {
+        {"page down halves", QAbstractSlider::SliderPageStepSub, whole - whole / 2},
+        {"arrow down takes a tenth", QAbstractSlider::SliderSingleStepSub,
+         (whole - whole / 2) - (whole - whole / 2) / 10},
+    };
+    for (const auto &step : steps) {
+        const int before = form->scbDuration->Position();
+        EXPECT_EQ(form->scbDuration->LargeChange(), before / 2) << step.Name;
+        EXPECT_EQ(form->scbDuration->SmallChange(), before / 10) << step.Name;
+        form->scbDuration->triggerAction(step.Action);
+        EXPECT_EQ(form->scbDuration->Position(), step.Position) << step.Name;
+        EXPECT_EQ(form->Kymo1->Duration(), step.Position / 86400.0L) << step.Name;
+    }
+    // At the shortest duration both steps are still at least a second.
+    form->scbDuration->SetPosition(10);
+    EXPECT_EQ(form->scbDuration->LargeChange(), 5);
+    EXPECT_EQ(form->scbDuration->SmallChange(), 1);
+    form->scbDuration->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(form->scbDuration->Position(), 11);
 }
 
 TEST_F(ViewerForm, EndTimeBarMapsOntoWindowEnds)
