@@ -1,7 +1,8 @@
 // Frame cost of the chart at 1600 x 900 with one and eight channels of N dense samples (all in the
 // window, many per pixel column), plain and adaptive; beside it the same data through QCustomPlot
 // (when installed) and a floor: one pass reading every sample and keeping each pixel column's
-// minimum and maximum. A table of milliseconds per frame and ratios follows the runs.
+// minimum and maximum; and a five-year log, whose time axis is a calendar grid. A table of
+// milliseconds per frame and ratios follows the runs.
 #include "chart/Kymo.h"
 
 #include <QApplication>
@@ -160,6 +161,34 @@ void BM_KymoEmptyFrame(benchmark::State &state)
         benchmark::DoNotOptimize(k.Bitmap().constBits());
         benchmark::ClobberMemory();
     }
+}
+
+// A five-year log of one channel as the viewer opens it: 62,496 samples over 1,824 days, the whole
+// span in the window, so the time axis is a calendar grid. Compare with the one-hour frames.
+void BM_KymoFiveYears(benchmark::State &state)
+{
+    constexpr std::int64_t Samples = 62496;
+    constexpr TDateTime Days = 1824, First = 43784.5; // from 15.11.2019 noon
+    BenchKymo k;
+    k.resize(Width, Height);
+    k.SetRenderWidth(Width);
+    k.SetRenderHeight(Height);
+    k.SetNoOfChan(0);
+    k.SetDataDeep(Samples - 1);
+    k.SetChanEnabled(0, true);
+    const Series s = MakeSeries(Samples, 0);
+    for (std::int64_t i = 0; i < Samples; ++i) {
+        const std::size_t n = static_cast<std::size_t>(i);
+        k.AddValue(0, First + (s.Times[n] - Start) / Span * Days, s.Values[n]);
+    }
+    k.SetDuration(Days);
+    k.SetStartTime(First);
+    for (auto _ : state) {
+        k.RenderTrend(Width, Height);
+        benchmark::DoNotOptimize(k.Bitmap().constBits());
+        benchmark::ClobberMemory();
+    }
+    SetPerSample(state, Samples);
 }
 
 // Reads every sample once and keeps the smallest and largest value of its pixel column: the
@@ -322,11 +351,14 @@ void PrintTable(const std::map<std::string, double> &ms)
         }
     }
     std::printf("empty frame (grid and labels): %.3f ms\n", Find(ms, "BM_KymoEmptyFrame"));
+    std::printf("five-year log, 62,496 samples, 1 channel (calendar grid): %.3f ms\n",
+                Find(ms, "BM_KymoFiveYears"));
 }
 
 } // namespace
 
 BENCHMARK(BM_KymoEmptyFrame)->Apply(Timed);
+BENCHMARK(BM_KymoFiveYears)->Apply(Timed);
 BENCHMARK(BM_Floor)->Apply([](auto *b) { Sizes(b, false); });
 BENCHMARK(BM_Kymo)->Apply([](auto *b) { Sizes(b, true); });
 #ifdef KYMO_HAVE_QCUSTOMPLOT
