@@ -411,6 +411,46 @@ TEST_F(Render, LongWindowsShowCalendarLinesAndLabels)
     }
 }
 
+// Without vertical grid lines only the label lines show, as ticks below the plot; without lines
+// between labels the label lines are dotted.
+TEST_F(Render, CalendarLinesFollowGridModeAndLinesBetweenLabels)
+{
+    k.SetDuration(1824);
+    k.SetEndTime(DayOf(2024, 11, 13) + 0.5L); // quarters, labelled each January 2020 .. 2024
+    const struct
+    {
+        const char *Name;
+        TGridMode Mode;
+        bool LinesBetween;
+        std::size_t Lines;
+        int Top;
+        TPenStyle LabelStyle;
+    } cases[] = {
+        {"gmBoth", gmBoth, true, 20, 11, psSolid},
+        {"gmVer without lines between labels", gmVer, false, 5, 11, psDot},
+        {"gmNone", gmNone, true, 5, 460, psSolid},
+        {"gmHor", gmHor, true, 5, 460, psSolid},
+    };
+    for (const auto &c : cases) {
+        k.SetGridMode(c.Mode);
+        k.SetX_LinesBetweenLabels(c.LinesBetween);
+        const TRecordingCanvas canvas = Draw();
+        std::size_t labelLines = 0;
+        const std::vector<TCanvasCall> vertical = VerticalGridLines(canvas);
+        for (const TCanvasCall &line : vertical) {
+            const bool label = line.Points[1].Y == 465;
+            labelLines += label;
+            if (label) {
+                EXPECT_EQ(line.Points[0].Y, c.Top) << c.Name;
+                EXPECT_EQ(line.Pen.Style, c.LabelStyle) << c.Name;
+            }
+        }
+        EXPECT_EQ(vertical.size(), c.Lines) << c.Name;
+        EXPECT_EQ(labelLines, 5u) << c.Name;
+        EXPECT_EQ(Texts(canvas).size(), 5u + 6u) << c.Name; // and six value labels
+    }
+}
+
 // The arithmetic is per line shown: a window of 7000 years costs no more than one of 7 years.
 TEST_F(Render, CalendarGridOfTheWholeCalendarIsBounded)
 {
