@@ -108,13 +108,20 @@ TEST_P(TimeGrid, StepRowLabelsAndFormat)
     EXPECT_LE(g.FirstGridTime - g.Step, c.Start);
 }
 
-INSTANTIATE_TEST_SUITE_P(KymoAxes, TimeGrid, testing::ValuesIn(TimeGridCases), [](const auto &p) {
-    std::string name = p.param.Name;
-    for (char &ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+// A parameterised case's name with every character but letters and digits as "_".
+struct CaseName
+{
+    template<typename Info> std::string operator()(const Info &p) const
+    {
+        std::string name = p.param.Name;
+        for (char &ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(KymoAxes, TimeGrid, testing::ValuesIn(TimeGridCases), CaseName());
 
 // Grid line times and which of them are major and label lines, by repeated addition.
 struct GridLine
@@ -416,14 +423,7 @@ TEST_P(CalendarGrid, LinesOnCalendarBoundariesAtLeastTheDistanceApart)
     EXPECT_LT(lines.back(), c.Start + c.Days);
 }
 
-INSTANTIATE_TEST_SUITE_P(KymoAxes, CalendarGrid, testing::ValuesIn(CalendarCases),
-                         [](const auto &p) {
-                             std::string name = p.param.Name;
-                             for (char &ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(KymoAxes, CalendarGrid, testing::ValuesIn(CalendarCases), CaseName());
 
 TEST(KymoAxes, CalendarStepFollowsTheTableEnd)
 {
