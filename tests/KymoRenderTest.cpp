@@ -451,6 +451,23 @@ TEST_F(Render, CalendarLinesFollowGridModeAndLinesBetweenLabels)
     }
 }
 
+// With narrow margins the first January lies 3 px into the plot: its label would start left of
+// the image and is left out; its line stays.
+TEST_F(Render, CalendarLabelCutAtTheImageEdgeIsLeftOut)
+{
+    k.SetMarginLeft(5);
+    k.SetMarginRight(5);
+    k.SetDuration(1824);
+    k.SetEndTime(DayOf(2019, 12, 20) + 1824);
+    const TRecordingCanvas canvas = Draw();
+    EXPECT_EQ(VerticalGridLines(canvas).front().Points[0].X, 5 + 3);
+    std::vector<QString> labels;
+    for (const TCanvasCall &t : canvas.Of(TCanvasCall::TextOut))
+        if (t.Rect.Top == 467)
+            labels.push_back(t.Text);
+    EXPECT_EQ(labels, (std::vector<QString> {"Jan 2021", "Jan 2022", "Jan 2023", "Jan 2024"}));
+}
+
 // The arithmetic is per line shown: a window of 7000 years costs no more than one of 7 years.
 TEST_F(Render, CalendarGridOfTheWholeCalendarIsBounded)
 {
