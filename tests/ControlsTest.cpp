@@ -175,6 +175,41 @@ TEST(StatusBar, NumberedPanels)
     EXPECT_EQ(spy.count(), 1);
 }
 
+TEST(StatusBar, PanelWidthsFitTheBarAndTheTexts)
+{
+    const std::vector<int> own = {150, 150, 150, 200, 150, 200}; // 1000 pixels
+    const struct
+    {
+        const char *Name;
+        std::vector<int> Needed;
+        int Available;
+        std::vector<int> Shown;
+    } cases[] = {
+        {"room for all: own widths, the last takes the rest",
+         {8, 8, 8, 8, 8, 8},
+         1100,
+         {150, 150, 150, 200, 150, 300}},
+        {"a text wider than its panel widens it",
+         {8, 8, 8, 300, 8, 8},
+         1100,
+         {150, 150, 150, 300, 150, 200}},
+        {"narrower bar: texts first, the rest as each lacks its own width",
+         {8, 100, 100, 250, 100, 200},
+         879,
+         {66, 120, 120, 250, 120, 203}},
+        {"narrower than the texts: in proportion",
+         {100, 100, 100, 100, 100, 100},
+         300,
+         {50, 50, 50, 50, 50, 50}},
+        {"no room at all", {8, 8, 8, 8, 8, 8}, 0, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(FitPanelWidths(own, c.Needed, c.Available), c.Shown);
+    }
+    EXPECT_TRUE(FitPanelWidths({}, {}, 100).empty());
+}
+
 TEST(ProgressBar, PositionStaysInRange)
 {
     TProgressBar bar;
