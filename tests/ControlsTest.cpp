@@ -10,6 +10,8 @@
 #include "platform/Widgets/RadioGroup.h"
 #include "platform/Widgets/StatusBar.h"
 
+#include <QApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QSignalSpy>
@@ -158,6 +160,29 @@ TEST(RadioGroup, ItemsAndButtons)
     EXPECT_TRUE(group.log.isEmpty());
     group.g.SetItemIndex(0);
     EXPECT_EQ(group.g.ItemIndex(), -1) << "an empty list stays unselected";
+}
+
+TEST(RadioGroup, ManyItemsAddedAtOnceAreShownInOrderAfterOneLayout)
+{
+    TRadioGroup g {QStringLiteral("Channels")};
+    g.show();
+    g.AddItem(QStringLiteral("first"));
+    QStringList texts;
+    for (int i = 0; i < 300; ++i)
+        texts << QString::number(i);
+    g.AddItems(texts);
+    g.SetItemIndex(300);
+    QApplication::processEvents();
+    ASSERT_EQ(g.Count(), 301);
+    EXPECT_EQ(g.Item(300), QStringLiteral("299"));
+    EXPECT_TRUE(g.Buttons(300)->isVisible());
+    EXPECT_TRUE(g.Buttons(300)->isChecked());
+    EXPECT_GT(g.Buttons(300)->y(), g.Buttons(299)->y()) << "laid out below the one before";
+    g.ClearItems();
+    g.AddItems({QStringLiteral("again")});
+    QApplication::processEvents();
+    EXPECT_EQ(g.Buttons(0)->y(), g.Buttons(0)->parentWidget()->layout()->contentsRect().y())
+        << "the layout runs again after the list was emptied";
 }
 
 TEST(StatusBar, NumberedPanels)
