@@ -87,8 +87,8 @@ struct TTimeRange
     bool InOrder;
 };
 
-// By value, not by position: the smallest and the largest time stamp of channel 0, in which
-// every row stores its time. For ordered data these are the first and the last.
+// The chart's first and last time while channel 0, in which every row stores its time, holds
+// them in order; otherwise its smallest and largest time, by value rather than by position.
 TTimeRange DataTimeRange(const TKymo &chart)
 {
     const int last = chart.GetChanLastIdx(0);
@@ -101,7 +101,9 @@ TTimeRange DataTimeRange(const TKymo &chart)
         min = std::min(min, t);
         max = std::max(max, t);
     }
-    return {min, max, inOrder};
+    if (inOrder)
+        return {chart.GetFirstTime(), chart.GetLastTime(), true};
+    return {min, max, false};
 }
 
 } // namespace

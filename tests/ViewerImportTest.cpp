@@ -28,15 +28,6 @@ QString Panel(const TForm1 &f, int i)
     return f.StatusBar1->PanelText(i);
 }
 
-QString WriteFile(const QTemporaryDir &dir, const std::string &bytes)
-{
-    const QString path = dir.filePath(QStringLiteral("log.txt"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return path;
-}
-
 void ExpectSample(const TKymo &k, int chan, int slot, TDateTime time, Single value)
 {
     const TTrendSample s = k.GetChanSample(chan, slot);

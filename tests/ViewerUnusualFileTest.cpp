@@ -18,15 +18,6 @@
 
 namespace {
 
-QString WriteFile(const QTemporaryDir &dir, const std::string &bytes)
-{
-    const QString path = dir.filePath(QStringLiteral("log.txt"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return path;
-}
-
 class ViewerUnusualFile : public ViewerTest
 {
 protected:
