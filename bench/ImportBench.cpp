@@ -1,11 +1,13 @@
 // The viewer's import of a 1,000,000-row, 4-channel log (about 40 MB), end to end through the
 // window (both passes, progress, status texts, scales, window), beside a plain strtod loop and a
-// line count over the same file. Counters: the import's peak memory above what the process held
+// line count over the same file; and opening logs of thousands of channels, the channel list's
+// part of it apart. Counters: the import's peak memory above what the process held
 // before it, and the chart's sample storage for comparison.
 #include "demo1/TKymo_Demo1_Unit1.h"
 #include "platform/Regional.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -105,6 +107,79 @@ void BM_Import(benchmark::State &state)
     state.counters["storage_MB"] = storage / 1e6;
 }
 
+// A log of many channels and a few rows (the time column, then one value per channel).
+QString MakeWideLog(int channels)
+{
+    const QString path = QStringLiteral("/tmp/kymo_bench_wide_%1.log").arg(channels);
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    out << "Time";
+    for (int c = 0; c < channels; ++c)
+        out << ";Sensor " << c;
+    out << '\n';
+    for (int row = 0; row < 100; ++row) {
+        out << 45658 + row / 24.0;
+        for (int c = 0; c < channels; ++c)
+            out << ';' << (c + row) % 97 * 0.25;
+        out << '\n';
+    }
+    return path;
+}
+
+// Opening a log of range(0) channels through the window, as the menu command does after the
+// dialog. Counter: the chart's renders during the import (each costs about as long as one
+// render of an empty window with that many channels: see BM_ChannelList's render_ms).
+void BM_ImportManyChannels(benchmark::State &state)
+{
+    const QString path = MakeWideLog(static_cast<int>(state.range(0)));
+    TRegionalSettings regional;
+    regional.DecimalSeparator = u'.';
+    const ScopedRegional pinned(regional);
+    int renders = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        QApplication::processEvents();
+        const int before = form->Kymo1->RenderCount();
+        state.ResumeTiming();
+        form->ImportFile(path);
+        QApplication::processEvents(); // the list's layout and the window's repaint
+        state.PauseTiming();
+        renders = form->Kymo1->RenderCount() - before;
+        if (form->Kymo1->NoOfChan() != state.range(0) - 1)
+            state.SkipWithError("the import did not make every channel");
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.counters["renders"] = renders;
+    std::remove(path.toLocal8Bit().constData());
+}
+
+// Rebuilding the channel list of a loaded log of range(0) channels, with its layout. Counter:
+// one render of the chart with that many (disabled) channels.
+void BM_ChannelList(benchmark::State &state)
+{
+    const QString path = MakeWideLog(static_cast<int>(state.range(0)));
+    TRegionalSettings regional;
+    regional.DecimalSeparator = u'.';
+    const ScopedRegional pinned(regional);
+    TForm1 form;
+    form.show();
+    form.ImportFile(path);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.UpdateThe_ChanSel();
+        QApplication::processEvents();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int Renders = 20;
+    for (int i = 0; i < Renders; ++i)
+        form.Kymo1->Redraw();
+    state.counters["render_ms"] = static_cast<double>(clock.nsecsElapsed()) / 1e6 / Renders;
+    std::remove(path.toLocal8Bit().constData());
+}
+
 // Every field of every line through strtod, the lines read by getline.
 void BM_StrtodLoop(benchmark::State &state)
 {
@@ -150,6 +225,12 @@ void BM_CountLines(benchmark::State &state)
 }
 
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ImportManyChannels)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_ChannelList)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StrtodLoop)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond)->MinTime(1);
 

@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::size_t BufferBytes = std::size_t {256} << 10; // fits the cache that parses it
 constexpr char CtrlZ = '\x1a';
+// A line longer than this is taken for a file that is no data log (a disk image, a device):
+// reading it on would only grow the buffer until memory runs out.
+constexpr std::size_t MaxLineBytes = std::size_t {16} << 20;
 
 } // namespace
 
@@ -38,17 +41,23 @@ EInOutError EInOutError::FromErrno(int Error)
 TLineReader::TLineReader(const QString &FileName)
 {
     const QByteArray path = QFile::encodeName(FileName);
-    FFd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer forever.
+    FFd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (FFd < 0)
         throw EInOutError::FromErrno(errno);
     struct stat st
     {
     };
-    if (::fstat(FFd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(FFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
         ::close(FFd);
+        if (S_ISDIR(st.st_mode))
+            throw EInOutError::FromErrno(EISDIR);
+        if (st.st_mode != 0)
+            throw EInOutError(QStringLiteral("Not a regular file")); // a FIFO, a device, a socket
         throw EInOutError::FromErrno(error);
     }
+    ::fcntl(FFd, F_SETFL, ::fcntl(FFd, F_GETFL) & ~O_NONBLOCK);
     FFileSize = st.st_size;
     FBuffer.resize(BufferBytes);
 }
@@ -63,6 +72,7 @@ void TLineReader::Rewind()
     if (::lseek(FFd, 0, SEEK_SET) < 0)
         throw EInOutError::FromErrno(errno);
     FConsumed = 0;
+    FLines = 0;
     FBegin = FEnd = FSearched = FNextCR = FNextSub = 0;
     FAtEof = false;
     FStopped = false;
@@ -77,10 +87,14 @@ bool TLineReader::NextLineSlow(std::string_view &Line)
     while (!(lf = static_cast<const char *>(std::memchr(FBuffer.data() + FBegin + FSearched, '\n',
                                                         FEnd - FBegin - FSearched)))) {
         FSearched = FEnd - FBegin;
+        if (FSearched > MaxLineBytes)
+            LineTooLong();
         if (!Fill())
             break;
     }
     const std::size_t end = lf ? static_cast<std::size_t>(lf - FBuffer.data()) : FEnd;
+    if (end - FBegin > MaxLineBytes)
+        LineTooLong();
     if (!lf && FBegin == FEnd)
         return false;
     if (FBuffer[FBegin] == CtrlZ && end > FBegin) {
@@ -91,6 +105,7 @@ bool TLineReader::NextLineSlow(std::string_view &Line)
     const std::size_t lineEnd = CleanLine(end);
     Line = std::string_view(FBuffer.data() + FBegin, lineEnd - FBegin);
     FConsumed += static_cast<std::int64_t>(next - FBegin);
+    ++FLines;
     FBegin = next;
     FSearched = 0;
     if (FNextCR < FBegin)
@@ -98,6 +113,11 @@ bool TLineReader::NextLineSlow(std::string_view &Line)
     if (FNextSub < FBegin)
         FNextSub = Find(CtrlZ, FBegin);
     return true;
+}
+
+void TLineReader::LineTooLong() const
+{
+    throw EInOutError(QStringLiteral("Line %1 is longer than 16 MB").arg(FLines + 1));
 }
 
 // Cuts the line from FBegin to end at a Ctrl+Z and removes its CRs in place; returns the new end.

@@ -28,7 +28,8 @@ public:
 class TLineReader
 {
 public:
-    // Opens FileName for reading; raises EInOutError.
+    // Opens FileName for reading; raises EInOutError, also for anything but a regular file
+    // ("Not a regular file": a FIFO would block, a device never end).
     explicit TLineReader(const QString &FileName);
     ~TLineReader();
     TLineReader(const TLineReader &) = delete;
@@ -40,7 +41,8 @@ public:
     std::int64_t Consumed() const { return FConsumed; }
 
     // The next line in Line, valid until the next call; false at the end of the file. Raises
-    // EInOutError when reading fails.
+    // EInOutError when reading fails or the line is longer than 16 MB ("Line <n> is longer
+    // than 16 MB", n counting from 1).
     bool NextLine(std::string_view &Line)
     {
         // Inline for the common line: whole in the buffer, without a CR or a Ctrl+Z.
@@ -53,6 +55,7 @@ public:
             return NextLineSlow(Line);
         Line = std::string_view(begin, static_cast<std::size_t>(lf - begin));
         FConsumed += lf + 1 - begin;
+        ++FLines;
         FBegin = end + 1;
         return true;
     }
@@ -62,6 +65,7 @@ public:
 
 private:
     bool NextLineSlow(std::string_view &Line);
+    [[noreturn]] void LineTooLong() const;
     bool Fill();
     std::size_t Find(char byte, std::size_t from) const;
     std::size_t CleanLine(std::size_t end);
@@ -69,6 +73,7 @@ private:
     int FFd = -1;
     std::int64_t FFileSize = 0;
     std::int64_t FConsumed = 0;
+    std::int64_t FLines = 0; // lines returned since the start of the file
     std::vector<char> FBuffer;
     std::size_t FBegin = 0;    // first unread byte in FBuffer
     std::size_t FEnd = 0;      // end of the bytes read into FBuffer

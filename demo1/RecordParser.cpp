@@ -1,5 +1,6 @@
 #include "demo1/RecordParser.h"
 
+#include "demo1/FileText.h"
 #include "platform/Exception.h"
 
 TRecordParser::TRecordParser(int FieldCount, QChar Separator)
@@ -24,8 +25,9 @@ void TRecordParser::FailField(const char *start, const char *end, bool endsAtSep
         const auto *semicolon = static_cast<const char *>(std::memchr(start, ';', end - start));
         fieldEnd = semicolon ? semicolon : start;
     }
-    QString text = QString::fromLocal8Bit(start, fieldEnd - start);
+    QString text
+        = DecodeFileText(std::string_view(start, static_cast<std::size_t>(fieldEnd - start)));
     if (FRegionalSeparator != u',')
         text.replace(u',', FRegionalSeparator);
-    throw EConvertError(InvalidFloatMessage(text));
+    throw EConvertError(InvalidFloatMessage(MessageExcerpt(text)));
 }

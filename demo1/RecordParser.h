@@ -31,8 +31,9 @@ public:
     // Converts one data row and calls Store(channel, time, value) for channels 0..FieldCount-1 in
     // order. The time field runs up to the first ";" (empty when there is none), channel i's
     // field up to the next ";" (empty when there is none), the last channel's to the end of the
-    // row. Raises EConvertError naming the first field that is not a number, or EOverflow for a
-    // time beyond a double or a value beyond a Single; the channels before it have been stored.
+    // row. Raises EConvertError quoting (MessageExcerpt) the first field that is not a number, or
+    // EOverflow for a time beyond a double or a value beyond a Single; the channels before it
+    // have been stored.
     template<typename Store> void ParseRow(std::string_view Row, Store &&store) const
     {
         const char *p = Row.data();

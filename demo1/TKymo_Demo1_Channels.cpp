@@ -4,6 +4,7 @@
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/PBNumEdit.h"
 #include "platform/Widgets/PBSuperSpin.h"
+#include "shared/AutoScale.h"
 #include "shared/FormEvents.h"
 #include "shared/MyRadioGroup.h"
 
@@ -52,8 +53,8 @@ void TForm1::btnOptimizeScaleClick(QObject *)
     const Extended min = pbnScMin->Value();
     if (max == 0 && min == 0)
         return;
-    pbsScaleMax->SetValue(max * 1.1L);
-    pbsScaleMin->SetValue(min * 0.9L);
+    pbsScaleMax->SetValue(ScaleTop(max, OptimizeScaleFactors));
+    pbsScaleMin->SetValue(ScaleBottom(min, OptimizeScaleFactors));
 }
 
 void TForm1::Kymo1ChangedChanScale(TKymo *, int)

@@ -1,6 +1,7 @@
 // TForm1: the import of a data file.
 #include "demo1/TKymo_Demo1_Unit1.h"
 
+#include "demo1/FileText.h"
 #include "demo1/LineReader.h"
 #include "demo1/RecordParser.h"
 #include "platform/Application.h"
@@ -12,6 +13,7 @@
 #include "platform/Widgets/ProgressBar.h"
 #include "platform/Widgets/ScrollBar.h"
 #include "platform/Widgets/StatusBar.h"
+#include "shared/AutoScale.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -76,6 +78,33 @@ private:
     QWidget *FWindow;
     QAction *FCommand;
 };
+
+// The earliest and latest time stamps of the loaded data and whether they come in order.
+struct TTimeRange
+{
+    TDateTime First;
+    TDateTime Last;
+    bool InOrder;
+};
+
+// The chart's first and last time while channel 0, in which every row stores its time, holds
+// them in order; otherwise its smallest and largest time, by value rather than by position.
+TTimeRange DataTimeRange(const TKymo &chart)
+{
+    const int last = chart.GetChanLastIdx(0);
+    bool inOrder = true;
+    TDateTime min = last >= 0 ? chart.GetChanSample(0, 0).Time : 0;
+    TDateTime max = min;
+    for (int i = 1; i <= last; ++i) {
+        const TDateTime t = chart.GetChanSample(0, i).Time;
+        inOrder = inOrder && !(t < max);
+        min = std::min(min, t);
+        max = std::max(max, t);
+    }
+    if (inOrder)
+        return {chart.GetFirstTime(), chart.GetLastTime(), true};
+    return {min, max, false};
+}
 
 } // namespace
 
@@ -153,9 +182,8 @@ int TForm1::ReadHeader(TLineReader &reader, std::int64_t lines)
     reader.Rewind();
     FProgressDue = 0;
     std::string_view line;
-    const QString header = reader.NextLine(line)
-        ? QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()))
-        : QString();
+    const QString header
+        = reader.NextLine(line) ? DecodeFileText(WithoutByteOrderMark(line)) : QString();
     const int fields = CountNoOfFields(header);
     Kymo1->SetNoOfChan(fields - 1);
     StatusBar1->SetPanelText(2, QStringLiteral("No of fields :") + Number(Kymo1->NoOfChan()));
@@ -176,7 +204,9 @@ std::int64_t TForm1::ReadRows(TLineReader &reader, int fields, std::int64_t line
     std::int64_t rows = 0;
     std::int64_t records = 1;
     std::string_view line;
-    while (reader.NextLine(line)) {
+    // Exactly the data rows the first pass counted: rows appended since then would push the
+    // oldest samples out of the buffers it sized.
+    while (rows < lines - 1 && reader.NextLine(line)) {
         ++rows;
         if (reader.Consumed() >= FProgressDue)
             ImportProgress(reader);
@@ -202,12 +232,17 @@ void TForm1::FinishImport(int fields, std::int64_t records, std::int64_t lines)
     CleanUpAtEndOfInput();
 }
 
-// Plain products, not margins: a smallest value of -10 gives ScaleMin -9.9.
+// Scales that widen away from the data (ImportScale). An empty channel, whose extremes read as
+// 0, keeps the 0 … 0 that the products of 0 give.
 void TForm1::SetScalesFromData(int fields)
 {
     for (int i = 0; i < fields; ++i) {
-        Kymo1->SetChanScaleMax(i, ExtendedToSingle(Kymo1->GetChanMaxValue(i) * 1.01L));
-        Kymo1->SetChanScaleMin(i, ExtendedToSingle(Kymo1->GetChanMinValue(i) * 0.99L));
+        const Single max = Kymo1->GetChanMaxValue(i);
+        const Single min = Kymo1->GetChanMinValue(i);
+        const TSingleScale scale
+            = Kymo1->GetChanLastIdx(i) >= 0 ? ImportScale(max, min) : TSingleScale {max, min};
+        Kymo1->SetChanScaleMax(i, scale.Max);
+        Kymo1->SetChanScaleMin(i, scale.Min);
     }
 }
 
@@ -233,8 +268,9 @@ void TForm1::CleanUpAtEndOfInput()
 {
     if (Kymo1->NoOfChan() < 0)
         return;
-    const TDateTime first = Kymo1->GetFirstTime();
-    const TDateTime last = Kymo1->GetLastTime();
+    const TTimeRange times = DataTimeRange(*Kymo1);
+    const TDateTime first = times.First;
+    const TDateTime last = times.Last;
     if (!(first < last))
         return;
     const Extended span = static_cast<Extended>(last) - first;
@@ -242,9 +278,12 @@ void TForm1::CleanUpAtEndOfInput()
     StatusBar1->SetPanelText(5,
                              QStringLiteral(" Scanned time ") + Number(Trunc(span))
                                  + QStringLiteral(" day(s), ")
-                                 + TimeToStr(static_cast<TDateTime>(span - days)));
-    // A span too long for the bar's integer range caps its maximum instead of overflowing.
-    scbDuration->SetMax(TruncInt(span * 86399));
+                                 + TimeToStr(static_cast<TDateTime>(span - days))
+                                 + (times.InOrder ? QString() : QStringLiteral(", unordered")));
+    // A span too long for the bar's integer range caps its maximum instead of overflowing; one
+    // under a minute still gives the bar the least range it accepts.
+    const int least = std::max(scbDuration->Min(), scbDuration->PageSize());
+    scbDuration->SetMax(std::max(TruncInt(span * 86399), least));
     scbDuration->SetPosition(scbDuration->Max());
     Kymo1->SetDuration(span);
     Kymo1->SetEndTime(last);

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -101,10 +102,10 @@ QWidget *TForm1::CreateChannelPanel()
     auto *row = new QHBoxLayout(panels);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    // A log of many channels scrolls its list rather than stretching the window.
     ChanSel = new TMyRadioGroup(QStringLiteral("  Channel Selection  "), panels);
-    ChanSel->setFixedWidth(144);
     ChanSel->setAutoFillBackground(true);
-    row->addWidget(ChanSel);
+    row->addWidget(VerticalScroller(panels, ChanSel, 144));
 
     gbChanConf = new TGroupBox(QStringLiteral("  Channel Setup's  "), panels);
     gbChanConf->setFixedWidth(205);

@@ -10,6 +10,7 @@
 #include "platform/Widgets/PBNumEdit.h"
 #include "platform/Widgets/PBSuperSpin.h"
 #include "rsgen/RSGen.h"
+#include "shared/AutoScale.h"
 #include "shared/FormEvents.h"
 #include "shared/MyRadioGroup.h"
 
@@ -70,9 +71,8 @@ void TForm_Demo2::btnOptimizeScaleClick(QObject *)
     pbnScMin->SetValue(Kymo1->GetChanMinValue(n));
     if (pbnScMax->Value() == 0 && pbnScMin->Value() == 0)
         return;
-    // Signed factors: 10 % more at the top, the minimum 10 % nearer to zero at the bottom.
-    pbsScaleMax->SetValue(pbnScMax->Value() * 1.1L);
-    pbsScaleMin->SetValue(pbnScMin->Value() * 0.9L);
+    pbsScaleMax->SetValue(ScaleTop(pbnScMax->Value(), OptimizeScaleFactors));
+    pbsScaleMin->SetValue(ScaleBottom(pbnScMin->Value(), OptimizeScaleFactors));
 }
 
 // ---- generator panel ----

@@ -121,13 +121,8 @@ void TForm_Demo2::CreateChannelList()
 {
     // Up to 51 entries do not fit the window's height: the list scrolls rather than stretching
     // the window beyond the screen.
-    FChanSelArea = new QScrollArea(this);
-    FChanSelArea->setFixedWidth(144);
-    FChanSelArea->setFrameShape(QFrame::NoFrame);
-    FChanSelArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FChanSelArea->setWidgetResizable(true);
-    ChanSel = new TMyRadioGroup(QStringLiteral("  Channel Selection  "), FChanSelArea);
-    FChanSelArea->setWidget(ChanSel);
+    ChanSel = new TMyRadioGroup(QStringLiteral("  Channel Selection  "), this);
+    FChanSelArea = VerticalScroller(this, ChanSel, 144);
 }
 
 void TForm_Demo2::CreateChannelPanel()

@@ -70,8 +70,11 @@ void TChannelSetup::AssignChannelRowEvents()
 void TChannelSetup::FillChanSel(const TNotifyEvent &OnEntryDblClick)
 {
     ChanSel->ClearItems();
+    QStringList entries;
+    for (int i = 0; i <= Kymo1->NoOfChan(); ++i)
+        entries << EntryText(i, Kymo1->GetChanName(i));
+    ChanSel->AddItems(entries);
     for (int i = 0; i <= Kymo1->NoOfChan(); ++i) {
-        ChanSel->AddItem(EntryText(i, Kymo1->GetChanName(i)));
         TRadioButton *entry = ChanSel->Buttons(i);
         entry->SetFontColor(Kymo1->GetChanColor(i));
         entry->OnDblClick = OnEntryDblClick;

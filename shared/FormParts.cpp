@@ -5,6 +5,8 @@
 #include "platform/Widgets/PBNumEdit.h"
 #include "platform/Widgets/PBSuperSpin.h"
 
+#include <QScrollArea>
+
 QFont PixelFont(const QString &Family, int Pixels)
 {
     QFont f(Family);
@@ -17,6 +19,17 @@ QFrame *BevelPanel(QWidget *Parent, QFrame::Shadow Shadow)
     auto *panel = new QFrame(Parent);
     panel->setFrameStyle(QFrame::Panel | Shadow);
     return panel;
+}
+
+QScrollArea *VerticalScroller(QWidget *Parent, QWidget *List, int Width)
+{
+    auto *area = new QScrollArea(Parent);
+    area->setFixedWidth(Width);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setWidget(List);
+    return area;
 }
 
 TPBSuperSpin *Spin(QWidget *Parent, int Decimals, Extended Increment, Extended Min, Extended Max)

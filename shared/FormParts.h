@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QString>
 
+class QScrollArea;
 class TComboBox;
 class TKymo;
 class TPBNumEdit;
@@ -18,6 +19,10 @@ QFont PixelFont(const QString &Family, int Pixels);
 
 // A panel with a one-pixel bevel, raised or sunken.
 QFrame *BevelPanel(QWidget *Parent, QFrame::Shadow Shadow);
+
+// A frameless area Width pixels wide that shows List and scrolls it up and down, so that a long
+// channel list does not stretch the window beyond the screen.
+QScrollArea *VerticalScroller(QWidget *Parent, QWidget *List, int Width);
 
 // A spin edit, empty until a value is written; Max not above Min means no limits.
 TPBSuperSpin *Spin(QWidget *Parent, int Decimals, Extended Increment, Extended Min = 0,

@@ -10,6 +10,8 @@
 #include "platform/Widgets/RadioGroup.h"
 #include "platform/Widgets/StatusBar.h"
 
+#include <QApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QSignalSpy>
@@ -160,6 +162,29 @@ TEST(RadioGroup, ItemsAndButtons)
     EXPECT_EQ(group.g.ItemIndex(), -1) << "an empty list stays unselected";
 }
 
+TEST(RadioGroup, ManyItemsAddedAtOnceAreShownInOrderAfterOneLayout)
+{
+    TRadioGroup g {QStringLiteral("Channels")};
+    g.show();
+    g.AddItem(QStringLiteral("first"));
+    QStringList texts;
+    for (int i = 0; i < 300; ++i)
+        texts << QString::number(i);
+    g.AddItems(texts);
+    g.SetItemIndex(300);
+    QApplication::processEvents();
+    ASSERT_EQ(g.Count(), 301);
+    EXPECT_EQ(g.Item(300), QStringLiteral("299"));
+    EXPECT_TRUE(g.Buttons(300)->isVisible());
+    EXPECT_TRUE(g.Buttons(300)->isChecked());
+    EXPECT_GT(g.Buttons(300)->y(), g.Buttons(299)->y()) << "laid out below the one before";
+    g.ClearItems();
+    g.AddItems({QStringLiteral("again")});
+    QApplication::processEvents();
+    EXPECT_EQ(g.Buttons(0)->y(), g.Buttons(0)->parentWidget()->layout()->contentsRect().y())
+        << "the layout runs again after the list was emptied";
+}
+
 TEST(StatusBar, NumberedPanels)
 {
     TStatusBar bar;
@@ -173,6 +198,41 @@ TEST(StatusBar, NumberedPanels)
     EXPECT_EQ(bar.PanelText(3), QStringLiteral("Have scanned 100 rows ..."));
     EXPECT_EQ(bar.PanelText(6), QString());
     EXPECT_EQ(spy.count(), 1);
+}
+
+TEST(StatusBar, PanelWidthsFitTheBarAndTheTexts)
+{
+    const std::vector<int> own = {150, 150, 150, 200, 150, 200}; // 1000 pixels
+    const struct
+    {
+        const char *Name;
+        std::vector<int> Needed;
+        int Available;
+        std::vector<int> Shown;
+    } cases[] = {
+        {"room for all: own widths, the last takes the rest",
+         {8, 8, 8, 8, 8, 8},
+         1100,
+         {150, 150, 150, 200, 150, 300}},
+        {"a text wider than its panel widens it",
+         {8, 8, 8, 300, 8, 8},
+         1100,
+         {150, 150, 150, 300, 150, 200}},
+        {"narrower bar: texts first, the rest as each lacks its own width",
+         {8, 100, 100, 250, 100, 200},
+         879,
+         {66, 120, 120, 250, 120, 203}},
+        {"narrower than the texts: in proportion",
+         {100, 100, 100, 100, 100, 100},
+         300,
+         {50, 50, 50, 50, 50, 50}},
+        {"no room at all", {8, 8, 8, 8, 8, 8}, 0, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(FitPanelWidths(own, c.Needed, c.Available), c.Shown);
+    }
+    EXPECT_TRUE(FitPanelWidths({}, {}, 100).empty());
 }
 
 TEST(ProgressBar, PositionStaysInRange)

@@ -337,7 +337,7 @@ TEST_F(Demo2Test, OptimizeScalingStretchesTheStoredRange)
     } cases[] = {
         {"0 to 100", 0, 100, 110, 0},
         {"20 to 80", 20, 80, 88, 18},
-        {"-50 to -10", -50, -10, -11, -45},
+        {"-50 to -10 widens away from the data", -50, -10, -9, -55},
         {"zeros change nothing", 0, 0, 110, -10},
     };
     for (const auto &c : cases) {

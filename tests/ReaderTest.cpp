@@ -1,5 +1,6 @@
 // The data-file reader: lines (TLineReader) and records (TRecordParser).
 #include "QtPrinters.h"
+#include "demo1/FileText.h"
 #include "demo1/LineReader.h"
 #include "demo1/RecordParser.h"
 
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -124,6 +126,94 @@ TEST(LineReader, OpenErrors)
     }
 }
 
+TEST(LineReader, OnlyRegularFilesOpen)
+{
+    const QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {fifo, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            TLineReader reader(path); // a FIFO without a writer must not block
+            ADD_FAILURE() << "opened";
+        } catch (const EInOutError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Not a regular file"));
+        }
+    }
+}
+
+TEST(LineReader, LinesOver16MBAreAnErrorNamingTheLine)
+{
+    constexpr std::size_t Limit = std::size_t {16} << 20;
+    const struct
+    {
+        const char *Name;
+        std::string Bytes;
+        const char *Message; // nullptr: every line reads
+    } cases[] = {
+        {"a 17 MB line", "Time;A\n1;" + std::string(17 << 20, '5') + "\n2;3\n",
+         "Line 2 is longer than 16 MB"},
+        {"the last line without a break", "a\nb\n" + std::string(Limit + 1, 'x'),
+         "Line 3 is longer than 16 MB"},
+        {"16 MB exactly", std::string(Limit, 'x') + "\nb\n", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ReaderFile file(c.Bytes);
+        TLineReader reader(file.Path());
+        try {
+            const std::vector<std::string> lines = ReadAll(reader);
+            EXPECT_EQ(c.Message, nullptr) << "read " << lines.size() << " lines";
+        } catch (const EInOutError &e) {
+            EXPECT_EQ(e.Message(), QString::fromLatin1(c.Message));
+        }
+    }
+}
+
+TEST(FileText, NamesReadAsUtf8OrWindows1252)
+{
+    const std::pair<std::string, QString> cases[] = {
+        {"Temp \xC2\xB0"
+         "C",
+         QStringLiteral("Temp °C")},
+        {"Temp \xB0"
+         "C",
+         QStringLiteral("Temp °C")},
+        {"\x80 \x96 \x9F", QStringLiteral("€ – Ÿ")},
+        {"\x81\x8D\x8F\x90\x9D", QStringLiteral("\u0081\u008D\u008F\u0090\u009D")},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC",
+         QStringLiteral("Grüße €")},
+        {"half a sequence \xC3", QStringLiteral("half a sequence Ã")},
+        {"", QString()},
+    };
+    for (const auto &[bytes, text] : cases) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(DecodeFileText(bytes), text);
+    }
+    EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB\xBFTime;A"), "Time;A");
+    EXPECT_EQ(WithoutByteOrderMark("Time;A"), "Time;A");
+    EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB"), "\xEF\xBB");
+}
+
+TEST(FileText, MessageExcerptIsShortAndPrintable)
+{
+    const QString sixtyFour(64, u'7');
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("1,5x"), QStringLiteral("1,5x")},
+        {sixtyFour, sixtyFour},
+        {sixtyFour + u'8', sixtyFour + u'…'},
+        {QString(1 << 20, u'9'), QString(64, u'9') + u'…'},
+        {QStringLiteral("a\u0000b\tc\u007Fd\u0085"),
+         QStringLiteral("a\uFFFDb\uFFFDc\uFFFDd\uFFFD")},
+        {QString(63, u'x') + QStringLiteral("\U0001F600"), QString(63, u'x') + u'…'},
+    };
+    for (const auto &[text, excerpt] : cases) {
+        SCOPED_TRACE(text.left(70).toStdString());
+        EXPECT_EQ(MessageExcerpt(text), excerpt);
+    }
+}
+
 TEST(RecordParser, ChannelNames)
 {
     const std::pair<const char *, QStringList> cases[] = {
@@ -188,7 +278,32 @@ const RowCase RowCases[] = {
      "+1e1;-2E-1;+3e+2;4e0",
      {{0, 10, -0.2f}, {1, 10, 300}, {2, 10, 4}},
      nullptr},
-    {"tab refused", u'.', 1, "1;\t2", {}, "'\t2' is not a valid floating point value"},
+    {"tab refused, quoted as a replacement character",
+     u'.',
+     1,
+     "1;\t2",
+     {},
+     "'\xEF\xBF\xBD"
+     "2' is not a valid floating point value"},
+    {"NUL quoted as a replacement character",
+     u'.',
+     1,
+     std::string("1;2\0", 4),
+     {},
+     "'2\xEF\xBF\xBD' is not a valid floating point value"},
+    {"Windows-1252 field quoted as such",
+     u'.',
+     1,
+     "1;5\xB0",
+     {},
+     "'5\xC2\xB0' is not a valid floating point value"},
+    {"long field quoted by its first 64 characters",
+     u'.',
+     1,
+     "1;" + std::string(100000, 'x'),
+     {},
+     "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\xE2\x80\xA6' is not a "
+     "valid floating point value"},
     {"thousands separator refused",
      u'.',
      2,
@@ -255,7 +370,7 @@ TEST(RecordParser, Rows)
             error = e.Message();
         }
         EXPECT_EQ(stored, c.Stores);
-        EXPECT_EQ(error, c.Error ? QString::fromLatin1(c.Error) : QString());
+        EXPECT_EQ(error, c.Error ? QString::fromUtf8(c.Error) : QString());
     }
 }
 

@@ -6,9 +6,13 @@
 #include "platform/Application.h"
 #include "platform/Regional.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 inline TRegionalSettings ViewerRegional(QChar decimalSeparator)
 {
@@ -24,6 +28,16 @@ inline TRegionalSettings ViewerRegional(QChar decimalSeparator)
 inline QString DataFile(const char *name)
 {
     return QStringLiteral(KYMO_TEST_DATA "/") + QString::fromLatin1(name);
+}
+
+// Writes bytes as the file "log.txt" in dir and returns its path.
+inline QString WriteFile(const QTemporaryDir &dir, const std::string &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
 }
 
 class ViewerTest : public testing::Test

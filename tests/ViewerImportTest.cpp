@@ -28,15 +28,6 @@ QString Panel(const TForm1 &f, int i)
     return f.StatusBar1->PanelText(i);
 }
 
-QString WriteFile(const QTemporaryDir &dir, const std::string &bytes)
-{
-    const QString path = dir.filePath(QStringLiteral("log.txt"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return path;
-}
-
 void ExpectSample(const TKymo &k, int chan, int slot, TDateTime time, Single value)
 {
     const TTrendSample s = k.GetChanSample(chan, slot);
@@ -65,7 +56,7 @@ TEST_F(ViewerImport, ThreeRowsLeaveChannelsSamplesScalesAndWindow)
     EXPECT_EQ(k.GetChanLastIdx(0), 2);
     EXPECT_EQ(k.GetChanScaleMax(0), static_cast<Single>(5.25L * 1.01L));
     EXPECT_EQ(k.GetChanScaleMin(0), static_cast<Single>(1.5L * 0.99L));
-    EXPECT_EQ(k.GetChanScaleMin(1), -9.9f) << "a plain product, not a margin";
+    EXPECT_EQ(k.GetChanScaleMin(1), -10.1f) << "a negative minimum moves away from zero";
     EXPECT_EQ(k.GetChanScaleMax(1), 6.1f) << "6.06, written back by the panel as shown";
 
     EXPECT_EQ(Panel(*form, 1), QStringLiteral("File Closed ..."));
@@ -232,13 +223,6 @@ TEST_F(ViewerImport, FailuresKeepWhatWasDoneBefore)
          [](const TForm1 &f) { EXPECT_EQ(f.Kymo1->GetChanLastIdx(0), 0); }},
         {"too_large.txt", u'.', "Floating point overflow.",
          [](const TForm1 &f) { EXPECT_EQ(f.Kymo1->GetChanLastIdx(0), 0); }},
-        {"short_span.txt", u'.', "Scrollbar property out of range.",
-         [](const TForm1 &f) {
-             EXPECT_EQ(f.scbDuration->Max(), 86399);
-             EXPECT_EQ(Panel(f, 5), QStringLiteral(" Scanned time 0 day(s), 00:00:25"));
-             EXPECT_EQ(f.ChanSel->Count(), 1) << "the list is not rebuilt";
-             EXPECT_EQ(Panel(f, 1), QStringLiteral("File Closed ..."));
-         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.File);

@@ -7,6 +7,33 @@
 
 #include <algorithm>
 
+namespace {
+
+// Keeps a layout switched off while many buttons come or go: every button shown in or hidden
+// from a visible group would otherwise lay the whole group out again at once, which makes a
+// list of thousands of channels take seconds. The layout runs once afterwards.
+class LayoutPause
+{
+public:
+    explicit LayoutPause(QLayout *layout)
+        : FLayout(layout)
+    {
+        FLayout->setEnabled(false);
+    }
+    ~LayoutPause()
+    {
+        FLayout->setEnabled(true);
+        FLayout->invalidate();
+    }
+    LayoutPause(const LayoutPause &) = delete;
+    LayoutPause &operator=(const LayoutPause &) = delete;
+
+private:
+    QLayout *FLayout;
+};
+
+} // namespace
+
 TRadioGroup::TRadioGroup(const QString &Caption, QWidget *Parent)
     : TGroupBox(Caption, Parent)
     , FLayout(new QVBoxLayout(this))
@@ -22,6 +49,7 @@ QString TRadioGroup::Item(int Index) const
 
 void TRadioGroup::ClearItems()
 {
+    const LayoutPause pause(FLayout);
     for (TRadioButton *b : FButtons) {
         FLayout->removeWidget(b);
         b->hide();
@@ -39,6 +67,13 @@ void TRadioGroup::AddItem(const QString &Text)
     FButtons.push_back(b);
     FLayout->addWidget(b);
     b->show();
+}
+
+void TRadioGroup::AddItems(const QStringList &Texts)
+{
+    const LayoutPause pause(FLayout);
+    for (const QString &text : Texts)
+        AddItem(text);
 }
 
 void TRadioGroup::SetItem(int Index, const QString &Text)

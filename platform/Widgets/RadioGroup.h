@@ -13,6 +13,7 @@
 #include "platform/Widgets/RadioButton.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     void ClearItems();
     // Adds an item and its button at the end.
     void AddItem(const QString &Text);
+    // Adds an item and its button for each text, laying the group out once.
+    void AddItems(const QStringList &Texts);
     // Changes the caption of an item's button only.
     void SetItem(int Index, const QString &Text);
     // The button of an item; nullptr outside 0..Count-1.
