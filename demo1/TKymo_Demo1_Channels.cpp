@@ -1,6 +1,7 @@
 // TForm1: the channel list and the channel setup panel.
 #include "demo1/TKymo_Demo1_Unit1.h"
 
+#include "platform/StrToFloat.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/PBNumEdit.h"
 #include "platform/Widgets/PBSuperSpin.h"
@@ -52,8 +53,8 @@ void TForm1::btnOptimizeScaleClick(QObject *)
     const Extended min = pbnScMin->Value();
     if (max == 0 && min == 0)
         return;
-    pbsScaleMax->SetValue(max * 1.1L);
-    pbsScaleMin->SetValue(min * 0.9L);
+    pbsScaleMax->SetSingleValue(ExtendedToSingle(max * 1.1L));
+    pbsScaleMin->SetSingleValue(ExtendedToSingle(min * 0.9L));
 }
 
 void TForm1::Kymo1ChangedChanScale(TKymo *, int)

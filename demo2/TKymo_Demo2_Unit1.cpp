@@ -102,6 +102,8 @@ void TForm_Demo2::CreateTopPanel()
     Label1 = new QLabel(QStringLiteral("Number of Channels :"), Panel3);
     pbsChannels = Spin(Panel3, 0, 1, 0, 50);
     pbsChannels->setFixedWidth(57);
+    // Each count rebuilds the channels: typing 10 over 6 must not pass through 1.
+    pbsChannels->SetApplyOnCommit(true);
     row->addWidget(Label1);
     row->addWidget(pbsChannels);
     row->addStretch(1);

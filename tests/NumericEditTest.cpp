@@ -62,6 +62,40 @@ TEST(NumericText, WrittenWithDecimalsReadFromText)
     EXPECT_EQ(NumericInputState(QStringLiteral("-")), QValidator::Intermediate);
 }
 
+TEST(NumericText, SingleShownWithTheDecimalsItNeeds)
+{
+    struct Case
+    {
+        const char *Name;
+        QChar Sep;
+        Single Value;
+        int Decimals;
+        const char *Text;
+    };
+    const Case cases[] = {
+        {"exchange rate", u'.', 1.1851f, 1, "1.1851"},
+        {"exchange rate, decimal comma", u',', 1.8291f, 1, "1,8291"},
+        {"small sensor value", u'.', 0.004f, 1, "0.004"},
+        {"whole number keeps one decimal", u'.', 110.0f, 1, "110.0"},
+        {"negative", u'.', -10.0f, 1, "-10.0"},
+        {"negative temperature, decimal comma", u',', -12.35f, 1, "-12,35"},
+        {"no decimals for a count", u'.', 4.0f, 0, "4"},
+        {"float precision, not more", u'.', 16777217.0f, 1, "16777216.0"},
+        {"too small for fixed notation", u'.', 1e-45f, 1, "1E-045"},
+        {"small, still fixed", u'.', 2.5e-7f, 1, "0.00000025"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ScopedRegional regional(WithDecimalSeparator(c.Sep));
+        EXPECT_EQ(SingleText(c.Value, c.Decimals), QString::fromLatin1(c.Text));
+    }
+    const ScopedRegional comma(WithDecimalSeparator(u','));
+    for (Single v : {3.4028235e38f, -1.17549435e-38f, 0.7f, 123.456f, 20.402f, 2.01201f}) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(static_cast<Single>(NumericValue(SingleText(v, 1))), v) << "reads back";
+    }
+}
+
 TEST(PBSuperSpin, WritingValueRaisesOnChangeOnlyWhenTheTextChanges)
 {
     const ScopedRegional regional(WithDecimalSeparator(u'.'));

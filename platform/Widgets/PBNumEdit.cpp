@@ -38,6 +38,11 @@ void TPBNumEdit::SetValue(Extended Value)
     SetText(NumericText(Value, FDecimals));
 }
 
+void TPBNumEdit::SetSingleValue(Single Value)
+{
+    SetText(SingleText(Value, FDecimals));
+}
+
 int TPBNumEdit::AsInteger() const
 {
     return TruncInt(Value());
