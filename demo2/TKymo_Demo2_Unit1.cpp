@@ -137,14 +137,16 @@ void TForm_Demo2::CreateChannelPanel()
     gbChanConf = new TGroupBox(QStringLiteral("  Channel Setup's  "), this);
     gbChanConf->setFixedWidth(205);
     TSetupGrid grid(gbChanConf);
-    grid.Layout()->setContentsMargins(6, 6, 6, 6);
+    grid.Layout()->setContentsMargins(4, 6, 4, 4);
+    grid.Layout()->setHorizontalSpacing(3); // room for the whole "Description" caption
     grid.Layout()->setVerticalSpacing(3);
     CreateChannelRows(grid,
                       {QStringLiteral("Units"), QStringLiteral("ScaleMax"),
-                       QStringLiteral("LimitLine enabled"), 56, true});
+                       QStringLiteral("LimitLine enabled"), 48, true});
     edName->setToolTip(QStringLiteral("Edit the selected channel name"));
     edUnit->setToolTip(QStringLiteral("Use standard format commands .."));
-    grid.AddRow(QStringLiteral("TimePoint :"), edTime = new TEdit(gbChanConf));
+    // A date and time need the panel's whole width.
+    grid.AddStackedRow(QStringLiteral("TimePoint :"), edTime = new TEdit(gbChanConf));
     grid.AddRow(QStringLiteral("Value :"), edValue = new TEdit(gbChanConf));
     grid.Finish();
 }

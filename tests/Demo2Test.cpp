@@ -16,6 +16,7 @@
 #include "rsgen/RSGen.h"
 #include "shared/MyRadioGroup.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -270,6 +271,20 @@ TEST_F(Demo2Test, UnitPatternIsMarkedWhileItCannotFormat)
     EXPECT_EQ(form.Kymo1->GetChanUnit(1), "%.1f");
 }
 
+TEST_F(Demo2Test, ChannelPanelShowsWholeCaptionsAndAWholeTimePoint)
+{
+    QApplication::processEvents();
+    for (const QLabel *caption : form.gbChanConf->findChildren<QLabel *>()) {
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_GE(caption->width(), caption->sizeHint().width());
+    }
+    const TDateTime late = *TryEncodeDate(2026, 12, 28) + *TryEncodeTime(23, 59, 59, 0);
+    form.Kymo1ChangedMarker(form.Kymo1, late, {1, 2, 3, 4});
+    const QString shown = form.edTime->Text();
+    const int room = form.edTime->width() - 8; // frame and text margins
+    EXPECT_LE(form.edTime->fontMetrics().horizontalAdvance(shown), room) << shown.toStdString();
+}
+
 TEST_F(Demo2Test, ZeroChannelsSampleNothingAndKeepTheGenerators)
 {
     form.pbsChannels->SetAsInteger(0);
@@ -517,15 +532,12 @@ TEST_F(Demo2Test, MouseOnTheChartReachesTheReadoutTheDurationBarAndThePanel)
     EXPECT_LT(seconds, 299);
     EXPECT_EQ(form.Kymo1->Duration(), Days(seconds));
 
-    // The panel follows the scale drag; the drag's closing step re-applies the unrounded
-    // scale, which the one-decimal display cannot tell apart, so the chart keeps it.
+    // The panel follows the scale drag and shows the dragged scale in full.
     drag(mbRight, {}, 300, 100, 300, 133);
     const Single scaleMax = form.Kymo1->GetChanScaleMax(1);
     EXPECT_NE(scaleMax, 110.0f);
-    EXPECT_NEAR(static_cast<double>(form.pbsScaleMax->Value()), static_cast<double>(scaleMax),
-                0.05);
-    EXPECT_NEAR(static_cast<double>(form.pbsScaleMin->Value()),
-                static_cast<double>(form.Kymo1->GetChanScaleMin(1)), 0.05);
+    EXPECT_EQ(static_cast<Single>(form.pbsScaleMax->Value()), scaleMax);
+    EXPECT_EQ(static_cast<Single>(form.pbsScaleMin->Value()), form.Kymo1->GetChanScaleMin(1));
 }
 
 TEST_F(Demo2Test, SetupPanelsCollapseAndComeBackAtTheirWidth)

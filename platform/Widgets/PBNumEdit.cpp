@@ -58,6 +58,7 @@ void TPBNumEdit::SetText(const QString &Value)
     if (Value == text())
         return;
     setText(Value);
+    setCursorPosition(0); // a long number shows its leading digits
     RaiseEvent(OnChange, this);
 }
 

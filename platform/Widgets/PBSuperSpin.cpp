@@ -88,6 +88,7 @@ void TPBSuperSpin::SetText(const QString &Value)
     if (Value == Text())
         return;
     lineEdit()->setText(Value);
+    lineEdit()->setCursorPosition(0); // a long number shows its leading digits
     FAppliedText = Value;
     RaiseEvent(OnChange, this);
 }
