@@ -112,19 +112,31 @@ TEST_F(ViewerForm, TypingANameRenamesTheChannelAndItsItem)
 TEST_F(ViewerForm, FillingThePanelChangesNoSetting)
 {
     Load();
-    form->Kymo1->SetChanScaleMax(2, 20.402f);
-    form->Kymo1->SetChanScaleMin(2, 0.005f);
-    form->Kymo1->SetChanLimitMax(2, 1.8291f);
-    form->Kymo1->SetChanLimitMin(2, 1.1851f);
+    const struct
+    {
+        TPBSuperSpin *TChannelSetup::*edit;
+        void (TKymo::*set)(int, Single);
+        Single (TKymo::*get)(int) const;
+        Single value;
+        const char *shown;
+    } settings[] = {
+        {&TChannelSetup::pbsScaleMax, &TKymo::SetChanScaleMax, &TKymo::GetChanScaleMax, 20.402f,
+         "20.402"},
+        {&TChannelSetup::pbsScaleMin, &TKymo::SetChanScaleMin, &TKymo::GetChanScaleMin, 0.005f,
+         "0.005"},
+        {&TChannelSetup::pbsLimMax, &TKymo::SetChanLimitMax, &TKymo::GetChanLimitMax, 1.8291f,
+         "1.8291"},
+        {&TChannelSetup::pbsLimMin, &TKymo::SetChanLimitMin, &TKymo::GetChanLimitMin, 1.1851f,
+         "1.1851"},
+    };
+    for (const auto &s : settings)
+        (form->Kymo1->*s.set)(2, s.value);
     form->ChanSel->SetItemIndex(2);
-    EXPECT_EQ(form->pbsScaleMax->Text(), QStringLiteral("20.402"));
-    EXPECT_EQ(form->pbsScaleMin->Text(), QStringLiteral("0.005"));
-    EXPECT_EQ(form->pbsLimMax->Text(), QStringLiteral("1.8291"));
-    EXPECT_EQ(form->pbsLimMin->Text(), QStringLiteral("1.1851"));
-    EXPECT_EQ(form->Kymo1->GetChanScaleMax(2), 20.402f);
-    EXPECT_EQ(form->Kymo1->GetChanScaleMin(2), 0.005f);
-    EXPECT_EQ(form->Kymo1->GetChanLimitMax(2), 1.8291f);
-    EXPECT_EQ(form->Kymo1->GetChanLimitMin(2), 1.1851f);
+    for (const auto &s : settings) {
+        SCOPED_TRACE(s.shown);
+        EXPECT_EQ((form.get()->*s.edit)->Text(), QString::fromLatin1(s.shown));
+        EXPECT_EQ((form->Kymo1->*s.get)(2), s.value);
+    }
 }
 
 // Under a decimal comma: an exchange-rate log keeps its scale through selections, the
