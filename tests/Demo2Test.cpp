@@ -223,6 +223,7 @@ TEST_F(Demo2Test, CtrlXCutsInAFieldAndQuitsElsewhere)
     }
     EXPECT_EQ(form.Kymo1->NoOfChan(), 3) << "a cut count is no count: nothing applied";
 
+    ASSERT_NE(form.ChanSel->Buttons(0), nullptr);
     form.ChanSel->Buttons(0)->setFocus();
     QTest::keyClick(form.ChanSel->Buttons(0), Qt::Key_X, Qt::ControlModifier);
     EXPECT_FALSE(form.isVisible());
