@@ -1,6 +1,7 @@
 // TForm1: the channel list and the channel setup panel.
 #include "demo1/TKymo_Demo1_Unit1.h"
 
+#include "platform/StrToFloat.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/PBNumEdit.h"
 #include "platform/Widgets/PBSuperSpin.h"
@@ -53,8 +54,8 @@ void TForm1::btnOptimizeScaleClick(QObject *)
     const Extended min = pbnScMin->Value();
     if (max == 0 && min == 0)
         return;
-    pbsScaleMax->SetValue(ScaleTop(max, OptimizeScaleFactors));
-    pbsScaleMin->SetValue(ScaleBottom(min, OptimizeScaleFactors));
+    pbsScaleMax->SetSingleValue(ExtendedToSingle(ScaleTop(max, OptimizeScaleFactors)));
+    pbsScaleMin->SetSingleValue(ExtendedToSingle(ScaleBottom(min, OptimizeScaleFactors)));
 }
 
 void TForm1::Kymo1ChangedChanScale(TKymo *, int)

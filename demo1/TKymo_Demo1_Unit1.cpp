@@ -117,7 +117,7 @@ QWidget *TForm1::CreateChannelPanel()
     grid.Layout()->setVerticalSpacing(3);
     CreateChannelRows(grid,
                       {QStringLiteral("Unit"), QStringLiteral("ScalelMax"),
-                       QStringLiteral("LimitLine Enabled"), 54, false});
+                       QStringLiteral("LimitLine Enabled"), 48, false});
     cbColor->SetItemHeight(16);
     grid.AddRow(QStringLiteral("TimePoint :"), Edit1 = new TEdit(gbChanConf));
     grid.AddRow(QStringLiteral("Value :"), Edit2 = new TEdit(gbChanConf));

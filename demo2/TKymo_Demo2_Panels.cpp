@@ -1,6 +1,6 @@
 // TForm_Demo2: the channel list, the channel panel and the generator panel. Both panels always
 // show channel n and generator n, n being the list's selection; filling them writes back what
-// they show (a spin edit's value rounded to its one decimal).
+// they show, which is what the channel and the generator hold.
 #include "demo2/TKymo_Demo2_Unit1.h"
 
 #include "platform/StrToFloat.h"
@@ -67,12 +67,14 @@ void TForm_Demo2::cbEnabledClick(QObject *)
 void TForm_Demo2::btnOptimizeScaleClick(QObject *)
 {
     const int n = SelectedEntry();
-    pbnScMax->SetValue(Kymo1->GetChanMaxValue(n));
-    pbnScMin->SetValue(Kymo1->GetChanMinValue(n));
+    pbnScMax->SetSingleValue(Kymo1->GetChanMaxValue(n));
+    pbnScMin->SetSingleValue(Kymo1->GetChanMinValue(n));
     if (pbnScMax->Value() == 0 && pbnScMin->Value() == 0)
         return;
-    pbsScaleMax->SetValue(ScaleTop(pbnScMax->Value(), OptimizeScaleFactors));
-    pbsScaleMin->SetValue(ScaleBottom(pbnScMin->Value(), OptimizeScaleFactors));
+    pbsScaleMax->SetSingleValue(
+        ExtendedToSingle(ScaleTop(pbnScMax->Value(), OptimizeScaleFactors)));
+    pbsScaleMin->SetSingleValue(
+        ExtendedToSingle(ScaleBottom(pbnScMin->Value(), OptimizeScaleFactors)));
 }
 
 // ---- generator panel ----
@@ -83,9 +85,9 @@ void TForm_Demo2::UpdateRSGsettings()
     gbRsgSetup->setTitle(QStringLiteral(" RSG Setup, chan #") + QString::number(n)
                          + QStringLiteral("  "));
     cbRSG_Type->SetItemIndex(RSGen1->GetGenType(n));
-    psbTimeBase->SetValue(RSGen1->GetGenTimeBase(n));
-    psbMax->SetValue(RSGen1->GetGenMax(n));
-    psbMin->SetValue(RSGen1->GetGenMin(n));
+    psbTimeBase->SetSingleValue(RSGen1->GetGenTimeBase(n));
+    psbMax->SetSingleValue(RSGen1->GetGenMax(n));
+    psbMin->SetSingleValue(RSGen1->GetGenMin(n));
     cbRsgEnabled->SetChecked(RSGen1->GetGenEnabled(n));
 }
 

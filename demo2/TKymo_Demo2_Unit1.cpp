@@ -102,6 +102,8 @@ void TForm_Demo2::CreateTopPanel()
     Label1 = new QLabel(QStringLiteral("Number of Channels :"), Panel3);
     pbsChannels = Spin(Panel3, 0, 1, 0, 50);
     pbsChannels->setFixedWidth(57);
+    // Each count rebuilds the channels: typing 10 over 6 must not pass through 1.
+    pbsChannels->SetApplyOnCommit(true);
     row->addWidget(Label1);
     row->addWidget(pbsChannels);
     row->addStretch(1);
@@ -130,14 +132,16 @@ void TForm_Demo2::CreateChannelPanel()
     gbChanConf = new TGroupBox(QStringLiteral("  Channel Setup's  "), this);
     gbChanConf->setFixedWidth(205);
     TSetupGrid grid(gbChanConf);
-    grid.Layout()->setContentsMargins(6, 6, 6, 6);
+    grid.Layout()->setContentsMargins(4, 6, 4, 4);
+    grid.Layout()->setHorizontalSpacing(3); // room for the whole "Description" caption
     grid.Layout()->setVerticalSpacing(3);
     CreateChannelRows(grid,
                       {QStringLiteral("Units"), QStringLiteral("ScaleMax"),
-                       QStringLiteral("LimitLine enabled"), 56, true});
+                       QStringLiteral("LimitLine enabled"), 48, true});
     edName->setToolTip(QStringLiteral("Edit the selected channel name"));
     edUnit->setToolTip(QStringLiteral("Use standard format commands .."));
-    grid.AddRow(QStringLiteral("TimePoint :"), edTime = new TEdit(gbChanConf));
+    // A date and time need the panel's whole width.
+    grid.AddStackedRow(QStringLiteral("TimePoint :"), edTime = new TEdit(gbChanConf));
     grid.AddRow(QStringLiteral("Value :"), edValue = new TEdit(gbChanConf));
     grid.Finish();
 }

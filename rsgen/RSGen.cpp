@@ -30,15 +30,40 @@ Extended Wide(Single v)
     return static_cast<Extended>(v);
 }
 
-// r = x / π, where x is the phase less its whole periods counted toward zero, rounded to a float:
-// x lies in [0, 2π) for a non-negative phase and in (-2π, 0] for a negative one.
-Extended HalfTurns(Single phase)
+// After this many whole turns the accumulated phase is folded back (see Bounded).
+constexpr std::int64_t FoldTurns = 20;
+
+// Whole periods in the phase, counted toward zero.
+std::int64_t WholeTurns(Single phase)
 {
-    const std::int64_t k = Trunc(Wide(phase) / TwoPi);
+    return Trunc(Wide(phase) / TwoPi);
+}
+
+// The phase less `turns` whole periods, rounded to a float: x in [0, 2π) for a non-negative phase
+// and in (-2π, 0] for a negative one when `turns` is WholeTurns(phase).
+Single LessTurns(Single phase, std::int64_t turns)
+{
     // 2k is formed in long double: exact for every 64-bit k, where the integer product could
     // overflow.
-    const auto x = static_cast<Single>(Wide(phase) - 2.0L * static_cast<Extended>(k) * Pi);
-    return Wide(x) / Pi;
+    return static_cast<Single>(Wide(phase) - 2.0L * static_cast<Extended>(turns) * Pi);
+}
+
+// r = x / π, x being the phase folded into one period.
+Extended HalfTurns(Single phase)
+{
+    return Wide(LessTurns(phase, WholeTurns(phase))) / Pi;
+}
+
+// The phase to store after a step. A float phase that only grows rounds away more and more of
+// each step: after a day the period is off by percents, after weeks the phase stops. So once it
+// holds FoldTurns whole periods it is folded back to the x of its waveform, which leaves the
+// folded waveforms' output unchanged and the sine and cosine within a float's rounding.
+Single Bounded(Single phase)
+{
+    if (!std::isfinite(phase))
+        return phase;
+    const std::int64_t turns = WholeTurns(phase);
+    return turns >= FoldTurns || turns <= -FoldTurns ? LessTurns(phase, turns) : phase;
 }
 
 // The output of waveform `type` at the accumulated phase, before rounding to a float; u is the
@@ -236,7 +261,7 @@ void TRSGen::GenTimerTick()
 
 void TRSGen::Advance(TRSGCHANNEL &g)
 {
-    g.Phase = static_cast<Single>(Wide(g.Phase) + Wide(g.PhaseStep));
+    g.Phase = Bounded(static_cast<Single>(Wide(g.Phase) + Wide(g.PhaseStep)));
     // Only noise generators draw, one value each per tick.
     const Extended u = g.SigType == RSG_Random ? UniformDraw() : 0;
     if (const std::optional<Extended> v = WaveValue(g.SigType, g.Phase, g.MinOut, g.MaxOut, u))

@@ -36,7 +36,7 @@ struct TRSGCHANNEL
     std::uint8_t SigType = RSG_Disabled; // a TRSGType code, or any other byte
     Single TimeBase = 0;                 // period
     Single PhaseStep = 0;                // added to Phase per tick; follows TimeBase
-    Single Phase = 0;                    // accumulated, never folded back
+    Single Phase = 0;                    // accumulated; folded back after 20 whole turns
     Single MaxOut = 0;                   // output at the top of the waveform
     Single MinOut = 0;                   // output at the bottom of the waveform
     Single Output = 0;                   // computed at the last tick

@@ -1,6 +1,8 @@
 #include "shared/ChannelSetup.h"
 
 #include "chart/Kymo.h"
+#include "platform/Exception.h"
+#include "platform/Format.h"
 #include "platform/StrToFloat.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/ColorBox.h"
@@ -15,6 +17,25 @@
 #include "shared/SetupGrid.h"
 
 #include <QPushButton>
+
+#include <optional>
+
+namespace {
+
+// Why Unit cannot serve as the pattern of the value labels; nothing when it can.
+std::optional<QString> UnitProblem(const QString &Unit)
+{
+    if (Unit.isEmpty())
+        return std::nullopt; // the labels then go without a pattern
+    try {
+        Format(Unit, 0);
+    } catch (const EConvertError &e) {
+        return e.Message();
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 QString TChannelSetup::EntryText(int Chan, const QString &Name)
 {
@@ -58,6 +79,7 @@ void TChannelSetup::AssignChannelRowEvents()
     edName->OnChange = Handler(this, &TChannelSetup::edNameChange);
     edDescr->OnChange = Handler(this, &TChannelSetup::edDescrChange);
     edUnit->OnChange = Handler(this, &TChannelSetup::edUnitChange);
+    edUnit->OnExit = Handler(this, &TChannelSetup::edUnitExit);
     pbsScaleMax->OnChange = Handler(this, &TChannelSetup::pbsScaleMaxChange);
     pbsScaleMin->OnChange = Handler(this, &TChannelSetup::pbsScaleMinChange);
     pbsLimMax->OnChange = Handler(this, &TChannelSetup::pbsLimMaxChange);
@@ -90,16 +112,16 @@ void TChannelSetup::ShowSelectedChannel()
     edName->SetText(Kymo1->GetChanName(n));
     edDescr->SetText(Kymo1->GetChanDescr(n));
     edUnit->SetText(Kymo1->GetChanUnit(n));
-    pbsScaleMax->SetValue(Kymo1->GetChanScaleMax(n));
-    pbsScaleMin->SetValue(Kymo1->GetChanScaleMin(n));
-    pbsLimMax->SetValue(Kymo1->GetChanLimitMax(n));
-    pbsLimMin->SetValue(Kymo1->GetChanLimitMin(n));
+    pbsScaleMax->SetSingleValue(Kymo1->GetChanScaleMax(n));
+    pbsScaleMin->SetSingleValue(Kymo1->GetChanScaleMin(n));
+    pbsLimMax->SetSingleValue(Kymo1->GetChanLimitMax(n));
+    pbsLimMin->SetSingleValue(Kymo1->GetChanLimitMin(n));
     cbColor->SetSelected(Kymo1->GetChanColor(n));
     cbLineStyle->SetItemIndex(Kymo1->GetChanLineStyle(n));
     cbEnabled->SetChecked(Kymo1->GetChanEnabled(n));
     cbLimEn->SetChecked(Kymo1->GetChanLimitEnabled(n));
-    pbnScMax->SetValue(Kymo1->GetChanMaxValue(n));
-    pbnScMin->SetValue(Kymo1->GetChanMinValue(n));
+    pbnScMax->SetSingleValue(Kymo1->GetChanMaxValue(n));
+    pbnScMin->SetSingleValue(Kymo1->GetChanMinValue(n));
     cbAdaptPlot->SetChecked(Kymo1->GetChanAdaptive(n));
 }
 
@@ -117,7 +139,16 @@ void TChannelSetup::edDescrChange(QObject *)
 
 void TChannelSetup::edUnitChange(QObject *)
 {
-    Kymo1->SetChanUnit(ChanSel->ItemIndex(), edUnit->Text());
+    const std::optional<QString> problem = UnitProblem(edUnit->Text());
+    edUnit->SetProblem(problem.value_or(QString()));
+    if (!problem)
+        Kymo1->SetChanUnit(ChanSel->ItemIndex(), edUnit->Text());
+}
+
+void TChannelSetup::edUnitExit(QObject *)
+{
+    if (!edUnit->Problem().isEmpty())
+        throw EConvertError(edUnit->Problem());
 }
 
 void TChannelSetup::pbsScaleMaxChange(QObject *)

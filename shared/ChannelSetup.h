@@ -43,7 +43,11 @@ public:
 
     void edNameChange(QObject *Sender);
     void edDescrChange(QObject *Sender);
+    // A unit that cannot format the value labels yet (typing "%.1f" passes through "%") is
+    // marked in the field and not applied: the chart keeps its last valid unit.
     void edUnitChange(QObject *Sender);
+    // Leaving the field with a unit that still cannot format: the error box, once.
+    void edUnitExit(QObject *Sender);
     void pbsScaleMaxChange(QObject *Sender);
     void pbsScaleMinChange(QObject *Sender);
     void pbsLimMaxChange(QObject *Sender);
@@ -90,6 +94,7 @@ protected:
     // (which raises the list's click).
     void FillChanSel(const TNotifyEvent &OnEntryDblClick);
     // Fills the panel from the channel selected in the list. Each control that shows a changed
-    // text writes it back into the chart through its handler.
+    // text writes it back into the chart through its handler; the numbers show every decimal
+    // they need, so what is written back is what the channel holds.
     void ShowSelectedChannel();
 };

@@ -19,6 +19,12 @@ void TSetupGrid::AddRow(const QString &Caption, QWidget *Control, QWidget *Extra
     ++FLine;
 }
 
+void TSetupGrid::AddStackedRow(const QString &Caption, QWidget *Control)
+{
+    FGrid->addWidget(new QLabel(Caption, FPanel), FLine++, 0, 1, 3);
+    FGrid->addWidget(Control, FLine++, 0, 1, 3);
+}
+
 void TSetupGrid::Finish()
 {
     FGrid->setRowStretch(FLine, 1);

@@ -17,6 +17,9 @@ public:
 
     // A row; an empty Caption leaves the caption's cell empty.
     void AddRow(const QString &Caption, QWidget *Control, QWidget *Extra = nullptr);
+    // The caption on a row of its own, then Control across the whole width below it: for a
+    // field whose text is longer than a row leaves room for.
+    void AddStackedRow(const QString &Caption, QWidget *Control);
     // After the last row: height left over goes below the rows, width to the controls.
     void Finish();
 

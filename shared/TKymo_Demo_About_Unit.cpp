@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #ifndef KYMO_HOME_PAGE
-#define KYMO_HOME_PAGE "www.example.com"
+#define KYMO_HOME_PAGE ""
 #endif
 
 namespace {
@@ -55,6 +55,8 @@ TForm_About::TForm_About(QWidget *Parent)
     btnConnectHomePage->setFont(link);
     btnConnectHomePage->setStyleSheet(QStringLiteral("color: red;"));
     btnConnectHomePage->setText(HomePage());
+    // No address, no button: a placeholder would send the user nowhere.
+    btnConnectHomePage->setVisible(!HomePage().isEmpty());
     connect(btnConnectHomePage, &QPushButton::clicked, this,
             [this] { Guarded([this] { btnConnectHomePageClick(btnConnectHomePage); }); });
 

@@ -15,7 +15,8 @@ public:
     explicit TForm_About(QWidget *Parent = nullptr);
 
     // The home page address without a scheme, as the button shows it. Set at build time
-    // (KYMO_HOME_PAGE); a program may change it before the box is made.
+    // (KYMO_HOME_PAGE); a program may change it before the box is made. Without one the box
+    // has no home-page button.
     static QString HomePage();
     static void SetHomePage(const QString &Address);
 

@@ -14,8 +14,10 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -248,7 +250,7 @@ TEST(ProgressBar, PositionStaysInRange)
     EXPECT_EQ(bar.Position(), 0);
 }
 
-// A window with a menu command on Ctrl+X and an edit that would cut on the same key.
+// A window with a menu command on Ctrl+X, an edit that cuts on the same key and a button.
 struct MenuWindow
 {
     MenuWindow()
@@ -258,18 +260,22 @@ struct MenuWindow
         item = new TMenuItem(QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X), &window);
         menu->AddMenu(QStringLiteral("&File"))->addAction(item);
         window.addAction(item);
-        edit = new TEdit(&window);
-        window.setCentralWidget(edit);
+        auto *column = new QWidget(&window);
+        auto *layout = new QVBoxLayout(column);
+        layout->addWidget(edit = new TEdit(column));
+        layout->addWidget(other = new QPushButton(QStringLiteral("other"), column));
+        window.setCentralWidget(column);
         item->OnClick = [this](QObject *) { ++clicks; };
     }
     QMainWindow window;
     TMainMenu *menu;
     TMenuItem *item;
     TEdit *edit;
+    QPushButton *other;
     int clicks = 0;
 };
 
-TEST(MenuItem, CheckMarkIsTheHandlersAndShortcutsBeatEdits)
+TEST(MenuItem, CheckMarkIsTheHandlers)
 {
     MenuWindow w;
     w.item->SetChecked(true);
@@ -277,16 +283,34 @@ TEST(MenuItem, CheckMarkIsTheHandlersAndShortcutsBeatEdits)
     EXPECT_EQ(w.clicks, 1);
     EXPECT_TRUE(w.item->Checked());
     EXPECT_TRUE(w.item->isChecked()) << "choosing the item leaves the check mark alone";
+}
 
+// Ctrl+X cuts in a text field, read-only or not, and is the menu's command everywhere else.
+TEST(MenuItem, EditingKeysGoToTheFocusedFieldOtherKeysToTheMenu)
+{
+    MenuWindow w;
     w.window.show();
     w.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+
     w.edit->SetText(QStringLiteral("text"));
-    w.edit->selectAll();
     w.edit->setFocus();
+    w.edit->selectAll();
     QTest::keyClick(w.edit, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(w.clicks, 2);
-    EXPECT_EQ(w.edit->Text(), QStringLiteral("text")) << "not cut";
+    EXPECT_EQ(w.clicks, 0);
+    EXPECT_EQ(w.edit->Text(), QString()) << "cut";
+    QTest::keyClick(w.edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.edit->Text(), QStringLiteral("text")) << "undone";
+
+    w.edit->setReadOnly(true);
+    w.edit->selectAll();
+    QTest::keyClick(w.edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(w.clicks, 0) << "a read-only field keeps the key too";
+    EXPECT_EQ(w.edit->Text(), QStringLiteral("text"));
+
+    w.other->setFocus();
+    QTest::keyClick(w.other, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(w.clicks, 1);
 }
 
 } // namespace

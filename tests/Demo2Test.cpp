@@ -16,7 +16,9 @@
 #include "rsgen/RSGen.h"
 #include "shared/MyRadioGroup.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -148,6 +150,140 @@ TEST_F(Demo2Test, ChannelCountKeepsGeneratorsAndListInStep)
     EXPECT_EQ(form.ChanSel->ItemIndex(), 2); // beyond the last channel: the last one
     EXPECT_EQ(form.Kymo1->SelChan(), 2);
     EXPECT_EQ(form.gbRsgSetup->title(), " RSG Setup, chan #2  ");
+}
+
+// Typing a count changes the channels only once the edit is committed: the digits on the way
+// would delete channels with their data, or size thousands of them.
+TEST_F(Demo2Test, TypedChannelCountAppliesWhenCommitted)
+{
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form)); // so that the focus can leave the edit
+    auto *edit = form.pbsChannels->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    const auto type = [&](const QString &text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+    form.Kymo1->SetChanName(3, QStringLiteral("Level"));
+    Sample(5);
+
+    type(QStringLiteral("10"));
+    EXPECT_EQ(form.Kymo1->NoOfChan(), 3) << "nothing applied while typing";
+    EXPECT_EQ(form.Kymo1->GetChanName(3), "Level");
+    EXPECT_EQ(form.Kymo1->GetChanLastIdx(3), 4);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(form.Kymo1->NoOfChan(), 9);
+    EXPECT_EQ(form.RSGen1->RSNoOfChan(), 9);
+    EXPECT_EQ(form.ChanSel->Count(), 10);
+    EXPECT_EQ(form.Kymo1->GetChanName(3), "Level");
+    EXPECT_EQ(form.Kymo1->GetChanLastIdx(3), 4);
+
+    const struct
+    {
+        const char *name;
+        const char *typed;
+        const char *shown;
+        int count;
+    } commits[] = {
+        {"beyond the range: its top", "99999", "50", 50},
+        {"below the range: its bottom", "-3", "0", 0},
+        {"no number: back to the last count", "-", "0", 0},
+        {"in range", "7", "7", 7},
+    };
+    for (const auto &c : commits) {
+        SCOPED_TRACE(c.name);
+        type(QString::fromLatin1(c.typed));
+        form.edName->setFocus(); // the focus leaves
+        EXPECT_EQ(form.pbsChannels->Text(), c.shown);
+        EXPECT_EQ(form.Kymo1->NoOfChan(), c.count - 1);
+    }
+
+    // A spin step applies at once, from what was typed.
+    type(QStringLiteral("2"));
+    form.pbsChannels->stepBy(1);
+    EXPECT_EQ(form.Kymo1->NoOfChan(), 2);
+    EXPECT_EQ(form.pbsChannels->Text(), "3");
+}
+
+TEST_F(Demo2Test, CtrlXCutsInAFieldAndQuitsElsewhere)
+{
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const std::initializer_list<QLineEdit *> fields {form.edDescr, form.edTime,
+                                                     form.pbsChannels->findChild<QLineEdit *>(),
+                                                     form.psbMax->findChild<QLineEdit *>()};
+    for (QLineEdit *field : fields) {
+        SCOPED_TRACE(field->text().toStdString());
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(field->text(), QString()) << "cut";
+    }
+    EXPECT_EQ(form.Kymo1->NoOfChan(), 3) << "a cut count is no count: nothing applied";
+
+    ASSERT_NE(form.ChanSel->Buttons(0), nullptr);
+    form.ChanSel->Buttons(0)->setFocus();
+    QTest::keyClick(form.ChanSel->Buttons(0), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(form.isVisible());
+}
+
+// Typing "%.1f" passes through patterns that cannot format yet: they are marked in the field,
+// not applied, and no error box interrupts the typing.
+TEST_F(Demo2Test, UnitPatternIsMarkedWhileItCannotFormat)
+{
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.edUnit->setFocus();
+    const QString ownTip = form.edUnit->toolTip();
+    const QColor ownColour = form.edUnit->palette().color(QPalette::Text);
+    const auto expectMarked = [&](bool marked) {
+        EXPECT_EQ(form.edUnit->Problem().isEmpty(), !marked);
+        EXPECT_EQ(form.edUnit->palette().color(QPalette::Text) == QColor(Qt::red), marked);
+        EXPECT_EQ(form.edUnit->toolTip() == ownTip, !marked);
+    };
+    for (const char *typed : {"%", ".", "1"}) {
+        SCOPED_TRACE(typed);
+        QTest::keyClicks(form.edUnit, QString::fromLatin1(typed));
+        expectMarked(true);
+        EXPECT_EQ(form.Kymo1->GetChanUnit(1), QString()) << "the last valid unit stays";
+        form.Kymo1->Redraw();
+        EXPECT_TRUE(errors.isEmpty());
+    }
+    EXPECT_EQ(form.edUnit->toolTip(), form.edUnit->Problem());
+    QTest::keyClicks(form.edUnit, QStringLiteral("f"));
+    expectMarked(false);
+    EXPECT_EQ(form.edUnit->palette().color(QPalette::Text), ownColour);
+    EXPECT_EQ(form.Kymo1->GetChanUnit(1), "%.1f");
+
+    QTest::keyClicks(form.edUnit, QStringLiteral("%"));
+    expectMarked(true);
+    EXPECT_EQ(form.Kymo1->GetChanUnit(1), "%.1f");
+    EXPECT_TRUE(errors.isEmpty());
+    form.edName->setFocus(); // leaving with a pattern that still does not format
+    EXPECT_EQ(errors.size(), 1);
+    errors.clear();
+
+    ClickEntry(2); // another channel's valid unit takes the mark away
+    expectMarked(false);
+    ClickEntry(1);
+    EXPECT_EQ(form.edUnit->Text(), "%.1f");
+    EXPECT_EQ(form.Kymo1->GetChanUnit(1), "%.1f");
+}
+
+TEST_F(Demo2Test, ChannelPanelShowsWholeCaptionsAndAWholeTimePoint)
+{
+    QApplication::processEvents();
+    for (const QLabel *caption : form.gbChanConf->findChildren<QLabel *>()) {
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_GE(caption->width(), caption->sizeHint().width());
+    }
+    const TDateTime late = *TryEncodeDate(2026, 12, 28) + *TryEncodeTime(23, 59, 59, 0);
+    form.Kymo1ChangedMarker(form.Kymo1, late, {1, 2, 3, 4});
+    const QString shown = form.edTime->Text();
+    const int room = form.edTime->width() - 8; // frame and text margins
+    EXPECT_LE(form.edTime->fontMetrics().horizontalAdvance(shown), room) << shown.toStdString();
 }
 
 TEST_F(Demo2Test, ZeroChannelsSampleNothingAndKeepTheGenerators)
@@ -297,18 +433,32 @@ TEST_F(Demo2Test, ChannelPanelWritesEachControlBack)
     EXPECT_FALSE(form.Kymo1->GetChanAdaptive(2));
 }
 
-TEST_F(Demo2Test, FillingThePanelsRoundsTheSettingsToOneDecimal)
+TEST_F(Demo2Test, FillingThePanelsChangesNoSetting)
 {
     form.Kymo1->SetChanScaleMax(2, 123.456f);
+    form.Kymo1->SetChanScaleMin(2, 0.004f);
+    form.Kymo1->SetChanLimitMax(2, 1.1851f);
     form.RSGen1->SetGenTimeBase(2, 7.26f);
     form.RSGen1->SetGenMax(2, 87.66f);
-    form.RSGen1->SetGenMin(2, 12.34f);
+    form.RSGen1->SetGenMin(2, -0.005f);
     ClickEntry(2);
-    EXPECT_EQ(form.pbsScaleMax->Text(), "123.5");
-    EXPECT_EQ(form.Kymo1->GetChanScaleMax(2), 123.5f);
-    EXPECT_EQ(form.RSGen1->GetGenTimeBase(2), 7.3f);
-    EXPECT_EQ(form.RSGen1->GetGenMax(2), 87.7f);
-    EXPECT_EQ(form.RSGen1->GetGenMin(2), 12.3f);
+    EXPECT_EQ(form.pbsScaleMax->Text(), "123.456");
+    EXPECT_EQ(form.pbsScaleMin->Text(), "0.004");
+    EXPECT_EQ(form.pbsLimMax->Text(), "1.1851");
+    EXPECT_EQ(form.pbsLimMin->Text(), "10.0");
+    EXPECT_EQ(form.psbTimeBase->Text(), "7.26");
+    EXPECT_EQ(form.Kymo1->GetChanScaleMax(2), 123.456f);
+    EXPECT_EQ(form.Kymo1->GetChanScaleMin(2), 0.004f);
+    EXPECT_EQ(form.Kymo1->GetChanLimitMax(2), 1.1851f);
+    EXPECT_EQ(form.RSGen1->GetGenTimeBase(2), 7.26f);
+    EXPECT_EQ(form.RSGen1->GetGenMax(2), 87.66f);
+    EXPECT_EQ(form.RSGen1->GetGenMin(2), -0.005f);
+
+    // A time base outside the edit's range is shown, not clamped into the generator.
+    form.RSGen1->SetGenTimeBase(1, 200);
+    ClickEntry(1);
+    EXPECT_EQ(form.psbTimeBase->Text(), "200.0");
+    EXPECT_EQ(form.RSGen1->GetGenTimeBase(1), 200.0f);
 }
 
 TEST_F(Demo2Test, GeneratorPanelWritesEachControlBack)
@@ -339,6 +489,8 @@ TEST_F(Demo2Test, OptimizeScalingStretchesTheStoredRange)
         {"20 to 80", 20, 80, 88, 18},
         {"-50 to -10 widens away from the data", -50, -10, -9, -55},
         {"zeros change nothing", 0, 0, 110, -10},
+        {"exchange rates", 1.1851f, 1.8291f, 2.01201f, 1.06659f},
+        {"small sensor values", 0.001f, 0.004f, 0.0044f, 0.0009f},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,15 +533,12 @@ TEST_F(Demo2Test, MouseOnTheChartReachesTheReadoutTheDurationBarAndThePanel)
     EXPECT_LT(seconds, 299);
     EXPECT_EQ(form.Kymo1->Duration(), Days(seconds));
 
-    // The panel follows the scale drag; the drag's closing step re-applies the unrounded
-    // scale, which the one-decimal display cannot tell apart, so the chart keeps it.
+    // The panel follows the scale drag and shows the dragged scale in full.
     drag(mbRight, {}, 300, 100, 300, 133);
     const Single scaleMax = form.Kymo1->GetChanScaleMax(1);
     EXPECT_NE(scaleMax, 110.0f);
-    EXPECT_NEAR(static_cast<double>(form.pbsScaleMax->Value()), static_cast<double>(scaleMax),
-                0.05);
-    EXPECT_NEAR(static_cast<double>(form.pbsScaleMin->Value()),
-                static_cast<double>(form.Kymo1->GetChanScaleMin(1)), 0.05);
+    EXPECT_EQ(static_cast<Single>(form.pbsScaleMax->Value()), scaleMax);
+    EXPECT_EQ(static_cast<Single>(form.pbsScaleMin->Value()), form.Kymo1->GetChanScaleMin(1));
 }
 
 TEST_F(Demo2Test, SetupPanelsCollapseAndComeBackAtTheirWidth)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 namespace {
 
 // A one-decimal spin edit as the viewer's setup panel has them, counting its OnChange.
@@ -30,17 +32,29 @@ struct Spin
     int changes = 0;
 };
 
+// A number written with at least Decimals decimals under the decimal separator Sep.
+template<typename Number> struct TextCase
+{
+    const char *Name;
+    QChar Sep;
+    Number Value;
+    int Decimals;
+    const char *Text;
+};
+
+template<typename Number, std::size_t N, typename Write>
+void ExpectTexts(const TextCase<Number> (&cases)[N], Write write)
+{
+    for (const TextCase<Number> &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ScopedRegional regional(WithDecimalSeparator(c.Sep));
+        EXPECT_EQ(write(c.Value, c.Decimals), QString::fromLatin1(c.Text));
+    }
+}
+
 TEST(NumericText, WrittenWithDecimalsReadFromText)
 {
-    struct Case
-    {
-        const char *Name;
-        QChar Sep;
-        Extended Value;
-        int Decimals;
-        const char *Text;
-    };
-    const Case cases[] = {
+    const TextCase<Extended> cases[] = {
         {"rounds to one decimal", u'.', 20.402L, 1, "20.4"},
         {"half away from zero", u'.', 0.25L, 1, "0.3"},
         {"negative", u'.', -10, 1, "-10.0"},
@@ -48,11 +62,7 @@ TEST(NumericText, WrittenWithDecimalsReadFromText)
         {"no decimals", u'.', 3.7L, 0, "4"},
         {"no thousands separator", u'.', 1234567.5L, 1, "1234567.5"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.Name);
-        const ScopedRegional regional(WithDecimalSeparator(c.Sep));
-        EXPECT_EQ(NumericText(c.Value, c.Decimals), QString::fromLatin1(c.Text));
-    }
+    ExpectTexts(cases, NumericText);
     const ScopedRegional comma(WithDecimalSeparator(u','));
     EXPECT_EQ(NumericValue(QStringLiteral("12,5")), 12.5L);
     EXPECT_EQ(NumericValue(QString()), 0);
@@ -60,6 +70,28 @@ TEST(NumericText, WrittenWithDecimalsReadFromText)
     EXPECT_EQ(NumericInputState(QStringLiteral("1,5e")), QValidator::Intermediate);
     EXPECT_EQ(NumericInputState(QStringLiteral("1x")), QValidator::Invalid);
     EXPECT_EQ(NumericInputState(QStringLiteral("-")), QValidator::Intermediate);
+}
+
+TEST(NumericText, SingleShownWithTheDecimalsItNeeds)
+{
+    const TextCase<Single> cases[] = {
+        {"exchange rate", u'.', 1.1851f, 1, "1.1851"},
+        {"exchange rate, decimal comma", u',', 1.8291f, 1, "1,8291"},
+        {"small sensor value", u'.', 0.004f, 1, "0.004"},
+        {"whole number keeps one decimal", u'.', 110.0f, 1, "110.0"},
+        {"negative", u'.', -10.0f, 1, "-10.0"},
+        {"negative temperature, decimal comma", u',', -12.35f, 1, "-12,35"},
+        {"no decimals for a count", u'.', 4.0f, 0, "4"},
+        {"float precision, not more", u'.', 16777217.0f, 1, "16777216.0"},
+        {"too small for fixed notation", u'.', 1e-45f, 1, "1E-045"},
+        {"small, still fixed", u'.', 2.5e-7f, 1, "0.00000025"},
+    };
+    ExpectTexts(cases, SingleText);
+    const ScopedRegional comma(WithDecimalSeparator(u','));
+    for (Single v : {3.4028235e38f, -1.17549435e-38f, 0.7f, 123.456f, 20.402f, 2.01201f}) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(static_cast<Single>(NumericValue(SingleText(v, 1))), v) << "reads back";
+    }
 }
 
 TEST(PBSuperSpin, WritingValueRaisesOnChangeOnlyWhenTheTextChanges)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <initializer_list>
@@ -19,7 +20,8 @@ constexpr float NaNf = std::numeric_limits<float>::quiet_NaN();
 
 // One generator worked out from the waveform table on its own: the phase advances as a float by
 // 2π / (20 · period) per tick, whole periods come off toward zero, the outputs are evaluated in
-// long double and rounded to float.
+// long double and rounded to float. Once the phase holds 20 whole periods, it is set back to its
+// folded value (unless `fold` is off: the phase then grows without end).
 struct Model
 {
     std::uint8_t type = RSG_Sin;
@@ -28,6 +30,7 @@ struct Model
     float hi = 100;
     float phase = 0;
     float output = 0;
+    bool fold = true;
 
     float Step() const
     {
@@ -40,6 +43,8 @@ struct Model
         const long double p = phase;
         const long double turns = std::trunc(p / (2 * kPi));
         const long double x = static_cast<float>(p - 2 * turns * kPi);
+        if (fold && std::fabs(turns) >= 20)
+            phase = static_cast<float>(x);
         const long double r = x / kPi;
         const long double span = static_cast<long double>(hi) - lo;
         long double v = output;
@@ -48,10 +53,10 @@ struct Model
             v = lo;
             break;
         case RSG_Sin:
-            v = lo + (std::sin(p) + 1) * span * 0.5L;
+            v = lo + (std::sin(static_cast<long double>(phase)) + 1) * span * 0.5L;
             break;
         case RSG_Cos:
-            v = lo + (std::cos(p) + 1) * span * 0.5L;
+            v = lo + (std::cos(static_cast<long double>(phase)) + 1) * span * 0.5L;
             break;
         case RSG_Triangle:
             v = r <= 1 ? lo + span * r : hi - span * (r - 1);
@@ -441,6 +446,70 @@ TEST(RSGenRun, TimerTicksOnlyWhileEnabled)
     const float stopped = g.GetGenOutput(0);
     spin(120, [] { return false; });
     EXPECT_EQ(g.GetGenOutput(0), stopped);
+}
+
+// ---- long runs ----
+
+TEST(RSGenRun, FirstTwentyPeriodsKeepTheUnfoldedPhase)
+{
+    const struct
+    {
+        const char *name;
+        Model model;
+    } cases[] = {
+        {"sine, 20 s", {RSG_Sin, 20, 0, 100}},
+        {"cosine, 0.37 s", {RSG_Cos, 0.37f, 0, 100}},
+        {"sawtooth, 150 s", {RSG_Sawtooth, 150, -1, 1}},
+        {"triangle, negative period", {RSG_Triangle, -3, 0, 100}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRSGen g;
+        Model m = c.model;
+        m.fold = false;
+        Configure(g, 0, m);
+        // The waveform's own periods: the float phase runs a little ahead of or behind time.
+        Model count = m;
+        int ticks = 0;
+        while (std::fabs(count.phase) < 40 * kPi) {
+            count.Tick();
+            ++ticks;
+        }
+        EXPECT_GT(ticks, 19 * std::fabs(m.timeBase) * 20);
+        EXPECT_TRUE(TicksAsModel(g, 0, m, ticks - 1));
+    }
+}
+
+// 2·10^7 ticks of 50 ms are 11.6 days: a float phase that only grows has long lost its step.
+TEST(RSGenRun, PeriodAndRangeHoldForDays)
+{
+    TRSGen g;
+    g.SetRSNoOfChan(0);
+    g.SetGenType(0, RSG_Sawtooth); // 20 s: 400 ticks a period
+    float last = 0;
+    float lo = 100;
+    float hi = 0;
+    int lastWrap = 0;
+    int wraps = 0;
+    for (int tick = 1; tick <= 20'000'000; ++tick) {
+        g.GenTimerTick();
+        const float out = g.GetGenOutput(0);
+        if (out < last) {
+            if (wraps > 0) {
+                ASSERT_NEAR(tick - lastWrap, 400, 1) << "tick " << tick;
+                ASSERT_LT(lo, 1) << "tick " << tick;
+                ASSERT_GT(hi, 99) << "tick " << tick;
+            }
+            lastWrap = tick;
+            ++wraps;
+            lo = out;
+            hi = out;
+        }
+        lo = std::min(lo, out);
+        hi = std::max(hi, out);
+        last = out;
+    }
+    EXPECT_NEAR(wraps, 20'000'000 / 400, 1);
 }
 
 } // namespace

@@ -58,12 +58,29 @@ TEST(About, FixedOnTopWithoutTitleButtonsAndTheTexts)
     EXPECT_EQ(about.btnClose->text(), QStringLiteral("... Close ..."));
     EXPECT_EQ(about.btnConnectHomePage->text(), TForm_About::HomePage());
     EXPECT_FALSE(TForm_About::HomePage().contains(u':')) << "shown without a scheme";
+    EXPECT_FALSE(TForm_About::HomePage().contains(QStringLiteral("example")))
+        << "no placeholder address";
+}
+
+TEST(About, HomePageButtonOnlyWithAnAddress)
+{
+    const QString built = TForm_About::HomePage();
+    for (const QString &address : {QString(), QStringLiteral("home.invalid/kymo")}) {
+        TForm_About::SetHomePage(address);
+        TForm_About about;
+        about.show();
+        EXPECT_EQ(about.btnConnectHomePage->isVisible(), !address.isEmpty());
+        EXPECT_EQ(about.btnConnectHomePage->text(), address);
+    }
+    TForm_About::SetHomePage(built);
 }
 
 TEST(About, HomePageButtonLeavesItOpenCloseEndsWithOne)
 {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+    const QString built = TForm_About::HomePage();
+    TForm_About::SetHomePage(QStringLiteral("home.invalid/kymo"));
     TForm_About about;
     QTimer::singleShot(0, [&] {
         about.btnConnectHomePage->click();
@@ -74,7 +91,8 @@ TEST(About, HomePageButtonLeavesItOpenCloseEndsWithOne)
     EXPECT_FALSE(about.isVisible());
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("https://") + TForm_About::HomePage()));
+    EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("https://home.invalid/kymo")));
+    TForm_About::SetHomePage(built);
 }
 
 } // namespace

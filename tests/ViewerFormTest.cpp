@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,13 +112,79 @@ TEST_F(ViewerForm, TypingANameRenamesTheChannelAndItsItem)
     EXPECT_EQ(form->ChanSel->Item(1), QStringLiteral("1 - Flo"));
 }
 
-TEST_F(ViewerForm, FillingThePanelWritesTheShownValuesBack)
+TEST_F(ViewerForm, FillingThePanelChangesNoSetting)
 {
     Load();
-    form->Kymo1->SetChanScaleMax(2, 20.402f);
+    const struct
+    {
+        TPBSuperSpin *TChannelSetup::*edit;
+        void (TKymo::*set)(int, Single);
+        Single (TKymo::*get)(int) const;
+        Single value;
+        const char *shown;
+    } settings[] = {
+        {&TChannelSetup::pbsScaleMax, &TKymo::SetChanScaleMax, &TKymo::GetChanScaleMax, 20.402f,
+         "20.402"},
+        {&TChannelSetup::pbsScaleMin, &TKymo::SetChanScaleMin, &TKymo::GetChanScaleMin, 0.005f,
+         "0.005"},
+        {&TChannelSetup::pbsLimMax, &TKymo::SetChanLimitMax, &TKymo::GetChanLimitMax, 1.8291f,
+         "1.8291"},
+        {&TChannelSetup::pbsLimMin, &TKymo::SetChanLimitMin, &TKymo::GetChanLimitMin, 1.1851f,
+         "1.1851"},
+    };
+    for (const auto &s : settings)
+        (form->Kymo1->*s.set)(2, s.value);
     form->ChanSel->SetItemIndex(2);
-    EXPECT_EQ(form->pbsScaleMax->Text(), QStringLiteral("20.4"));
-    EXPECT_EQ(form->Kymo1->GetChanScaleMax(2), 20.4f);
+    for (const auto &s : settings) {
+        SCOPED_TRACE(s.shown);
+        EXPECT_EQ((form.get()->*s.edit)->Text(), QString::fromLatin1(s.shown));
+        EXPECT_EQ((form->Kymo1->*s.get)(2), s.value);
+    }
+}
+
+// Under a decimal comma: an exchange-rate log keeps its scale through selections, the
+// displays show the extremes in full, and the user's own edit writes what was typed.
+class ViewerCommaForm : public ViewerTest
+{
+protected:
+    ViewerCommaForm()
+        : ViewerTest(u',')
+    {
+    }
+};
+
+TEST_F(ViewerCommaForm, ExchangeRatesKeepTheirScale)
+{
+    form->show();
+    form->Kymo1->SetNoOfChan(1);
+    form->Kymo1->SetDataDeep(10);
+    for (Single v : {1.1851f, 1.5f, 1.8291f})
+        form->Kymo1->AddValue(1, 45658 + static_cast<double>(v), v);
+    form->Kymo1->SetChanScaleMax(1, 1.8474f);
+    form->Kymo1->SetChanScaleMin(1, 1.1733f);
+    form->UpdateThe_ChanSel();
+    form->ChanSel->SetItemIndex(0);
+    form->ChanSel->SetItemIndex(1);
+    EXPECT_EQ(form->pbsScaleMax->Text(), QStringLiteral("1,8474"));
+    EXPECT_EQ(form->pbsScaleMin->Text(), QStringLiteral("1,1733"));
+    EXPECT_EQ(form->pbnScMax->Text(), QStringLiteral("1,8291"));
+    EXPECT_EQ(form->pbnScMin->Text(), QStringLiteral("1,1851"));
+    EXPECT_EQ(form->Kymo1->GetChanScaleMax(1), 1.8474f);
+    EXPECT_EQ(form->Kymo1->GetChanScaleMin(1), 1.1733f);
+
+    auto *typed = form->pbsScaleMin->findChild<QLineEdit *>();
+    typed->setFocus();
+    typed->selectAll();
+    QTest::keyClicks(typed, QStringLiteral("0,005"));
+    EXPECT_EQ(form->Kymo1->GetChanScaleMin(1), 0.005f);
+    form->ChanSel->SetItemIndex(0);
+    form->ChanSel->SetItemIndex(1);
+    EXPECT_EQ(form->pbsScaleMin->Text(), QStringLiteral("0,005"));
+    EXPECT_EQ(form->Kymo1->GetChanScaleMin(1), 0.005f);
+
+    form->btnOptimizeScale->click();
+    EXPECT_EQ(form->Kymo1->GetChanScaleMax(1), 2.01201f);
+    EXPECT_EQ(form->Kymo1->GetChanScaleMin(1), 1.06659f);
 }
 
 TEST_F(ViewerForm, OptimizeScaling)
@@ -189,10 +256,24 @@ TEST_F(ViewerShortcuts, F1OpensTheAboutBox)
     EXPECT_TRUE(aboutShown);
 }
 
-TEST_F(ViewerShortcuts, CtrlXClosesEvenFromAnEdit)
+TEST_F(ViewerShortcuts, CtrlXCutsInAFieldAndClosesElsewhere)
 {
     form->edName->setFocus();
+    form->edName->selectAll();
     QTest::keyClick(form->edName, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->edName->Text(), QString()) << "cut";
+    EXPECT_EQ(form->Kymo1->GetChanName(0), QString());
+
+    auto *number = form->pbsLimMax->findChild<QLineEdit *>();
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClick(number, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->pbsLimMax->Text(), QString());
+
+    Item(0)->setFocus();
+    QTest::keyClick(Item(0), Qt::Key_X, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
 }
 

@@ -57,7 +57,7 @@ TEST_F(ViewerImport, ThreeRowsLeaveChannelsSamplesScalesAndWindow)
     EXPECT_EQ(k.GetChanScaleMax(0), static_cast<Single>(5.25L * 1.01L));
     EXPECT_EQ(k.GetChanScaleMin(0), static_cast<Single>(1.5L * 0.99L));
     EXPECT_EQ(k.GetChanScaleMin(1), -10.1f) << "a negative minimum moves away from zero";
-    EXPECT_EQ(k.GetChanScaleMax(1), 6.1f) << "6.06, written back by the panel as shown";
+    EXPECT_EQ(k.GetChanScaleMax(1), static_cast<Single>(6 * 1.01L)) << "the panel changes nothing";
 
     EXPECT_EQ(Panel(*form, 1), QStringLiteral("File Closed ..."));
     EXPECT_EQ(Panel(*form, 2), QStringLiteral("No of fields :1"));

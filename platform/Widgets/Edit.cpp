@@ -2,6 +2,8 @@
 
 #include "platform/Application.h"
 
+#include <QFocusEvent>
+
 TEdit::TEdit(QWidget *Parent)
     : QLineEdit(Parent)
 {
@@ -16,4 +18,32 @@ void TEdit::SetText(const QString &Value)
     setText(Value);
     setCursorPosition(0); // a text set in code shows from its start
     RaiseEvent(OnChange, this);
+}
+
+void TEdit::SetProblem(const QString &Message)
+{
+    if (Message == FProblem)
+        return;
+    if (FProblem.isEmpty()) {
+        FOwnToolTip = toolTip();
+        FOwnPalette = palette();
+    }
+    FProblem = Message;
+    if (FProblem.isEmpty()) {
+        setPalette(FOwnPalette);
+        setToolTip(FOwnToolTip);
+        return;
+    }
+    QPalette marked = FOwnPalette;
+    marked.setColor(QPalette::Text, Qt::red);
+    setPalette(marked);
+    setToolTip(FProblem);
+}
+
+void TEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        Guarded([this] { RaiseEvent(OnExit, this); });
 }

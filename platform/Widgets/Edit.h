@@ -16,5 +16,21 @@ public:
     // Replaces the text; raises OnChange when it differs.
     void SetText(const QString &Value);
 
+    // Marks the text as one that cannot be used: red, with Message as the tool tip. An empty
+    // Message takes the mark away and gives the field its own tool tip back.
+    void SetProblem(const QString &Message);
+    const QString &Problem() const { return FProblem; }
+
     TNotifyEvent OnChange;
+    // Raised when the focus leaves the field for another control (not when the window or a
+    // menu takes it).
+    TNotifyEvent OnExit;
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QString FProblem;
+    QString FOwnToolTip;
+    QPalette FOwnPalette;
 };

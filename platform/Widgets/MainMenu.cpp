@@ -1,8 +1,47 @@
 #include "platform/Widgets/MainMenu.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array EditingKeys {
+    QKeySequence::Cut,
+    QKeySequence::Copy,
+    QKeySequence::Paste,
+    QKeySequence::Undo,
+    QKeySequence::Redo,
+    QKeySequence::SelectAll,
+    QKeySequence::Delete,
+    QKeySequence::Backspace,
+    QKeySequence::DeleteStartOfWord,
+    QKeySequence::DeleteEndOfWord,
+    QKeySequence::DeleteEndOfLine,
+    QKeySequence::DeleteCompleteLine,
+    QKeySequence::MoveToNextChar,
+    QKeySequence::MoveToPreviousChar,
+    QKeySequence::MoveToNextWord,
+    QKeySequence::MoveToPreviousWord,
+    QKeySequence::MoveToStartOfLine,
+    QKeySequence::MoveToEndOfLine,
+    QKeySequence::SelectNextChar,
+    QKeySequence::SelectPreviousChar,
+    QKeySequence::SelectNextWord,
+    QKeySequence::SelectPreviousWord,
+    QKeySequence::SelectStartOfLine,
+    QKeySequence::SelectEndOfLine,
+};
+
+} // namespace
 
 TMainMenu::TMainMenu(QWidget *Window)
     : QMenuBar(Window)
@@ -28,9 +67,28 @@ bool TMainMenu::eventFilter(QObject *watched, QEvent *event)
     if (static_cast<QWidget *>(watched)->window() != FWindow)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
+    if (IsTextField(static_cast<QWidget *>(watched)) && IsEditingKey(*key)) {
+        // Accepting the override hands the key to the field, even to a read-only one.
+        event->accept();
+        return true;
+    }
     const QKeySequence keys(key->keyCombination());
     // Swallowing the override without accepting it lets the shortcut fire instead.
     return IsMenuShortcut(keys);
+}
+
+bool TMainMenu::IsEditingKey(const QKeyEvent &Key)
+{
+    return std::any_of(EditingKeys.begin(), EditingKeys.end(),
+                       [&](QKeySequence::StandardKey k) { return Key.matches(k); });
+}
+
+bool TMainMenu::IsTextField(const QWidget *Widget)
+{
+    if (const auto *list = qobject_cast<const QComboBox *>(Widget))
+        return list->isEditable();
+    return qobject_cast<const QLineEdit *>(Widget) || qobject_cast<const QAbstractSpinBox *>(Widget)
+        || qobject_cast<const QTextEdit *>(Widget) || qobject_cast<const QPlainTextEdit *>(Widget);
 }
 
 bool TMainMenu::IsMenuShortcut(const QKeySequence &keys) const

@@ -1,9 +1,11 @@
 #pragma once
-// A window's menu bar whose shortcuts take precedence over the keys that a focused edit would
-// otherwise keep for itself (Ctrl+X is the menu's command, not the edit's cut).
+// A window's menu bar whose shortcuts take precedence over the keys that a focused control would
+// otherwise keep for itself, except the standard editing keys in a text or numeric field: there
+// Ctrl+X cuts, and the menu's Ctrl+X works wherever no field has the focus.
 
 #include <QMenuBar>
 
+class QKeyEvent;
 class QMenu;
 
 class TMainMenu : public QMenuBar
@@ -16,6 +18,12 @@ public:
 
     // A new top-level menu at the end of the bar.
     QMenu *AddMenu(const QString &Caption);
+
+    // Whether Key is one of the platform's standard editing keys (cut, copy, paste, undo, redo,
+    // select all, deleting, moving and selecting by character, word and line).
+    static bool IsEditingKey(const QKeyEvent &Key);
+    // Whether Widget is a field the user types text or numbers into.
+    static bool IsTextField(const QWidget *Widget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

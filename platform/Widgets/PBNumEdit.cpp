@@ -38,6 +38,11 @@ void TPBNumEdit::SetValue(Extended Value)
     SetText(NumericText(Value, FDecimals));
 }
 
+void TPBNumEdit::SetSingleValue(Single Value)
+{
+    SetText(SingleText(Value, FDecimals));
+}
+
 int TPBNumEdit::AsInteger() const
 {
     return TruncInt(Value());
@@ -53,6 +58,7 @@ void TPBNumEdit::SetText(const QString &Value)
     if (Value == text())
         return;
     setText(Value);
+    setCursorPosition(0); // a long number shows its leading digits
     RaiseEvent(OnChange, this);
 }
 

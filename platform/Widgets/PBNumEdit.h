@@ -22,6 +22,8 @@ public:
     Extended Value() const;
     // Shows Value with Decimals decimals; raises OnChange when the text changes.
     void SetValue(Extended Value);
+    // Shows Value as SingleText does: as many decimals as it needs to read back unchanged.
+    void SetSingleValue(Single Value);
     int AsInteger() const;
     void SetAsInteger(int Value);
 

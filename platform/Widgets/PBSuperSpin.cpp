@@ -2,19 +2,53 @@
 
 #include "platform/Application.h"
 #include "platform/Numeric.h"
+#include "platform/StrToFloat.h"
 #include "platform/Widgets/NumericText.h"
 
 #include <QLineEdit>
 
 #include <algorithm>
+#include <optional>
 
 TPBSuperSpin::TPBSuperSpin(QWidget *Parent)
     : QAbstractSpinBox(Parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setWrapping(false);
-    connect(lineEdit(), &QLineEdit::textEdited, this,
-            [this] { Guarded([this] { RaiseEvent(OnChange, this); }); });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Guarded([this] { Typed(); }); });
+    connect(this, &QAbstractSpinBox::editingFinished, this,
+            [this] { Guarded([this] { Commit(); }); });
+}
+
+void TPBSuperSpin::Typed()
+{
+    if (FApplyOnCommit)
+        return;
+    FAppliedText = Text();
+    RaiseEvent(OnChange, this);
+}
+
+void TPBSuperSpin::Commit()
+{
+    if (!FApplyOnCommit)
+        return;
+    const std::optional<Extended> typed = TryStrToFloat(Text());
+    if (!typed) {
+        Show(FAppliedText);
+        return;
+    }
+    if (Limited() && (*typed < FMinValue || *typed > FMaxValue))
+        Show(NumericText(std::clamp(*typed, FMinValue, FMaxValue), FDecimals));
+    if (Text() == FAppliedText)
+        return;
+    FAppliedText = Text();
+    RaiseEvent(OnChange, this);
+}
+
+void TPBSuperSpin::Show(const QString &Value)
+{
+    if (Value != Text())
+        lineEdit()->setText(Value);
 }
 
 Extended TPBSuperSpin::Value() const
@@ -27,6 +61,11 @@ void TPBSuperSpin::SetValue(Extended Value)
     if (Limited())
         Value = std::clamp(Value, FMinValue, FMaxValue);
     SetText(NumericText(Value, FDecimals));
+}
+
+void TPBSuperSpin::SetSingleValue(Single Value)
+{
+    SetText(SingleText(Value, FDecimals));
 }
 
 int TPBSuperSpin::AsInteger() const
@@ -49,6 +88,8 @@ void TPBSuperSpin::SetText(const QString &Value)
     if (Value == Text())
         return;
     lineEdit()->setText(Value);
+    lineEdit()->setCursorPosition(0); // a long number shows its leading digits
+    FAppliedText = Value;
     RaiseEvent(OnChange, this);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A numeric spin edit: Value is read by parsing the shown text, writing Value shows it with
 // Decimals decimals and raises OnChange when the text changes; typing and the spin buttons
-// (steps of Increment) change the text and raise OnChange too.
+// (steps of Increment) change the text and raise OnChange too. With ApplyOnCommit, typing
+// raises OnChange only when the edit is committed.
 
 #include "platform/Types.h"
 #include "platform/Widgets/NotifyEvent.h"
@@ -29,6 +30,9 @@ public:
     // The number the shown text reads as (0 for an empty text).
     Extended Value() const;
     void SetValue(Extended Value);
+    // Shows a stored Single setting as it is (SingleText; the limits do not apply), so that
+    // OnChange, when raised, writes back the same Single.
+    void SetSingleValue(Single Value);
     // Value truncated toward zero, and the same write for an integer.
     int AsInteger() const;
     void SetAsInteger(int Value);
@@ -36,6 +40,14 @@ public:
     QString Text() const;
     // Replaces the text; raises OnChange when it differs.
     void SetText(const QString &Value);
+
+    // For a setting whose change rebuilds or reallocates, so that typing 10 over 6 never
+    // applies 1 on the way: typed text raises OnChange only when the edit is committed (Enter,
+    // the focus leaving; spin steps and writes in code apply at once as always). A committed
+    // value beyond the limits is brought to the nearest one; a text that is no number goes back
+    // to the last one applied.
+    bool ApplyOnCommit() const { return FApplyOnCommit; }
+    void SetApplyOnCommit(bool Value) { FApplyOnCommit = Value; }
 
     TNotifyEvent OnChange;
 
@@ -47,9 +59,15 @@ protected:
 
 private:
     bool Limited() const { return FMaxValue > FMinValue; }
+    void Typed();
+    void Commit();
+    // Shows Value without raising OnChange.
+    void Show(const QString &Value);
 
     int FDecimals = 0;
     Extended FIncrement = 1;
     Extended FMinValue = 0;
     Extended FMaxValue = 0;
+    bool FApplyOnCommit = false;
+    QString FAppliedText; // the text OnChange last went out for
 };
