@@ -1,6 +1,7 @@
 #pragma once
 // A window's menu bar whose shortcuts take precedence over the keys that a focused edit would
-// otherwise keep for itself (Ctrl+X is the menu's command, not the edit's cut).
+// otherwise keep for itself (Ctrl+X is the menu's command, not the edit's cut). Shortcuts on
+// plain keys (Home, Backspace) are the exception: there the focused text field wins.
 
 #include <QMenuBar>
 
