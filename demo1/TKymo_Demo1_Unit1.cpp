@@ -126,7 +126,7 @@ QWidget *TForm1::CreateChannelPanel()
     cbColor->SetItemHeight(16);
     grid.AddRow(QStringLiteral("TimePoint :"), Edit1 = new TEdit(gbChanConf));
     grid.AddRow(QStringLiteral("Value :"), Edit2 = new TEdit(gbChanConf));
-    grid.AddRow(QStringLiteral("TimePoint B :"), edTimeB = new TEdit(gbChanConf));
+    grid.AddRow(QStringLiteral("Time B :"), edTimeB = new TEdit(gbChanConf));
     grid.AddRow(QStringLiteral("\u0394t :"), edDeltaTime = new TEdit(gbChanConf));
     grid.AddRow(QStringLiteral("\u0394Value :"), edDeltaValue = new TEdit(gbChanConf));
     grid.Finish();

@@ -150,7 +150,7 @@ void TForm_Demo2::CreateChannelPanel()
     edUnit->setToolTip(QStringLiteral("Use standard format commands .."));
     grid.AddRow(QStringLiteral("TimePoint :"), edTime = new TEdit(gbChanConf));
     grid.AddRow(QStringLiteral("Value :"), edValue = new TEdit(gbChanConf));
-    grid.AddRow(QStringLiteral("TimePoint B :"), edTimeB = new TEdit(gbChanConf));
+    grid.AddRow(QStringLiteral("Time B :"), edTimeB = new TEdit(gbChanConf));
     grid.AddRow(QStringLiteral("\u0394t :"), edDeltaTime = new TEdit(gbChanConf));
     grid.AddRow(QStringLiteral("\u0394Value :"), edDeltaValue = new TEdit(gbChanConf));
     grid.Finish();
