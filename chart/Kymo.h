@@ -348,6 +348,9 @@ private:
     bool ApplyUserWindow(const TTimeWindow &W);
     // Shows W exactly, rendering once.
     void ShowWindow(const TTimeWindow &W);
+    // ZoomBack or ZoomForward by the history's Back or Forward.
+    bool StepThroughHistory(
+        std::optional<TTimeWindow> (ZoomHistory::*Step)(const TTimeWindow &Current));
     // At the end of a drag: the window at its mouse-down enters the history if the drag moved it.
     void RecordDragWindowChange();
     // The extreme sample times of the enabled channels, NaN times left out.

@@ -88,22 +88,20 @@ void TKymo::RecordDragWindowChange()
 
 bool TKymo::ZoomBack()
 {
-    if (FDragging)
-        return false;
-    const std::optional<TTimeWindow> w = FHistory.Back(CurrentWindow());
-    if (!w)
-        return false;
-    ShowWindow(*w);
-    if (OnChangedTimeScale)
-        OnChangedTimeScale(this);
-    return true;
+    return StepThroughHistory(&ZoomHistory::Back);
 }
 
 bool TKymo::ZoomForward()
 {
+    return StepThroughHistory(&ZoomHistory::Forward);
+}
+
+bool TKymo::StepThroughHistory(
+    std::optional<TTimeWindow> (ZoomHistory::*Step)(const TTimeWindow &Current))
+{
     if (FDragging)
         return false;
-    const std::optional<TTimeWindow> w = FHistory.Forward(CurrentWindow());
+    const std::optional<TTimeWindow> w = (FHistory.*Step)(CurrentWindow());
     if (!w)
         return false;
     ShowWindow(*w);
