@@ -148,6 +148,35 @@ void BM_Kymo(benchmark::State &state)
     SetPerSample(state, n * channels);
 }
 
+// BM_Kymo with off-scale marks, every channel's scale the middle half of its values: about half
+// the columns carry a mark at one edge or the other. The chart is shared, so it is put back.
+void BM_KymoOffScale(benchmark::State &state)
+{
+    const std::int64_t n = state.range(0);
+    const int channels = static_cast<int>(state.range(1));
+    BenchKymo &k = Chart(n, channels);
+    k.SetAdaptivePlot(state.range(2) ? apAll : apNone);
+    std::vector<std::pair<Single, Single>> saved;
+    for (int c = 0; c < channels; ++c) {
+        saved.emplace_back(k.GetChanScaleMin(c), k.GetChanScaleMax(c));
+        const Single lo = k.GetChanMinValue(c), hi = k.GetChanMaxValue(c);
+        k.SetChanScaleMin(c, lo + (hi - lo) / 4);
+        k.SetChanScaleMax(c, hi - (hi - lo) / 4);
+    }
+    k.SetOffScaleMarks(true);
+    for (auto _ : state) {
+        k.RenderTrend(Width, Height);
+        benchmark::DoNotOptimize(k.Bitmap().constBits());
+        benchmark::ClobberMemory();
+    }
+    k.SetOffScaleMarks(false);
+    for (int c = 0; c < channels; ++c) {
+        k.SetChanScaleMin(c, saved[static_cast<std::size_t>(c)].first);
+        k.SetChanScaleMax(c, saved[static_cast<std::size_t>(c)].second);
+    }
+    SetPerSample(state, n * channels);
+}
+
 void BM_KymoEmptyFrame(benchmark::State &state)
 {
     BenchKymo k;
@@ -361,6 +390,7 @@ BENCHMARK(BM_KymoEmptyFrame)->Apply(Timed);
 BENCHMARK(BM_KymoFiveYears)->Apply(Timed);
 BENCHMARK(BM_Floor)->Apply([](auto *b) { Sizes(b, false); });
 BENCHMARK(BM_Kymo)->Apply([](auto *b) { Sizes(b, true); });
+BENCHMARK(BM_KymoOffScale)->Apply([](auto *b) { Sizes(b, true); });
 #ifdef KYMO_HAVE_QCUSTOMPLOT
 BENCHMARK(BM_QCustomPlot)->Apply([](auto *b) { Sizes(b, false); });
 #endif

@@ -93,6 +93,8 @@ void ColumnReducer::AppendColumn(TDateTime ColumnStart)
     const int x = FTime.TimeToX(ColumnStart);
     FPoints.push_back({x, FScale.CurveValueToY(FLargest)});
     FPoints.push_back({x, FScale.CurveValueToY(FSmallest)});
+    if (FMarks)
+        FMarks->Note(x, FLargest, FSmallest);
 }
 
 void ColumnReducer::Finish()

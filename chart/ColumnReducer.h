@@ -10,6 +10,7 @@
 // closed by a lone sample appends that sample's point twice, at the sample's own x.
 
 #include "chart/KymoAxes.h"
+#include "chart/OffScaleColumns.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -28,6 +29,9 @@ public:
 
     // Starts at StartTime (days) with columns ColumnTime days wide; no column is open.
     void Begin(TDateTime StartTime, TDateTime ColumnTime);
+
+    // Every closed column's extremes are also noted in Marks from now on (nullptr: none).
+    void NoteOffScale(OffScaleColumns *Marks) { FMarks = Marks; }
 
     // One sample, in curve order; times in any order.
     void Add(TDateTime T, Single V)
@@ -72,4 +76,5 @@ private:
     Single FLargest = 0;
     Single FSmallest = 0;
     std::int64_t FLastStride = 0; // samples the last search moved over: the next one's guess
+    OffScaleColumns *FMarks = nullptr;
 };

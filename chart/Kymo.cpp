@@ -88,6 +88,7 @@ TKymo::TKymo(QWidget *Owner)
     FRendering = false;
     FVersion = QStringLiteral("1.1.000");
     FAdaptivePlot = apNone;
+    setFocusPolicy(Qt::StrongFocus); // the keys navigate once a click (or Tab) gives the focus
     Invalidate();
 }
 
@@ -289,4 +290,6 @@ void TKymo::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, FScreen);
+    if (hasFocus())
+        DrawFocusFrame(painter);
 }

@@ -8,7 +8,10 @@
 // getters then answer zero, empty text or false. Times are days since 1899-12-30.
 
 #include "chart/KymoAxes.h"
+#include "chart/OffScaleColumns.h"
 #include "chart/SampleBuffer.h"
+#include "chart/WindowMath.h"
+#include "chart/ZoomHistory.h"
 #include "platform/TextCache.h"
 #include "platform/Types.h"
 
@@ -19,8 +22,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+class QPainter;
 class TCanvas;
 
 struct TTrendSample
@@ -48,7 +53,8 @@ enum TMouseMode {
     mmMarker = 2, // left button: marker line and readout
     mmZoom = 3,   // Shift + left button: zoom band
     mmScale = 4,  // right button: shift the selected channel's value scale
-    mmPan = 5     // Shift + right button: pan the time window
+    mmPan = 5,    // Shift + right button: pan the time window
+    mmMarkerB = 6 // Ctrl + left button: the second marker
 };
 
 // One channel: its samples and settings.
@@ -247,11 +253,53 @@ public:
     std::function<void(TKymo *Sender, TDateTime dt, const std::vector<Single> &Values)>
         OnChangedMarker;
 
+    // ---- navigation: wheel, keys, zoom history (chart/KymoNavigation.cpp) ----
+    // Wheel: a notch zooms the window around the time under the pointer by 1.25; with Shift it
+    // pans a tenth of the window; with Ctrl it scales the selected channel's value range around
+    // the value under the pointer. Keys, while the chart has the focus (a click gives it):
+    // Left/Right pan a tenth, PgUp/PgDn a whole window, +/- zoom x2 around the middle, Home
+    // FitAll, End ShowNewest, Backspace and Alt+Left ZoomBack, Alt+Right ZoomForward.
+    //
+    // These are the user's window changes: each, like a band zoom or a pan drag, pushes the
+    // window it leaves on the zoom history and raises OnChangedTimeScale (the value scale:
+    // OnChangedChanScale). Windows made by them stay between 1 ms and the date range. Window
+    // changes made by code (SetStartTime, SetEndTime, SetDuration) do not enter the history.
+
+    // Shows all samples of the enabled channels; one instant keeps the duration and is centred.
+    // False (nothing changes) without samples or when the window is that already.
+    bool FitAll();
+    // Puts the newest sample of the enabled channels at the right edge, same duration.
+    bool ShowNewest();
+    // The window before the last user change / the one ZoomBack left; false when there is none.
+    bool ZoomBack();
+    bool ZoomForward();
+    const ZoomHistory &History() const { return FHistory; }
+
+    // ---- second marker and off-scale marks (chart/KymoMarkers.cpp, chart/KymoOffScale.cpp) ----
+    // Ctrl + left drag places marker B (dashed). While B is placed, every report of either
+    // marker raises OnChangedMarkers with both instants and every channel's value at each (the
+    // rule of OnChangedMarker). Before marker A was first placed, A is NaN and ValuesA empty.
+    std::function<void(TKymo *Sender, TDateTime A, TDateTime B, const std::vector<Single> &ValuesA,
+                       const std::vector<Single> &ValuesB)>
+        OnChangedMarkers;
+    // Forgets both markers' instants; OnChangedMarkers waits for the next marker B.
+    void ClearMarkers();
+
+    // When on, a channel whose drawn samples go above ScaleMax (below ScaleMin) gets a small
+    // triangle in its colour at the plot's top (bottom) edge over each such pixel column.
+    // Off by default, so pictures stay as they were. Compares, stores, redraws.
+    bool OffScaleMarks() const { return FOffScaleMarks; }
+    void SetOffScaleMarks(bool Value);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
     // The paint-time size check, then the bitmap copied onto the shown image.
     void Paint();
@@ -292,6 +340,40 @@ private:
     void DrawZoomBand(TPoint P1, TPoint P2, TPenMode PenMode);
     void ApplyScaleDrag(TPoint P1, TPoint P2);
     void ApplyPanDrag(TPoint P1, TPoint P2);
+
+    // Navigation (KymoNavigation.cpp).
+    TTimeWindow CurrentWindow() const;
+    // A user's window change: pushes the window left on the history, shows W (rendering once)
+    // and raises OnChangedTimeScale. False when W is the current window or a drag is on.
+    bool ApplyUserWindow(const TTimeWindow &W);
+    // Shows W exactly, rendering once.
+    void ShowWindow(const TTimeWindow &W);
+    // ZoomBack or ZoomForward by the history's Back or Forward.
+    bool StepThroughHistory(
+        std::optional<TTimeWindow> (ZoomHistory::*Step)(const TTimeWindow &Current));
+    // At the end of a drag: the window at its mouse-down enters the history if the drag moved it.
+    void RecordDragWindowChange();
+    // The extreme sample times of the enabled channels, NaN times left out.
+    std::optional<std::pair<Extended, Extended>> EnabledDataSpan() const;
+    bool HandleKey(int Key, Qt::KeyboardModifiers Modifiers);
+    void HandleWheel(int Notches, Qt::KeyboardModifiers Modifiers, QPointF Position);
+    bool ScaleValueRange(int Y, Extended Factor);
+    void DrawFocusFrame(QPainter &Painter) const;
+
+    // Markers (KymoMarkers.cpp).
+    // The marker line's column for a pointer at X: clamped into the plot.
+    int MarkerX(int X) const;
+    // The time at marker column X, by the duration saved at mouse-down.
+    TDateTime MarkerTime(int X) const;
+    void DrawMarkerLine(int X, TPenMode PenMode, TPenStyle Style);
+    void DrawMarkerB(TPoint P2, TPenMode PenMode);
+    // Raises OnChangedMarkers when marker B is placed and the event assigned.
+    void ReportMarkers();
+
+    // Off-scale marks (KymoOffScale.cpp): FOffScale started for a channel's curve when the marks
+    // are on (else nullptr), and the triangles of the columns it noted.
+    OffScaleColumns *BeginOffScale(int Chan);
+    void DrawOffScaleMarks(TCanvas &Canvas, int Chan);
 
     void DrawFrameAndGrid(TCanvas &Canvas);
     void DrawTimeGrid(TCanvas &Canvas);
@@ -373,4 +455,12 @@ private:
     double FSavedStart = 0;
     double FSavedEnd = 0;
     double FSavedDuration = 0;
+
+    ZoomHistory FHistory;
+    std::optional<TTimeWindow> FWindowAtDown; // at the mouse-down of a left or right drag
+    int FWheelRemainder = 0;                  // eighths of a degree short of a whole notch
+    std::optional<TDateTime> FMarkerA;
+    std::optional<TDateTime> FMarkerB;
+    bool FOffScaleMarks = false;
+    OffScaleColumns FOffScale; // the columns of the channel being drawn; keeps its storage
 };

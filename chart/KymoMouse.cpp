@@ -76,16 +76,17 @@ void TKymo::ChartMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
         const int sel = GetSelectedChan();
         FSavedScaleMax = GetChanScaleMax(sel);
         FSavedScaleMin = GetChanScaleMin(sel);
+        FWindowAtDown = CurrentWindow();
         const bool shift = Shift.Contains(ssShift);
         if (Button == mbLeft) {
-            FMouseMode = shift ? mmZoom : mmMarker;
+            FMouseMode = shift ? mmZoom : Shift.Contains(ssCtrl) ? mmMarkerB : mmMarker;
             if (shift && FDownPt.X < FMarginLeft)
                 FDownPt.X = FMarginLeft;
         } else {
             FMouseMode = shift ? mmPan : mmScale;
         }
     }
-    if (FMouseMode == mmMarker || FMouseMode == mmZoom)
+    if (FMouseMode == mmMarker || FMouseMode == mmMarkerB || FMouseMode == mmZoom)
         DrawDragFeedback(FDownPt, FCurPt, pmNotXor);
     if (FMouseMode == mmScale || FMouseMode == mmPan) {
         setCursor(Qt::PointingHandCursor);
@@ -110,6 +111,7 @@ void TKymo::ChartMouseUp(TMouseButton, TShiftState, int, int)
     FDragging = false;
     setCursor(FSavedCursor);
     DrawDragFeedback(FDownPt, FCurPt, pmCopy);
+    RecordDragWindowChange();
     FMouseMode = mmNone;
     Redraw();
 }
@@ -124,6 +126,9 @@ void TKymo::DrawDragFeedback(TPoint P1, TPoint P2, TPenMode PenMode)
         break;
     case mmMarker:
         DrawMarker(P2, PenMode);
+        break;
+    case mmMarkerB:
+        DrawMarkerB(P2, PenMode);
         break;
     case mmZoom:
         DrawZoomBand(P1, P2, PenMode);
@@ -152,22 +157,13 @@ void TKymo::DrawOnScreen(const std::function<void(TCanvas &)> &Draw)
 
 void TKymo::DrawMarker(TPoint P2, TPenMode PenMode)
 {
-    const int bottom = FBitmap.height() - FeedbackInset;
-    const int x = std::min(std::max(P2.X, FMarginLeft), width() - FMarginRight);
-    DrawOnScreen([&](TCanvas &canvas) {
-        canvas.SetPenMode(PenMode);
-        canvas.SetPenStyle(psDot);
-        const TPoint line[] = {{x, FeedbackInset}, {x, bottom}};
-        canvas.Polyline(line);
-    });
-    if (!OnChangedMarker)
-        return;
-    const double timePerPixel = FSavedDuration / (width() - FMarginLeft - FMarginRight);
-    const TDateTime dt = x <= FMarginLeft
-        ? static_cast<TDateTime>(FStartTime)
-        : static_cast<TDateTime>(FStartTime
-                                 + (x - FMarginLeft + 1) * static_cast<Extended>(timePerPixel));
-    OnChangedMarker(this, dt, MarkerValues(dt));
+    const int x = MarkerX(P2.X);
+    DrawMarkerLine(x, PenMode, psDot);
+    const TDateTime dt = MarkerTime(x);
+    FMarkerA = dt;
+    if (OnChangedMarker)
+        OnChangedMarker(this, dt, MarkerValues(dt));
+    ReportMarkers();
 }
 
 std::vector<Single> TKymo::MarkerValues(TDateTime dt) const

@@ -364,16 +364,20 @@ void TKymo::DrawChannel(TCanvas &Canvas, int Chan, double PixelTime)
     if (FChannels.Chan[static_cast<std::size_t>(Chan)].Adaptive) {
         ColumnReducer columns(time, FCurveScale, FPoints);
         columns.Begin(start, penWidth * PixelTime);
+        columns.NoteOffScale(BeginOffScale(Chan));
         i = FeedCurve(samples, i, columns);
         columns.Finish();
     } else {
         PointThinner thinner(time, FCurveScale, FPoints);
         thinner.Begin(start, PixelTime);
+        thinner.NoteOffScale(BeginOffScale(Chan));
         i = FeedCurve(samples, i, thinner);
     }
     if (i <= last && samples.TimeAt(i) > FEndTime && !FPoints.empty())
         AppendExitPoint(samples, i);
     Canvas.Polyline(FPoints);
+    if (FOffScaleMarks)
+        DrawOffScaleMarks(Canvas, Chan);
 }
 
 // Hands the samples from From up to the window end to Thin; answers the index after them.

@@ -4,6 +4,7 @@
 // never has more points than the plot has pixels, whatever the data density.
 
 #include "chart/KymoAxes.h"
+#include "chart/OffScaleColumns.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -28,6 +29,9 @@ public:
         FLastStride = 0;
     }
 
+    // Every appended point is also noted in Marks from now on (nullptr: none).
+    void NoteOffScale(OffScaleColumns *Marks) { FMarks = Marks; }
+
     // One sample, in curve order; times in any order.
     void Add(TDateTime T, Single V)
     {
@@ -44,6 +48,8 @@ private:
     {
         FPoints.push_back({FTime.TimeToX(T), FScale.CurveValueToY(V)});
         FLimit = T + FPixelTime;
+        if (FMarks)
+            FMarks->Note(FPoints.back().X, V, V);
     }
 
     const TTimeAxis &FTime;
@@ -52,4 +58,5 @@ private:
     TDateTime FPixelTime = 0;
     TDateTime FLimit = 0;         // the last appended time plus one pixel's time
     std::int64_t FLastStride = 0; // samples the last search moved over: the next one's guess
+    OffScaleColumns *FMarks = nullptr;
 };

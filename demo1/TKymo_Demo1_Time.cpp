@@ -7,6 +7,7 @@
 #include "platform/Widgets/Edit.h"
 #include "platform/Widgets/ScrollBar.h"
 #include "platform/Widgets/StatusBar.h"
+#include "shared/MarkerDelta.h"
 
 #include <algorithm>
 
@@ -85,4 +86,14 @@ void TForm1::Kymo1ChangedMarker(TKymo *, TDateTime dt, const std::vector<Single>
     Edit2->SetText(
         known ? FormatFloat(QStringLiteral("##0.00"), Values[static_cast<std::size_t>(chan)])
               : QString());
+}
+
+void TForm1::Kymo1ChangedMarkers(TKymo *, TDateTime A, TDateTime B,
+                                 const std::vector<Single> &ValuesA,
+                                 const std::vector<Single> &ValuesB)
+{
+    edTimeB->SetText(MarkerTimeText(B));
+    edDeltaTime->SetText(MarkerDeltaTime(A, B));
+    const std::optional<Extended> delta = MarkerDeltaValue(ValuesA, ValuesB, Kymo1->SelChan());
+    edDeltaValue->SetText(delta ? FormatFloat(QStringLiteral("##0.00"), *delta) : QString());
 }

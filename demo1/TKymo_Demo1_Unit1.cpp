@@ -82,17 +82,23 @@ void TForm1::CreateMenu()
     ChannelSetup = new TMenuItem(QStringLiteral("Channel &Setup's ..."),
                                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), this);
     Visa1->addAction(ChannelSetup);
+    // Home and Backspace are editing keys too: a focused text field keeps them (TMainMenu).
+    FitAll1 = new TMenuItem(QStringLiteral("Fit all"), QKeySequence(Qt::Key_Home), this);
+    ZoomBack1 = new TMenuItem(QStringLiteral("Zoom back"), QKeySequence(Qt::Key_Backspace), this);
+    Visa1->addAction(FitAll1);
+    Visa1->addAction(ZoomBack1);
     N1 = MainMenu1->AddMenu(QStringLiteral("&?"));
     About1 = new TMenuItem(QStringLiteral("&About"), QKeySequence(Qt::Key_F1), this);
     N1->addAction(About1);
     // The shortcuts work while the menus are closed.
-    addActions({OpenFile, Exit, ChannelSetup, About1});
+    addActions({OpenFile, Exit, ChannelSetup, About1, FitAll1, ZoomBack1});
 }
 
 void TForm1::CreateChart()
 {
     Kymo1 = new TKymo(this);
     SetChartLook(Kymo1, 2, 0);
+    Kymo1->SetOffScaleMarks(true);
     Kymo1->SetFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
 }
 
@@ -121,6 +127,9 @@ QWidget *TForm1::CreateChannelPanel()
     cbColor->SetItemHeight(16);
     grid.AddRow(QStringLiteral("TimePoint :"), Edit1 = new TEdit(gbChanConf));
     grid.AddRow(QStringLiteral("Value :"), Edit2 = new TEdit(gbChanConf));
+    grid.AddRow(QStringLiteral("Time B :"), edTimeB = new TEdit(gbChanConf));
+    grid.AddRow(QStringLiteral("\u0394t :"), edDeltaTime = new TEdit(gbChanConf));
+    grid.AddRow(QStringLiteral("\u0394Value :"), edDeltaValue = new TEdit(gbChanConf));
     grid.Finish();
     return panels;
 }
@@ -175,6 +184,8 @@ void TForm1::AssignEvents()
     Exit->OnClick = Handler(this, &TForm1::ExitClick);
     ChannelSetup->OnClick = Handler(this, &TForm1::ChannelSetupClick);
     About1->OnClick = Handler(this, &TForm1::About1Click);
+    FitAll1->OnClick = Handler(this, &TForm1::FitAll1Click);
+    ZoomBack1->OnClick = Handler(this, &TForm1::ZoomBack1Click);
     ChanSel->OnClick = Handler(this, &TForm1::ChanSel_Click);
     ChanSel->OnDblClick = Handler(this, &TForm1::ChanSelDblClick);
     AssignChannelRowEvents();
@@ -216,6 +227,16 @@ void TForm1::About1Click(QObject *)
 void TForm1::ExitClick(QObject *)
 {
     close();
+}
+
+void TForm1::FitAll1Click(QObject *)
+{
+    Kymo1->FitAll();
+}
+
+void TForm1::ZoomBack1Click(QObject *)
+{
+    Kymo1->ZoomBack();
 }
 
 void TForm1::showEvent(QShowEvent *event)

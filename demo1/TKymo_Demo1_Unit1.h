@@ -80,6 +80,12 @@ public:
     QString myDurationTime() const;
     void Kymo1ChangedTimeScale(TKymo *Sender);
     void Kymo1ChangedMarker(TKymo *Sender, TDateTime dt, const std::vector<Single> &Values);
+    // Marker B's time and, for the selected channel, B - A in time and value.
+    void Kymo1ChangedMarkers(TKymo *Sender, TDateTime A, TDateTime B,
+                             const std::vector<Single> &ValuesA,
+                             const std::vector<Single> &ValuesB);
+    void FitAll1Click(QObject *Sender);
+    void ZoomBack1Click(QObject *Sender);
 
     // ---- components (the chart, the channel list and the panel's rows: TChannelSetup) ----
     TMainMenu *MainMenu1;
@@ -88,11 +94,16 @@ public:
     TMenuItem *Exit;
     QMenu *Visa1;
     TMenuItem *ChannelSetup;
+    TMenuItem *FitAll1;
+    TMenuItem *ZoomBack1;
     QMenu *N1;
     TMenuItem *About1;
 
     TEdit *Edit1;
     TEdit *Edit2;
+    TEdit *edTimeB;
+    TEdit *edDeltaTime;
+    TEdit *edDeltaValue;
 
     QFrame *Panel1;
     QFrame *Panel3;

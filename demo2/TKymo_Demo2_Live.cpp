@@ -11,6 +11,7 @@
 #include "platform/Widgets/PBSuperSpin.h"
 #include "platform/Widgets/ScrollBar.h"
 #include "rsgen/RSGen.h"
+#include "shared/MarkerDelta.h"
 
 #include <QLabel>
 
@@ -100,4 +101,14 @@ void TForm_Demo2::Kymo1ChangedMarker(TKymo *, TDateTime dt, const std::vector<Si
     const int n = SelectedEntry();
     const bool known = n >= 0 && static_cast<std::size_t>(n) < Values.size();
     edValue->SetText(known ? FloatToStr(Values[static_cast<std::size_t>(n)]) : QString());
+}
+
+void TForm_Demo2::Kymo1ChangedMarkers(TKymo *, TDateTime A, TDateTime B,
+                                      const std::vector<Single> &ValuesA,
+                                      const std::vector<Single> &ValuesB)
+{
+    edTimeB->SetText(DateTimeToStr(B));
+    edDeltaTime->SetText(MarkerDeltaTime(A, B));
+    const std::optional<Extended> delta = MarkerDeltaValue(ValuesA, ValuesB, SelectedEntry());
+    edDeltaValue->SetText(delta ? FloatToStr(*delta) : QString());
 }

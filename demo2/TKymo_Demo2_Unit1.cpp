@@ -86,11 +86,16 @@ void TForm_Demo2::CreateMenu()
                                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), this);
     View1->addAction(SetupChannels1);
     View1->addAction(SetupRSgen1);
+    // Home and Backspace are editing keys too: a focused text field keeps them (TMainMenu).
+    FitAll1 = new TMenuItem(QStringLiteral("Fit all"), QKeySequence(Qt::Key_Home), this);
+    ZoomBack1 = new TMenuItem(QStringLiteral("Zoom back"), QKeySequence(Qt::Key_Backspace), this);
+    View1->addAction(FitAll1);
+    View1->addAction(ZoomBack1);
     Help1 = MainMenu1->AddMenu(QStringLiteral("&?"));
     About = new TMenuItem(QStringLiteral("&About"), QKeySequence(Qt::Key_F1), this);
     Help1->addAction(About);
     // The shortcuts work while the menus are closed.
-    addActions({Exit1, SetupChannels1, SetupRSgen1, About});
+    addActions({Exit1, SetupChannels1, SetupRSgen1, About, FitAll1, ZoomBack1});
 }
 
 void TForm_Demo2::CreateTopPanel()
@@ -117,6 +122,7 @@ void TForm_Demo2::CreateChart()
     Kymo1 = new TKymo(Panel1);
     fill->addWidget(Kymo1);
     SetChartLook(Kymo1, 3, 5000);
+    Kymo1->SetOffScaleMarks(true);
 }
 
 void TForm_Demo2::CreateChannelList()
@@ -143,6 +149,9 @@ void TForm_Demo2::CreateChannelPanel()
     // A date and time need the panel's whole width.
     grid.AddStackedRow(QStringLiteral("TimePoint :"), edTime = new TEdit(gbChanConf));
     grid.AddRow(QStringLiteral("Value :"), edValue = new TEdit(gbChanConf));
+    grid.AddRow(QStringLiteral("Time B :"), edTimeB = new TEdit(gbChanConf));
+    grid.AddRow(QStringLiteral("\u0394t :"), edDeltaTime = new TEdit(gbChanConf));
+    grid.AddRow(QStringLiteral("\u0394Value :"), edDeltaValue = new TEdit(gbChanConf));
     grid.Finish();
 }
 
@@ -253,6 +262,8 @@ void TForm_Demo2::AssignEvents()
     SetupChannels1->OnClick = Handler(this, &TForm_Demo2::SetupChannels1Click);
     SetupRSgen1->OnClick = Handler(this, &TForm_Demo2::SetupRSgen1Click);
     About->OnClick = Handler(this, &TForm_Demo2::AboutClick);
+    FitAll1->OnClick = Handler(this, &TForm_Demo2::FitAll1Click);
+    ZoomBack1->OnClick = Handler(this, &TForm_Demo2::ZoomBack1Click);
     pbsChannels->OnChange = Handler(this, &TForm_Demo2::pbsChannelsChange);
     sbDuration->OnChange = Handler(this, &TForm_Demo2::sbDurationChange);
     sbEndTime->OnChange = Handler(this, &TForm_Demo2::sbEndTimeChange);
@@ -327,4 +338,14 @@ void TForm_Demo2::AboutClick(QObject *)
     if (!Form_About)
         Form_About = new TForm_About(this);
     Form_About->ShowModal();
+}
+
+void TForm_Demo2::FitAll1Click(QObject *)
+{
+    Kymo1->FitAll();
+}
+
+void TForm_Demo2::ZoomBack1Click(QObject *)
+{
+    Kymo1->ZoomBack();
 }

@@ -67,6 +67,12 @@ public:
     void Kymo1ChangedTimeScale(TKymo *Sender);
     void Kymo1ChangedChanScale(TKymo *Sender, int Chan);
     void Kymo1ChangedMarker(TKymo *Sender, TDateTime dt, const std::vector<Single> &Values);
+    // Marker B's time and, for channel n, B - A in time and value.
+    void Kymo1ChangedMarkers(TKymo *Sender, TDateTime A, TDateTime B,
+                             const std::vector<Single> &ValuesA,
+                             const std::vector<Single> &ValuesB);
+    void FitAll1Click(QObject *Sender);
+    void ZoomBack1Click(QObject *Sender);
 
     // ---- channel list and the two setup panels (channel n = ChanSel's selection; the channel
     // panel's other handlers: TChannelSetup) ----
@@ -99,6 +105,8 @@ public:
     QMenu *View1;
     TMenuItem *SetupChannels1;
     TMenuItem *SetupRSgen1;
+    TMenuItem *FitAll1;
+    TMenuItem *ZoomBack1;
     QMenu *Help1;
     TMenuItem *About;
 
@@ -110,6 +118,9 @@ public:
 
     TEdit *edTime;
     TEdit *edValue;
+    TEdit *edTimeB;
+    TEdit *edDeltaTime;
+    TEdit *edDeltaValue;
 
     TGroupBox *gbRsgSetup;
     TComboBox *cbRSG_Type;

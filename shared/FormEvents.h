@@ -27,4 +27,9 @@ template<typename Form> void AssignChartEvents(Form *Target)
         = [Target](TKymo *sender, TDateTime dt, const std::vector<Single> &values) {
               Guarded([&] { Target->Kymo1ChangedMarker(sender, dt, values); });
           };
+    Target->Kymo1->OnChangedMarkers
+        = [Target](TKymo *sender, TDateTime a, TDateTime b, const std::vector<Single> &valuesA,
+                   const std::vector<Single> &valuesB) {
+              Guarded([&] { Target->Kymo1ChangedMarkers(sender, a, b, valuesA, valuesB); });
+          };
 }

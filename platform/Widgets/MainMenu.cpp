@@ -72,6 +72,10 @@ bool TMainMenu::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
+    // Any other plain key (no Ctrl or Alt) is the field's too; chords stay the menu's.
+    const Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (!(key->modifiers() & chords) && IsTextField(static_cast<QWidget *>(watched)))
+        return false;
     const QKeySequence keys(key->keyCombination());
     // Swallowing the override without accepting it lets the shortcut fire instead.
     return IsMenuShortcut(keys);

@@ -1,7 +1,8 @@
 #pragma once
 // A window's menu bar whose shortcuts take precedence over the keys that a focused control would
-// otherwise keep for itself, except the standard editing keys in a text or numeric field: there
-// Ctrl+X cuts, and the menu's Ctrl+X works wherever no field has the focus.
+// otherwise keep for itself, except in a text or numeric field: there the standard editing keys
+// and plain keys (Home, Backspace) are the field's, so Ctrl+X cuts, and the menu's Ctrl+X works
+// wherever no field has the focus.
 
 #include <QMenuBar>
 

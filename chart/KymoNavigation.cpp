@@ -1,0 +1,304 @@
+// TKymo: navigation beyond the drags. The wheel and the keys move the time window, FitAll and
+// ShowNewest place it on the data, and a history of the windows the user left takes each of
+// these back (band zoom and pan drag included).
+#include "chart/Kymo.h"
+
+#include "platform/Application.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+// Eighths of a degree per wheel notch, the step of a common mouse wheel.
+constexpr int NotchDelta = 120;
+// What one notch multiplies a window's duration or a value range by, zooming out.
+constexpr Extended NotchFactor = 1.25L;
+// Shares of the window that the keys and Shift+wheel pan by.
+constexpr Extended SmallPan = 0.1L;
+constexpr Extended PagePan = 1;
+// The keys' zoom around the window's middle.
+constexpr Extended KeyZoom = 2;
+
+// Factor per notch to the power of Notches, zooming in for positive (forward) notches.
+Extended NotchScale(int Notches)
+{
+    return std::pow(NotchFactor, static_cast<Extended>(-Notches));
+}
+
+// Keeps Redraw from rendering while several settings change; one render follows at the end.
+class RenderBatch
+{
+public:
+    explicit RenderBatch(bool &Rendering)
+        : FRendering(Rendering)
+        , FWas(Rendering)
+    {
+        FRendering = true;
+    }
+    ~RenderBatch() { FRendering = FWas; }
+    RenderBatch(const RenderBatch &) = delete;
+    RenderBatch &operator=(const RenderBatch &) = delete;
+
+private:
+    bool &FRendering;
+    bool FWas;
+};
+
+} // namespace
+
+// ---- the window and its history ----
+
+TTimeWindow TKymo::CurrentWindow() const
+{
+    return {FStartTime, FEndTime, FDuration};
+}
+
+void TKymo::ShowWindow(const TTimeWindow &W)
+{
+    FStartTime = W.Start;
+    FEndTime = W.End;
+    FDuration = W.Duration;
+    FTimeSpan = FEndTime - FStartTime;
+    Redraw();
+}
+
+bool TKymo::ApplyUserWindow(const TTimeWindow &W)
+{
+    // A drag keeps its own saved window; changing the window under it would break its effect.
+    if (FDragging || W == CurrentWindow())
+        return false;
+    FHistory.Push(CurrentWindow());
+    ShowWindow(W);
+    if (OnChangedTimeScale)
+        OnChangedTimeScale(this);
+    return true;
+}
+
+void TKymo::RecordDragWindowChange()
+{
+    if (FWindowAtDown && !(*FWindowAtDown == CurrentWindow()))
+        FHistory.Push(*FWindowAtDown);
+    FWindowAtDown.reset();
+}
+
+bool TKymo::ZoomBack()
+{
+    return StepThroughHistory(&ZoomHistory::Back);
+}
+
+bool TKymo::ZoomForward()
+{
+    return StepThroughHistory(&ZoomHistory::Forward);
+}
+
+bool TKymo::StepThroughHistory(
+    std::optional<TTimeWindow> (ZoomHistory::*Step)(const TTimeWindow &Current))
+{
+    if (FDragging)
+        return false;
+    const std::optional<TTimeWindow> w = (FHistory.*Step)(CurrentWindow());
+    if (!w)
+        return false;
+    ShowWindow(*w);
+    if (OnChangedTimeScale)
+        OnChangedTimeScale(this);
+    return true;
+}
+
+std::optional<std::pair<Extended, Extended>> TKymo::EnabledDataSpan() const
+{
+    std::optional<std::pair<Extended, Extended>> span;
+    const auto include = [&](TDateTime t) {
+        if (!std::isfinite(t))
+            return;
+        if (!span)
+            span.emplace(t, t);
+        span->first = std::min<Extended>(span->first, t);
+        span->second = std::max<Extended>(span->second, t);
+    };
+    for (const TCHANNEL &c : FChannels.Chan) {
+        const SampleBuffer &s = c.Samples;
+        if (!c.Enabled || s.LastIdx() < 0)
+            continue;
+        const TDateTime first = s.TimeAt(0), last = s.TimeAt(s.LastIdx());
+        if (s.TimesNonDecreasing() && std::isfinite(first) && std::isfinite(last)) {
+            include(first);
+            include(last);
+            continue;
+        }
+        // Times out of order or infinite ends: every finite time counts.
+        for (int i = 0; i <= s.LastIdx(); ++i)
+            include(s.TimeAt(i));
+    }
+    return span;
+}
+
+bool TKymo::FitAll()
+{
+    const auto span = EnabledDataSpan();
+    if (!span)
+        return false;
+    const auto w = WindowMath::FitAll(CurrentWindow(), span->first, span->second);
+    return w && ApplyUserWindow(*w);
+}
+
+bool TKymo::ShowNewest()
+{
+    const auto span = EnabledDataSpan();
+    return span && ApplyUserWindow(WindowMath::EndAt(CurrentWindow(), span->second));
+}
+
+// ---- keys ----
+
+bool TKymo::HandleKey(int Key, Qt::KeyboardModifiers Modifiers)
+{
+    // Ctrl and Meta combinations belong to the window's shortcuts.
+    if (Modifiers & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    const bool alt = Modifiers & Qt::AltModifier;
+    const TTimeWindow w = CurrentWindow();
+    switch (Key) {
+    case Qt::Key_Left:
+        if (alt)
+            ZoomBack();
+        else
+            ApplyUserWindow(WindowMath::Pan(w, -SmallPan));
+        return true;
+    case Qt::Key_Right:
+        if (alt)
+            ZoomForward();
+        else
+            ApplyUserWindow(WindowMath::Pan(w, SmallPan));
+        return true;
+    case Qt::Key_PageUp:
+        ApplyUserWindow(WindowMath::Pan(w, -PagePan));
+        return true;
+    case Qt::Key_PageDown:
+        ApplyUserWindow(WindowMath::Pan(w, PagePan));
+        return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // "+" without Shift on many layouts
+        ApplyUserWindow(WindowMath::ZoomCentred(w, 1 / KeyZoom));
+        return true;
+    case Qt::Key_Minus:
+        ApplyUserWindow(WindowMath::ZoomCentred(w, KeyZoom));
+        return true;
+    case Qt::Key_Home:
+        FitAll();
+        return true;
+    case Qt::Key_End:
+        ShowNewest();
+        return true;
+    case Qt::Key_Backspace:
+        ZoomBack();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TKymo::keyPressEvent(QKeyEvent *event)
+{
+    bool handled = false;
+    Guarded([&] { handled = HandleKey(event->key(), event->modifiers()); });
+    if (handled)
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+// ---- the wheel ----
+
+void TKymo::wheelEvent(QWheelEvent *event)
+{
+    Guarded([&] {
+        // Some platforms turn Shift+wheel into a sideways wheel.
+        const QPoint angle = event->angleDelta();
+        FWheelRemainder += angle.y() != 0 ? angle.y() : angle.x();
+        const int notches = FWheelRemainder / NotchDelta;
+        FWheelRemainder -= notches * NotchDelta;
+        if (notches != 0)
+            HandleWheel(notches, event->modifiers(), event->position());
+    });
+    event->accept();
+}
+
+void TKymo::HandleWheel(int Notches, Qt::KeyboardModifiers Modifiers, QPointF Position)
+{
+    if (FDragging)
+        return;
+    const QPoint at = Position.toPoint();
+    if (Modifiers & Qt::ControlModifier) {
+        ScaleValueRange(at.y(), NotchScale(Notches));
+        return;
+    }
+    const TTimeWindow w = CurrentWindow();
+    if (Modifiers & Qt::ShiftModifier) {
+        // Forward pans toward earlier times, as scrolling up goes back.
+        ApplyUserWindow(WindowMath::Pan(w, -SmallPan * Notches));
+        return;
+    }
+    const std::optional<Extended> t
+        = WindowMath::TimeAtPixel(w, at.x(), FMarginLeft, width() - FMarginLeft - FMarginRight);
+    if (t)
+        ApplyUserWindow(WindowMath::ZoomAround(w, *t, NotchScale(Notches)));
+}
+
+bool TKymo::ScaleValueRange(int Y, Extended Factor)
+{
+    const int sel = GetSelectedChan();
+    const Extended min = GetChanScaleMin(sel), max = GetChanScaleMax(sel);
+    const long long plotHeight = static_cast<long long>(height()) - FMarginTop - FMarginBottom;
+    if (!(min < max) || plotHeight <= 0)
+        return false;
+    // The value under the pointer (clamped into the plot) stays where it is.
+    const long long bottom = static_cast<long long>(height()) - FMarginBottom;
+    const Extended share
+        = static_cast<Extended>(std::clamp<long long>(bottom - Y, 0, plotHeight)) / plotHeight;
+    const Extended v = min + share * (max - min);
+    const auto toSingle = [](Extended x) {
+        return static_cast<Single>(std::clamp<Extended>(x, -FLT_MAX, FLT_MAX));
+    };
+    const Single newMin = toSingle(v - (v - min) * Factor);
+    const Single newMax = toSingle(v + (max - v) * Factor);
+    // A range too narrow for a float, or one that does not change, is left alone.
+    if (!(newMin < newMax) || (newMin == min && newMax == max))
+        return false;
+    {
+        const RenderBatch batch(FRendering);
+        SetChanScaleMax(sel, newMax);
+        SetChanScaleMin(sel, newMin);
+    }
+    Redraw();
+    if (OnChangedChanScale)
+        OnChangedChanScale(this, FSelChan);
+    return true;
+}
+
+// ---- focus ----
+
+void TKymo::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    Guarded([this] { update(); });
+}
+
+void TKymo::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    Guarded([this] { update(); });
+}
+
+void TKymo::DrawFocusFrame(QPainter &Painter) const
+{
+    // Over the border, outside the plot: the picture itself stays as rendered.
+    Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    Painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    Painter.setBrush(Qt::NoBrush);
+    Painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,64 @@
+// TKymo: off-scale marks, small triangles at the plot's top and bottom edges over the columns
+// where a curve leaves its channel's scale.
+#include "chart/Kymo.h"
+
+#include "platform/Canvas.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// Height of a mark in pixels, apex included, and how far its base reaches on either side of
+// its column.
+constexpr int MarkHeight = 6;
+constexpr int MarkHalfBase = 3;
+
+} // namespace
+
+void TKymo::SetOffScaleMarks(bool Value)
+{
+    if (FOffScaleMarks == Value)
+        return;
+    FOffScaleMarks = Value;
+    Redraw();
+}
+
+OffScaleColumns *TKymo::BeginOffScale(int Chan)
+{
+    if (!FOffScaleMarks)
+        return nullptr;
+    FOffScale.Begin(FMarginLeft, FPlotWidth, GetChanScaleMin(Chan), GetChanScaleMax(Chan));
+    return &FOffScale;
+}
+
+void TKymo::DrawOffScaleMarks(TCanvas &Canvas, int Chan)
+{
+    if (!FOffScale.Any())
+        return;
+    const TColor color = GetChanColor(Chan);
+    Canvas.SetPenColor(color);
+    Canvas.SetPenWidth(1);
+    Canvas.SetPenStyle(psSolid);
+    Canvas.SetBrushColor(color);
+    // Inside the frame: its lines are the plot's outermost pixels.
+    const auto clampInt
+        = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    const int left = clampInt(static_cast<long long>(FMarginLeft) + 1);
+    const int right = clampInt(static_cast<long long>(FMarginLeft) + FPlotWidth - 2);
+    const int top = clampInt(static_cast<long long>(FMarginTop) + 1);
+    const int bottom = clampInt(static_cast<long long>(height()) - FMarginBottom - 2);
+    // Neighbouring columns' triangles overlap into one shape: the run's trapezoid, one polygon.
+    const auto mark = [&](int first, int last, int apexY, int baseY) {
+        const TPoint shape[] = {{std::max(first - MarkHalfBase, left), baseY},
+                                {first, apexY},
+                                {last, apexY},
+                                {std::min(last + MarkHalfBase, right), baseY}};
+        Canvas.Polygon(shape);
+    };
+    FOffScale.ForEachAboveRun(
+        [&](int first, int last) { mark(first, last, top, top + MarkHeight - 1); });
+    FOffScale.ForEachBelowRun(
+        [&](int first, int last) { mark(first, last, bottom, bottom - (MarkHeight - 1)); });
+    Canvas.SetBrushColor(FColor);
+}

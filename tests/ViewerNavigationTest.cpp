@@ -1,0 +1,119 @@
+// The viewer with the chart's navigation: the View menu's "Fit all" and "Zoom back", the keys
+// that a focused text field keeps, marker B's readout and the bars following the wheel.
+#include "ViewerFixture.h"
+#include "platform/Widgets/Edit.h"
+#include "platform/Widgets/MenuItem.h"
+#include "platform/Widgets/ScrollBar.h"
+#include "platform/Widgets/StatusBar.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+class ViewerNavigation : public ViewerTest
+{
+protected:
+    ViewerNavigation()
+        : ViewerTest(u',')
+    {
+    }
+    void SetUp() override
+    {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        Import(DataFile("three_channels.txt")); // 45658 .. 45661, channel 1 (Flow) selected
+        ASSERT_TRUE(errors.shown.empty());
+        for (int c = 0; c <= form->Kymo1->NoOfChan(); ++c)
+            form->Kymo1->SetChanEnabled(c, true);
+    }
+};
+
+TEST_F(ViewerNavigation, ViewMenuOffersFitAllAndZoomBack)
+{
+    const QList<QAction *> items = form->Visa1->actions();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(items[0], form->ChannelSetup); // the existing entry keeps its place
+    EXPECT_EQ(form->FitAll1->text(), QStringLiteral("Fit all"));
+    EXPECT_EQ(form->FitAll1->shortcut(), QKeySequence(Qt::Key_Home));
+    EXPECT_EQ(form->ZoomBack1->text(), QStringLiteral("Zoom back"));
+    EXPECT_EQ(form->ZoomBack1->shortcut(), QKeySequence(Qt::Key_Backspace));
+    EXPECT_TRUE(form->Kymo1->OffScaleMarks());
+}
+
+TEST_F(ViewerNavigation, HomeAndBackspaceFromTheChartReachTheBars)
+{
+    form->scbDuration->SetPosition(3600); // one hour, ending at the last sample
+    const Extended hour = form->Kymo1->Duration();
+    form->Kymo1->setFocus();
+    QTest::keyClick(form->Kymo1, Qt::Key_Home);
+    EXPECT_EQ(form->Kymo1->EndTime(), 45661.0L);
+    // The duration bar follows through the chart's event (clamped to its maximum, 3 x 86399 s,
+    // whose change sets the chart's duration to that whole number of seconds).
+    EXPECT_EQ(form->scbDuration->Position(), form->scbDuration->Max());
+    EXPECT_EQ(form->StatusBar1->PanelText(4), QStringLiteral("Duration : 2 dag, 23:59:57"));
+    QTest::keyClick(form->Kymo1, Qt::Key_Backspace);
+    EXPECT_EQ(form->Kymo1->Duration(), hour);
+    EXPECT_EQ(form->scbDuration->Position(), 3600);
+}
+
+TEST_F(ViewerNavigation, ATextFieldKeepsItsEditingKeys)
+{
+    form->scbDuration->SetPosition(3600);
+    const TTimeWindow before {form->Kymo1->StartTime(), form->Kymo1->EndTime(),
+                              form->Kymo1->Duration()};
+    form->Kymo1->setFocus();
+    QTest::keyClick(form->Kymo1, Qt::Key_Minus); // one entry in the history
+    form->edName->setFocus();
+    form->edName->SetText(QStringLiteral("Flow"));
+    form->edName->setCursorPosition(4);
+    QTest::keyClick(form->edName, Qt::Key_Backspace);
+    EXPECT_EQ(form->edName->Text(), QStringLiteral("Flo"));
+    QTest::keyClick(form->edName, Qt::Key_Home);
+    EXPECT_EQ(form->edName->cursorPosition(), 0);
+    EXPECT_EQ(form->Kymo1->History().BackCount(), 1u); // neither went back nor fitted
+    EXPECT_EQ(form->Kymo1->Duration(), 2 * before.Duration);
+    form->FitAll1->trigger(); // the menu command itself still works
+    EXPECT_EQ(form->Kymo1->EndTime(), 45661.0L);
+    EXPECT_EQ(form->scbDuration->Position(), form->scbDuration->Max());
+}
+
+TEST_F(ViewerNavigation, MarkerBShowsItsTimeAndTheDifferences)
+{
+    form->Kymo1->SetEndTime(45661.0L);
+    form->scbDuration->SetPosition(86399);
+    // Marker A on the first day, B two days later (values of Flow: 10 then -10 then 5).
+    form->Kymo1ChangedMarker(form->Kymo1, 45658.5, {2, 10, 1, 0});
+    form->Kymo1ChangedMarkers(form->Kymo1, 45658.5, 45660.75, {2, 10, 1, 0}, {50, -10, 9, 0});
+    EXPECT_EQ(form->edTimeB->Text(), QStringLiteral("03.01.2025 18:00:00"));
+    EXPECT_EQ(form->edDeltaTime->Text(), QStringLiteral("2 d 06:00:00,000"));
+    EXPECT_EQ(form->edDeltaValue->Text(), QStringLiteral("-20,00"));
+    EXPECT_EQ(form->Edit1->Text(), QStringLiteral("01.01.2025 12:00:00")); // A's stay
+    // B placed before A: its time, no differences.
+    form->Kymo1ChangedMarkers(form->Kymo1, std::nan(""), 45660.0, {}, {50, -10, 9, 0});
+    EXPECT_EQ(form->edTimeB->Text(), QStringLiteral("03.01.2025"));
+    EXPECT_EQ(form->edDeltaTime->Text(), QString());
+    EXPECT_EQ(form->edDeltaValue->Text(), QString());
+
+    // Through the mouse: A, then Ctrl+drag for B.
+    QTest::mouseClick(form->Kymo1, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseClick(form->Kymo1, Qt::LeftButton, Qt::ControlModifier, QPoint(200, 100));
+    EXPECT_FALSE(form->edTimeB->Text().isEmpty());
+    EXPECT_FALSE(form->edDeltaTime->Text().startsWith(u'-'));
+    EXPECT_FALSE(form->edDeltaValue->Text().isEmpty());
+}
+
+TEST_F(ViewerNavigation, TheDurationBarFollowsTheWheel)
+{
+    form->scbDuration->SetPosition(3600);
+    const QPointF at(200, 100);
+    QWheelEvent wheel(at, form->Kymo1->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form->Kymo1, &wheel);
+    EXPECT_EQ(form->scbDuration->Position(), 4500); // 1.25 hours
+}
+
+} // namespace
