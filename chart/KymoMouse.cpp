@@ -3,7 +3,6 @@
 #include "chart/Kymo.h"
 
 #include "chart/SortedSearch.h"
-#include "platform/ImageCanvas.h"
 
 #include <QMouseEvent>
 
@@ -143,16 +142,13 @@ void TKymo::DrawOnScreen(const std::function<void(TCanvas &)> &Draw)
     // afterwards, so it is done first.
     if (FPaintPending)
         Paint();
-    {
-        TImageCanvas canvas(FScreen);
-        Draw(canvas);
-    }
+    DrawOnImage(FScreen, Draw);
     update();
 }
 
 void TKymo::DrawMarker(TPoint P2, TPenMode PenMode)
 {
-    const int bottom = FBitmap.height() - FeedbackInset;
+    const int bottom = BitmapSize().height() - FeedbackInset;
     const int x = std::min(std::max(P2.X, FMarginLeft), width() - FMarginRight);
     DrawOnScreen([&](TCanvas &canvas) {
         canvas.SetPenMode(PenMode);
@@ -192,7 +188,7 @@ std::vector<Single> TKymo::MarkerValues(TDateTime dt) const
 
 void TKymo::DrawZoomBand(TPoint P1, TPoint P2, TPenMode PenMode)
 {
-    const int bottom = FBitmap.height() - FeedbackInset;
+    const int bottom = BitmapSize().height() - FeedbackInset;
     DrawOnScreen([&](TCanvas &canvas) {
         canvas.SetPenMode(PenMode);
         canvas.SetPenStyle(psDot);
