@@ -62,6 +62,9 @@ public:
     // the channel list; does nothing without channels or without a time span.
     void CleanUpAtEndOfInput();
     bool Importing() const { return FImporting; }
+    // The line of the file whose row the import converts (the header is line 1); 0 outside the
+    // reading of rows. After a failed import: the line that failed.
+    std::int64_t ImportLine() const { return FImportLine; }
 
     // ---- channel list and setup panel (the panel's other handlers: TChannelSetup) ----
     void UpdateThe_ChanSel();
@@ -133,4 +136,5 @@ private:
     bool FCloseRequested = false;  // the window was closed while an import ran
     QElapsedTimer FEventClock;     // since the import last let the window handle its events
     std::int64_t FProgressDue = 0; // bytes read at which the progress bar moves next
+    std::int64_t FImportLine = 0;  // see ImportLine
 };
