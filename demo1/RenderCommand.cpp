@@ -219,5 +219,14 @@ int RenderCommand(const QStringList &Arguments, QTextStream &Errors)
         Errors.flush();
         return reUsage;
     }
-    return RunRender(*options, Errors);
+    // Whatever else goes wrong (building the window, say) ends the command with its message
+    // rather than an abort.
+    try {
+        return RunRender(*options, Errors);
+    } catch (const Exception &e) {
+        Errors << "render: " << e.Message() << Qt::endl;
+    } catch (const std::exception &e) {
+        Errors << "render: " << QString::fromLocal8Bit(e.what()) << Qt::endl;
+    }
+    return reImportFailed;
 }

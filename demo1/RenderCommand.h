@@ -23,7 +23,7 @@ class QTextStream;
 // Exit codes of the command.
 enum TRenderExit {
     reOk = 0,           // the picture was written
-    reImportFailed = 1, // the log could not be read; nothing was written
+    reImportFailed = 1, // the log could not be read (or another error); nothing was written
     reUsage = 2,        // bad arguments
     reWriteFailed = 3   // the picture could not be written; nothing was left under its name
 };

@@ -185,4 +185,26 @@ TEST_F(RenderCommandTest, FailuresExitWithTheirCodeAndWriteNothing)
     }
 }
 
+TEST(RenderCommandErrors, AnyErrorEndsTheCommandWithItsMessageNotAnAbort)
+{
+    // Under a time separator other than ":" texts such as "01:30:00" do not convert; whatever
+    // that breaks, the command must answer with a message and a code.
+    TRegionalSettings odd = PointRegional();
+    odd.TimeSeparator = u'.';
+    ScopedRegional regional(odd);
+    QTemporaryDir dir;
+    QString messages;
+    QTextStream stream(&messages);
+    const QString out = dir.filePath(QStringLiteral("odd.png"));
+    const int code = RenderCommand({DataFile("three_rows.txt"), "-o", out}, stream);
+    stream.flush();
+    if (code == reOk) {
+        EXPECT_TRUE(QFile::exists(out));
+    } else {
+        EXPECT_EQ(code, reImportFailed);
+        EXPECT_TRUE(messages.startsWith(QLatin1String("render: "))) << qPrintable(messages);
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
 } // namespace
