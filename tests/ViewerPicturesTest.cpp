@@ -12,9 +12,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <cfloat>
@@ -208,6 +210,63 @@ TEST_F(ViewerPictures, CopyPutsTheChartsPictureOnTheClipboard)
     form->CopyPicture1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
               form->Kymo1->Bitmap());
+}
+
+// Answers the next file dialog with Name typed in and the filter Filter chosen.
+void AnswerDialog(QTimer &timer, const QString &Name, const QString &Filter)
+{
+    QObject::connect(&timer, &QTimer::timeout, [&timer, Name, Filter] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer.stop();
+        if (!Filter.isEmpty()) {
+            dialog->selectNameFilter(Filter);
+            emit dialog->filterSelected(Filter);
+        }
+        dialog->selectFile(Name);
+        static_cast<QDialog *>(dialog)->accept(); // the file dialog's own accept, as OK does
+    });
+    timer.start(10);
+}
+
+TEST_F(ViewerPictures, SavePictureAddsTheChosenTypesExtension)
+{
+    Import(DataFile("three_rows.txt"));
+    EnableAll(*form->Kymo1);
+    QTemporaryDir dir;
+    const struct
+    {
+        const char *Name;
+        QString Typed;
+        QString Filter;
+        QString Written;
+    } cases[] = {
+        {"PNG by default", "plain", "", "plain.png"},
+        {"SVG chosen", "vector", "SVG picture (*.svg)", "vector.svg"},
+        {"extension typed", "typed.svg", "", "typed.svg"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTimer answer;
+        AnswerDialog(answer, dir.filePath(c.Typed), c.Filter);
+        form->SavePicture1->trigger();
+        EXPECT_TRUE(QFile::exists(dir.filePath(c.Written)));
+    }
+    EXPECT_EQ(
+        QImage(dir.filePath(QStringLiteral("plain.png"))).convertToFormat(QImage::Format_RGB32),
+        form->Kymo1->Bitmap());
+    EXPECT_TRUE(ReadText(dir.filePath(QStringLiteral("vector.svg"))).contains("<svg"));
+    EXPECT_TRUE(errors.shown.empty()) << qPrintable(errors.Texts().join(u'\n'));
+}
+
+TEST_F(ViewerPictures, AFailedSaveShowsTheErrorBox)
+{
+    QTimer answer;
+    AnswerDialog(answer, QStringLiteral("/no/such/folder/chart.png"), QString());
+    form->SavePicture1->trigger();
+    ASSERT_EQ(errors.shown.size(), 1u);
+    EXPECT_TRUE(errors.shown[0].second.contains(QLatin1String("/no/such/folder/chart.png")));
 }
 
 // Drags one or more files onto the window; answers whether the drop was taken.
