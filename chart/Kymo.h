@@ -222,6 +222,8 @@ public:
     // ---- refresh ----
     // Renders now and schedules a paint, unless a drag or a render is in progress.
     void Redraw();
+    // The off-screen image. On a screen whose device pixel ratio is above 1 it holds that many
+    // device pixels per logical pixel (its devicePixelRatio()); layout and mouse stay logical.
     const QImage &Bitmap() const { return FBitmap; }
     // Renders done since construction.
     int RenderCount() const { return FRenderCount; }
