@@ -285,7 +285,7 @@ void TKymo::paintEvent(QPaintEvent *)
 {
     // Only an invalidation (or a size change) runs Paint. Other paints, such as the ones that show
     // drag feedback or uncover the control, show the image as it stands, feedback included.
-    if (FPaintPending || size() != FScreen.size())
+    if (FPaintPending || size() != FScreen.deviceIndependentSize().toSize())
         Paint();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -228,6 +228,8 @@ public:
     // ---- refresh ----
     // Renders now and schedules a paint, unless a drag or a render is in progress.
     void Redraw();
+    // The off-screen image. On a screen whose device pixel ratio is above 1 it holds that many
+    // device pixels per logical pixel (its devicePixelRatio()); layout and mouse stay logical.
     const QImage &Bitmap() const { return FBitmap; }
     // Renders done since construction.
     int RenderCount() const { return FRenderCount; }
@@ -239,6 +241,20 @@ public:
     // The image the control shows: the bitmap as of the last paint, with the marker line or zoom
     // band of a drag drawn on it.
     const QImage &Screen() const { return FScreen; }
+
+    // ---- pictures ----
+    // Writes what the chart shows (the bitmap, without marker line or zoom band): as PNG, whose
+    // pixels are Bitmap()'s, or as SVG when the name ends in ".svg" (the same render as a vector
+    // picture, text as text, at the bitmap's size in logical pixels). The file is written under
+    // a temporary name in the same folder and renamed once complete. Raises EWriteError naming
+    // the file and the reason (folder missing, no permission, disk full, unknown extension).
+    void SavePicture(const QString &FileName);
+    // The same for the current window rendered at Width x Height logical pixels.
+    void SavePicture(const QString &FileName, int Width, int Height);
+    // The current window rendered at Width x Height pixels into a new image (pixel ratio 1); the
+    // bitmap, the shown image and the mappings the mouse uses stay as they are. Works on a chart
+    // that was never shown; a null image for a size below 1.
+    QImage Picture(int Width, int Height);
 
     // ---- mouse (the widget's own mouse events call these; x, y in control pixels) ----
     // Left: marker; Shift+left: zoom band; right: shift the selected channel's value scale;
@@ -312,6 +328,8 @@ protected:
     void SetRenderHeight(int H);
     void UpdatePlotArea();
     void Invalidate();
+    // The bitmap's size in logical pixels (its pixels are that many times the pixel ratio).
+    QSize BitmapSize() const;
 
     // Refresh flags (see Redraw and Paint).
     bool FSizeChanged = false;
@@ -374,6 +392,29 @@ private:
     // are on (else nullptr), and the triangles of the columns it noted.
     OffScaleColumns *BeginOffScale(int Chan);
     void DrawOffScaleMarks(TCanvas &Canvas, int Chan);
+
+    // Pictures: a render on another canvas at another size, the mappings kept.
+    struct TMappings
+    {
+        int RenderWidth, RenderHeight, PlotWidth, PlotHeight;
+        Extended TimePerPixel, AxisMin, AxisMax, PixelsPerValue;
+        bool TimeAxisValid;
+        TCurveScale CurveScale;
+        QString UnitText;
+    };
+    class TAsideScope;
+    TMappings SaveMappings() const;
+    void RestoreMappings(const TMappings &Saved);
+    void RenderAside(QSize Size, TCanvas &Canvas);
+    void SaveSvg(const QString &FileName, QSize Size);
+    // The size the render lays out: the control's, or a picture's while one is rendered.
+    int ChartWidth() const { return FPictureSize.isValid() ? FPictureSize.width() : width(); }
+    int ChartHeight() const { return FPictureSize.isValid() ? FPictureSize.height() : height(); }
+    // Device resolution: the bitmap at W x H logical pixels times Ratio, drawn through QPainter.
+    void RenderScaled(int W, int H, qreal Ratio);
+    bool BitmapRatioStale() const;
+    // Draws on an image at its pixel ratio, in logical pixels.
+    static void DrawOnImage(QImage &Image, const std::function<void(TCanvas &)> &Draw);
 
     void DrawFrameAndGrid(TCanvas &Canvas);
     void DrawTimeGrid(TCanvas &Canvas);
@@ -442,6 +483,7 @@ private:
     std::vector<TPoint> FPoints; // the curve being drawn; keeps its storage between renders
     TTextCache FTextCache;       // label sizes and pictures from earlier renders
     QImage FSpareBitmap;         // takes a render while the shown image shares FBitmap's pixels
+    QSize FPictureSize;          // valid while a picture is rendered aside
 
     QImage FScreen;            // what the control shows
     bool FPaintPending = true; // Invalidate was called: the next paint runs Paint

@@ -34,7 +34,7 @@ TDateTime TKymo::MarkerTime(int X) const
 
 void TKymo::DrawMarkerLine(int X, TPenMode PenMode, TPenStyle Style)
 {
-    const int bottom = FBitmap.height() - MarkerInset;
+    const int bottom = BitmapSize().height() - MarkerInset;
     DrawOnScreen([&](TCanvas &canvas) {
         canvas.SetPenMode(PenMode);
         canvas.SetPenStyle(Style);

@@ -3,7 +3,6 @@
 #include "chart/Kymo.h"
 
 #include "chart/SortedSearch.h"
-#include "platform/ImageCanvas.h"
 
 #include <QMouseEvent>
 
@@ -148,10 +147,7 @@ void TKymo::DrawOnScreen(const std::function<void(TCanvas &)> &Draw)
     // afterwards, so it is done first.
     if (FPaintPending)
         Paint();
-    {
-        TImageCanvas canvas(FScreen);
-        Draw(canvas);
-    }
+    DrawOnImage(FScreen, Draw);
     update();
 }
 
@@ -188,7 +184,7 @@ std::vector<Single> TKymo::MarkerValues(TDateTime dt) const
 
 void TKymo::DrawZoomBand(TPoint P1, TPoint P2, TPenMode PenMode)
 {
-    const int bottom = FBitmap.height() - FeedbackInset;
+    const int bottom = BitmapSize().height() - FeedbackInset;
     DrawOnScreen([&](TCanvas &canvas) {
         canvas.SetPenMode(PenMode);
         canvas.SetPenStyle(psDot);

@@ -47,7 +47,7 @@ void TKymo::DrawOffScaleMarks(TCanvas &Canvas, int Chan)
     const int left = clampInt(static_cast<long long>(FMarginLeft) + 1);
     const int right = clampInt(static_cast<long long>(FMarginLeft) + FPlotWidth - 2);
     const int top = clampInt(static_cast<long long>(FMarginTop) + 1);
-    const int bottom = clampInt(static_cast<long long>(height()) - FMarginBottom - 2);
+    const int bottom = clampInt(static_cast<long long>(ChartHeight()) - FMarginBottom - 2);
     // Neighbouring columns' triangles overlap into one shape: the run's trapezoid, one polygon.
     const auto mark = [&](int first, int last, int apexY, int baseY) {
         const TPoint shape[] = {{std::max(first - MarkHalfBase, left), baseY},

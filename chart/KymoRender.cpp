@@ -80,7 +80,8 @@ TPoint PointOnLine(TPoint Anchor, TPoint Other, int X)
 
 void TKymo::Paint()
 {
-    if (height() != FRenderHeight || FRenderWidth != width() || FDragging || FSizeChanged) {
+    if (height() != FRenderHeight || FRenderWidth != width() || FDragging || FSizeChanged
+        || BitmapRatioStale()) {
         SetRenderHeight(height());
         SetRenderWidth(width());
         FSizeChanged = false;
@@ -94,6 +95,10 @@ void TKymo::Paint()
 void TKymo::RenderTrend(int W, int H)
 {
     ++FRenderCount;
+    if (const qreal ratio = devicePixelRatioF(); ratio != 1) {
+        RenderScaled(W, H, ratio);
+        return;
+    }
     const int newWidth = W > 0 ? W : FBitmap.width();
     const int newHeight = H > 0 ? H : FBitmap.height();
     if (newWidth != FBitmap.width() || newHeight != FBitmap.height()) {
@@ -136,7 +141,7 @@ void TKymo::RenderTo(TCanvas &Canvas)
 
 void TKymo::DrawFrameAndGrid(TCanvas &Canvas)
 {
-    const std::int64_t w = width(), h = height();
+    const std::int64_t w = ChartWidth(), h = ChartHeight();
     Canvas.SetFont(FFont);
     Canvas.SetPenStyle(psSolid);
     Canvas.SetBrushStyle(bsClear);
@@ -167,7 +172,7 @@ void TKymo::DrawTimeGrid(TCanvas &Canvas)
         DrawCalendarGrid(Canvas);
         return;
     }
-    const std::int64_t bottom = static_cast<std::int64_t>(height()) - FMarginBottom;
+    const std::int64_t bottom = static_cast<std::int64_t>(ChartHeight()) - FMarginBottom;
     const bool crossing = FGridMode == gmVer || FGridMode == gmBoth;
     bool dateDrawn = false;
     std::int64_t lastDateDay = 0;
@@ -194,7 +199,7 @@ void TKymo::DrawTimeGrid(TCanvas &Canvas)
 void TKymo::DrawTimeLabel(TCanvas &Canvas, const TTimeGrid &Grid, Extended T, int X,
                           bool &DateDrawn, std::int64_t &LastDateDay)
 {
-    const std::int64_t y = static_cast<std::int64_t>(height()) - FMarginBottom + 7;
+    const std::int64_t y = static_cast<std::int64_t>(ChartHeight()) - FMarginBottom + 7;
     Canvas.SetBrushColor(FBorderColor);
     const std::u16string_view pattern
         = TimeLabelFormats[static_cast<std::size_t>(Grid.FormatIndex)];
@@ -258,7 +263,7 @@ void TKymo::DrawTimeGridLine(TCanvas &Canvas, int X, bool Major, bool Label)
 {
     if (!FX_LinesBetweenLabels && !Label)
         return;
-    const std::int64_t bottom = static_cast<std::int64_t>(height()) - FMarginBottom;
+    const std::int64_t bottom = static_cast<std::int64_t>(ChartHeight()) - FMarginBottom;
     const bool crossing = FGridMode == gmVer || FGridMode == gmBoth;
     Canvas.SetPenStyle(Major && FX_LinesBetweenLabels ? psSolid : psDot);
     Canvas.MoveTo(X, Px(crossing ? static_cast<std::int64_t>(FMarginTop) + 1 : bottom));
@@ -288,7 +293,8 @@ void TKymo::DrawCalendarLabel(TCanvas &Canvas, const QString &Text, int X, std::
     if (left < 0 || left + extent.cx > Canvas.Width() || left < LabelRight)
         return;
     Canvas.SetBrushColor(FBorderColor);
-    Canvas.TextOut(Px(left), Px(static_cast<std::int64_t>(height()) - FMarginBottom + 7), Text);
+    Canvas.TextOut(Px(left), Px(static_cast<std::int64_t>(ChartHeight()) - FMarginBottom + 7),
+                   Text);
     Canvas.SetBrushColor(FColor);
     LabelRight = left + extent.cx;
 }
@@ -302,7 +308,7 @@ void TKymo::DrawValueGrid(TCanvas &Canvas)
     if (!g.Valid)
         return;
     const int right = Px(FGridMode == gmHor || FGridMode == gmBoth
-                             ? static_cast<std::int64_t>(width()) - FMarginRight
+                             ? static_cast<std::int64_t>(ChartWidth()) - FMarginRight
                              : FMarginLeft);
     std::int64_t counter = g.Counter;
     for (Extended v = g.FirstLine; v < FAxisMax; ++counter) {
@@ -454,12 +460,12 @@ int TKymo::TimeToX(Extended T) const
 
 int TKymo::ValueToY(Extended V) const
 {
-    return TValueAxis(FAxisMin, FPixelsPerValue, height(), FMarginBottom).ValueToY(V);
+    return TValueAxis(FAxisMin, FPixelsPerValue, ChartHeight(), FMarginBottom).ValueToY(V);
 }
 
 void TKymo::SetCurveScale(Extended Min, Extended Max)
 {
-    FCurveScale.SetCurveScale(Min, Max, height(), FMarginTop, FMarginBottom);
+    FCurveScale.SetCurveScale(Min, Max, ChartHeight(), FMarginTop, FMarginBottom);
 }
 
 int TKymo::CurveValueToY(Single V) const

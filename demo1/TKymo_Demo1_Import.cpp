@@ -146,6 +146,7 @@ int TForm1::CountNoOfFields(const QString &Line) const
 
 std::unique_ptr<TLineReader> TForm1::StartImport(const QString &FileName)
 {
+    FImportLine = 0;
     Kymo1->SetNoOfChan(0);
     Kymo1->ClearChanData(0); // a second file must not mix with the first one's samples
     UpdateThe_ChanSel();
@@ -208,6 +209,7 @@ std::int64_t TForm1::ReadRows(TLineReader &reader, int fields, std::int64_t line
     // oldest samples out of the buffers it sized.
     while (rows < lines - 1 && reader.NextLine(line)) {
         ++rows;
+        FImportLine = rows + 1;
         if (reader.Consumed() >= FProgressDue)
             ImportProgress(reader);
         if (rows % 100 == 0)
@@ -217,6 +219,7 @@ std::int64_t TForm1::ReadRows(TLineReader &reader, int fields, std::int64_t line
         ++records;
         parser.ParseRow(line, store);
     }
+    FImportLine = 0;
     return records;
 }
 

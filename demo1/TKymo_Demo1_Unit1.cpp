@@ -47,6 +47,7 @@ TForm1::TForm1(QWidget *Parent)
     resize(ClientSize);
 
     CreateMenu();
+    CreatePictureCommands();
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);

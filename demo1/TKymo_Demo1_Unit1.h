@@ -21,6 +21,7 @@
 
 class QFrame;
 class QLabel;
+class QMimeData;
 class QMenu;
 class TEdit;
 class TForm_About;
@@ -62,6 +63,24 @@ public:
     // the channel list; does nothing without channels or without a time span.
     void CleanUpAtEndOfInput();
     bool Importing() const { return FImporting; }
+    // The line of the file whose row the import converts (the header is line 1); 0 outside the
+    // reading of rows. After a failed import: the line that failed.
+    std::int64_t ImportLine() const { return FImportLine; }
+
+    // ---- pictures, export and dropped files ----
+    // Asks for a file name and saves the chart's picture there: PNG, or SVG for a ".svg" name.
+    void SavePictureClick(QObject *Sender);
+    // Puts the chart's picture on the clipboard.
+    void CopyPictureClick(QObject *Sender);
+    // Asks for a file name, then ExportVisibleData.
+    void ExportVisibleDataClick(QObject *Sender);
+    // Writes the enabled channels' samples inside the chart's window to FileName in the log
+    // format the import reads, with the regional decimal separator, so that the file opens
+    // again with the same samples. Written under a temporary name and renamed once complete;
+    // raises EWriteError naming the file and the reason.
+    void ExportVisibleData(const QString &FileName);
+    // The one local file a drag carries, or empty when it carries anything else.
+    static QString DroppedFile(const QMimeData *Data);
 
     // ---- channel list and setup panel (the panel's other handlers: TChannelSetup) ----
     void UpdateThe_ChanSel();
@@ -98,6 +117,10 @@ public:
     TMenuItem *ZoomBack1;
     QMenu *N1;
     TMenuItem *About1;
+    TMenuItem *SavePicture1;
+    TMenuItem *ExportData1;
+    QMenu *EditMenu1;
+    TMenuItem *CopyPicture1;
 
     TEdit *Edit1;
     TEdit *Edit2;
@@ -120,10 +143,14 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // A dropped file opens as "Open datafile ..." would; refused while an import runs.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // Window description, by part.
     void CreateMenu();
+    void CreatePictureCommands();
     void CreateChart();
     QWidget *CreateChannelPanel();
     void CreateBottomPanel();
@@ -144,4 +171,5 @@ private:
     bool FCloseRequested = false;  // the window was closed while an import ran
     QElapsedTimer FEventClock;     // since the import last let the window handle its events
     std::int64_t FProgressDue = 0; // bytes read at which the progress bar moves next
+    std::int64_t FImportLine = 0;  // see ImportLine
 };

@@ -39,3 +39,10 @@ public:
     {
     }
 };
+
+// A file cannot be written; the message names the file and the reason.
+class EWriteError : public Exception
+{
+public:
+    using Exception::Exception;
+};

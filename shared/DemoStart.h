@@ -2,6 +2,7 @@
 // How both programs start: the application, the main window with the About box the program
 // owns, and the window's place on the screen.
 
+#include "shared/Screenshot.h"
 #include "shared/TKymo_Demo_About_Unit.h"
 
 #include <QApplication>
@@ -14,9 +15,13 @@ class QWidget;
 void CentreOnScreenOnce(QWidget *Window, bool &Centred);
 
 // Runs the program's main window Form until it closes. Shown runs once the window is shown.
+// With "--screenshot OUT.png" the window's picture is saved once Ready answers true and
+// SettleMs have passed, and the program ends (Screenshot.h).
 template<typename Form>
-int RunDemo(int argc, char **argv, const std::function<void(Form &)> &Shown = {})
+int RunDemo(int argc, char **argv, const std::function<void(Form &)> &Shown = {},
+            const std::function<bool(Form &)> &Ready = {}, int SettleMs = 500)
 {
+    PrepareScreenshotPlatform(argc, argv);
     QApplication app(argc, argv);
     Form form;
     TForm_About about(&form);
@@ -24,5 +29,8 @@ int RunDemo(int argc, char **argv, const std::function<void(Form &)> &Shown = {}
     form.show();
     if (Shown)
         Shown(form);
+    if (const QString shot = ScreenshotFile(QApplication::arguments()); !shot.isEmpty())
+        ScheduleScreenshot(
+            &form, shot, [&form, Ready] { return !Ready || Ready(form); }, SettleMs);
     return QApplication::exec();
 }

@@ -1,0 +1,218 @@
+// TKymo: pictures of the chart (files, images at other sizes) and rendering at device resolution
+// on screens whose pixel ratio is above 1.
+#include "chart/Kymo.h"
+
+#include "platform/Color.h"
+#include "platform/Exception.h"
+#include "platform/ImageCanvas.h"
+#include "platform/PainterCanvas.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <cmath>
+
+namespace {
+
+enum class TPictureType {
+    Png, // a copy of the pixels
+    Svg  // a vector picture, text as text
+};
+
+[[noreturn]] void FailWrite(const QString &FileName, const QString &Reason)
+{
+    throw EWriteError(QStringLiteral("Cannot save the picture \"%1\": %2").arg(FileName, Reason));
+}
+
+TPictureType PictureType(const QString &FileName)
+{
+    const QString suffix = QFileInfo(FileName).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return TPictureType::Png;
+    if (suffix == QLatin1String("svg"))
+        return TPictureType::Svg;
+    FailWrite(FileName,
+              suffix.isEmpty()
+                  ? QStringLiteral("the name has no extension (use .png or .svg)")
+                  : QStringLiteral("unknown picture type \".%1\" (use .png or .svg)").arg(suffix));
+}
+
+// The file is written under a temporary name beside the target and renamed once complete, so a
+// failure never leaves a partial picture under the target's name.
+template<typename Write> void WriteAtomically(const QString &FileName, Write write)
+{
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        FailWrite(FileName, file.errorString());
+    write(file);
+    if (!file.commit())
+        FailWrite(FileName, file.errorString());
+}
+
+void WritePng(const QString &FileName, const QImage &Image)
+{
+    WriteAtomically(FileName, [&](QSaveFile &file) {
+        QImageWriter writer(&file, "png");
+        if (!writer.write(Image)) {
+            const QString reason
+                = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+            file.cancelWriting();
+            FailWrite(FileName, reason);
+        }
+    });
+}
+
+} // namespace
+
+// Restores the mappings, the render size and the plot area that a picture's render replaced.
+class TKymo::TAsideScope
+{
+public:
+    TAsideScope(TKymo &Chart, QSize Size)
+        : FChart(Chart)
+        , FSaved(Chart.SaveMappings())
+        , FRendering(Chart.FRendering)
+    {
+        FChart.FPictureSize = Size;
+        FChart.FRenderWidth = Size.width();
+        FChart.FRenderHeight = Size.height();
+        FChart.UpdatePlotArea();
+        FChart.FRendering = true; // nothing redraws the bitmap from inside
+    }
+    ~TAsideScope()
+    {
+        FChart.FPictureSize = QSize();
+        FChart.RestoreMappings(FSaved);
+        FChart.FRendering = FRendering;
+    }
+    TAsideScope(const TAsideScope &) = delete;
+    TAsideScope &operator=(const TAsideScope &) = delete;
+
+private:
+    TKymo &FChart;
+    TMappings FSaved;
+    bool FRendering;
+};
+
+TKymo::TMappings TKymo::SaveMappings() const
+{
+    return {FRenderWidth, FRenderHeight,   FPlotWidth,     FPlotHeight, FTimePerPixel, FAxisMin,
+            FAxisMax,     FPixelsPerValue, FTimeAxisValid, FCurveScale, FUnitText};
+}
+
+void TKymo::RestoreMappings(const TMappings &Saved)
+{
+    FRenderWidth = Saved.RenderWidth;
+    FRenderHeight = Saved.RenderHeight;
+    FPlotWidth = Saved.PlotWidth;
+    FPlotHeight = Saved.PlotHeight;
+    FTimePerPixel = Saved.TimePerPixel;
+    FAxisMin = Saved.AxisMin;
+    FAxisMax = Saved.AxisMax;
+    FPixelsPerValue = Saved.PixelsPerValue;
+    FTimeAxisValid = Saved.TimeAxisValid;
+    FCurveScale = Saved.CurveScale;
+    FUnitText = Saved.UnitText;
+}
+
+void TKymo::RenderAside(QSize Size, TCanvas &Canvas)
+{
+    const TAsideScope scope(*this, Size);
+    RenderTo(Canvas);
+}
+
+QImage TKymo::Picture(int Width, int Height)
+{
+    if (Width <= 0 || Height <= 0)
+        return {};
+    QImage image(Width, Height, QImage::Format_RGB32);
+    image.fill(ToQColor(FBorderColor));
+    {
+        TImageCanvas canvas(image, &FTextCache);
+        RenderAside(image.size(), canvas);
+    }
+    return image;
+}
+
+QSize TKymo::BitmapSize() const
+{
+    return FBitmap.deviceIndependentSize().toSize();
+}
+
+void TKymo::SavePicture(const QString &FileName)
+{
+    if (PictureType(FileName) == TPictureType::Png)
+        WritePng(FileName, FBitmap);
+    else
+        SaveSvg(FileName, BitmapSize());
+}
+
+void TKymo::SavePicture(const QString &FileName, int Width, int Height)
+{
+    if (Width <= 0 || Height <= 0)
+        FailWrite(FileName, QStringLiteral("the size %1 x %2 is empty").arg(Width).arg(Height));
+    if (PictureType(FileName) == TPictureType::Png)
+        WritePng(FileName, Picture(Width, Height));
+    else
+        SaveSvg(FileName, QSize(Width, Height));
+}
+
+void TKymo::SaveSvg(const QString &FileName, QSize Size)
+{
+    WriteAtomically(FileName, [&](QSaveFile &file) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(Size);
+        svg.setViewBox(QRect(QPoint(0, 0), Size));
+        // The resolution of an image, so that fonts sized in points come out as on the bitmap.
+        svg.setResolution(QImage(1, 1, QImage::Format_RGB32).logicalDpiX());
+        svg.setTitle(QStringLiteral("Kymo chart"));
+        {
+            TPainterCanvas canvas(svg, Size.width(), Size.height());
+            canvas.SetBrushColor(FBorderColor);
+            canvas.FillRect({0, 0, Size.width(), Size.height()});
+            RenderAside(Size, canvas);
+        }
+        if (file.error() != QFileDevice::NoError) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            FailWrite(FileName, reason);
+        }
+    });
+}
+
+// ---- device resolution ----
+
+void TKymo::RenderScaled(int W, int H, qreal Ratio)
+{
+    const QSize logical(W > 0 ? W : BitmapSize().width(), H > 0 ? H : BitmapSize().height());
+    const QSize device(static_cast<int>(std::ceil(logical.width() * Ratio)),
+                       static_cast<int>(std::ceil(logical.height() * Ratio)));
+    // The shown image may share the bitmap's pixels; a fresh image spares copying them.
+    if (FBitmap.size() != device || FBitmap.devicePixelRatio() != Ratio || !FBitmap.isDetached()) {
+        FBitmap = QImage(device, QImage::Format_RGB32);
+        FBitmap.setDevicePixelRatio(Ratio);
+    }
+    FBitmap.fill(ToQColor(FBorderColor));
+    TPainterCanvas canvas(FBitmap, logical.width(), logical.height());
+    RenderTo(canvas);
+}
+
+bool TKymo::BitmapRatioStale() const
+{
+    return FBitmap.devicePixelRatio() != devicePixelRatioF();
+}
+
+void TKymo::DrawOnImage(QImage &Image, const std::function<void(TCanvas &)> &Draw)
+{
+    if (Image.devicePixelRatio() == 1) {
+        TImageCanvas canvas(Image);
+        Draw(canvas);
+        return;
+    }
+    const QSize logical = Image.deviceIndependentSize().toSize();
+    TPainterCanvas canvas(Image, logical.width(), logical.height());
+    Draw(canvas);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Writes channels of a chart as a data log in the viewer's own format: a header "Time;" and the
+// channel names, then one row per time stamp, fields separated by ";" and numbers written with
+// the given decimal separator. Every number is written with as few digits as let the viewer's
+// import read back exactly the stored time (double) and value (Single).
+
+#include "platform/Types.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+#include <vector>
+
+class QIODevice;
+class TKymo;
+
+class TLogWriter
+{
+public:
+    explicit TLogWriter(QChar DecimalSeparator);
+
+    // The shortest text of Value that the import reads back as the same double / Single.
+    // Infinities and NaN have no text in the format; they are written as "inf" and "nan" and do
+    // not read back.
+    QString Number(double Value) const;
+    QString Number(Single Value) const;
+
+    // Writes the samples of Channels whose times lie in From..To (ends included). A row is
+    // written for each slot of the first channel in the window that every channel holds at the
+    // same time, so rows stored by one import come out whole. A ";" or line break in a name
+    // becomes "," or a blank, as the format has no quoting. Answers the rows written.
+    std::int64_t Write(QIODevice &Out, const TKymo &Chart, const std::vector<int> &Channels,
+                       Extended From, Extended To) const;
+
+private:
+    template<typename T> QString Shortest(T Value) const;
+
+    char FSeparator;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// The headless render: a data log imported by the viewer's own import (its window is built but
+// never shown) and written as a picture, PNG or SVG.
+//
+//   kymo_render FILE -o OUT.png|OUT.svg [--size WxH] [--channels 0,2|all] [--from TIME] [--to TIME]
+//
+// TIME is a day number (days since 1899-12-30, decimal point) or a date and time written
+// YYYY-MM-DD[THH:MM[:SS]] (a blank may stand for the T). Every channel is drawn unless
+// --channels names some; the scales are those the import sets; the window runs over the whole
+// data unless --from or --to moves an end.
+
+#include "platform/Types.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QTextStream;
+
+// Exit codes of the command.
+enum TRenderExit {
+    reOk = 0,           // the picture was written
+    reImportFailed = 1, // the log could not be read (or another error); nothing was written
+    reUsage = 2,        // bad arguments
+    reWriteFailed = 3   // the picture could not be written; nothing was left under its name
+};
+
+struct TRenderOptions
+{
+    QString Input;
+    QString Output;
+    QSize Size {1200, 600};
+    std::vector<int> Channels; // empty: all
+    std::optional<TDateTime> From;
+    std::optional<TDateTime> To;
+};
+
+// Parses the arguments after the program's name; nothing with a message in Error when they are
+// not understood.
+std::optional<TRenderOptions> ParseRenderOptions(const QStringList &Arguments, QString &Error);
+
+// A day number or an ISO date and time (see above) as a TDateTime; nothing when it is neither.
+std::optional<TDateTime> ParseRenderTime(const QString &Text);
+
+// Imports, draws and writes as Options say; messages go to Errors. Answers a TRenderExit.
+int RunRender(const TRenderOptions &Options, QTextStream &Errors);
+
+// The whole command: parse, then run. Needs a QApplication.
+int RenderCommand(const QStringList &Arguments, QTextStream &Errors);
+
+// How the command is called.
+QString RenderUsage();

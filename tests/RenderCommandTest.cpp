@@ -1,0 +1,210 @@
+// The headless render: its arguments, exit codes, messages and the picture it writes.
+#include "demo1/RenderCommand.h"
+#include "QtPrinters.h"
+#include "demo1/TKymo_Demo1_Unit1.h"
+#include "platform/Regional.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString DataFile(const char *name)
+{
+    return QStringLiteral(KYMO_TEST_DATA "/") + QString::fromLatin1(name);
+}
+
+TRegionalSettings PointRegional()
+{
+    TRegionalSettings s;
+    s.DecimalSeparator = u'.';
+    s.ThousandSeparator = u',';
+    return s;
+}
+
+class RenderCommandTest : public testing::Test
+{
+protected:
+    int Run(QStringList args)
+    {
+        messages.clear();
+        QTextStream stream(&messages);
+        const int code = RenderCommand(args, stream);
+        stream.flush();
+        return code;
+    }
+    QString Out(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    ScopedRegional regional {PointRegional()};
+    QTemporaryDir dir;
+    QString messages;
+};
+
+TEST(RenderOptions, Arguments)
+{
+    const struct
+    {
+        const char *Name;
+        QStringList Args;
+        bool Valid;
+        const char *Message; // part of the error
+    } cases[] = {
+        {"file and picture", {"log.txt", "-o", "out.png"}, true, ""},
+        {"every option",
+         {"-o", "o.svg", "--size", "640x480", "--channels", "0,2", "--from", "45658", "--to",
+          "2025-01-02T06:00", "log.txt"},
+         true,
+         ""},
+        {"no picture", {"log.txt"}, false, "no picture file"},
+        {"no log", {"-o", "out.png"}, false, "no log file"},
+        {"option without value", {"log.txt", "-o"}, false, "-o needs a value"},
+        {"bad size", {"log.txt", "-o", "o.png", "--size", "640"}, false, "bad size"},
+        {"zero size", {"log.txt", "-o", "o.png", "--size", "0x10"}, false, "bad size"},
+        {"bad channels", {"log.txt", "-o", "o.png", "--channels", "1,x"}, false, "bad channel"},
+        {"negative channel", {"log.txt", "-o", "o.png", "--channels", "-1"}, false, "bad channel"},
+        {"bad time", {"log.txt", "-o", "o.png", "--from", "yesterday"}, false, "bad time"},
+        {"window backwards",
+         {"log.txt", "-o", "o.png", "--from", "45659", "--to", "45658"},
+         false,
+         "--from must lie before --to"},
+        {"unknown option", {"log.txt", "-o", "o.png", "--colour"}, false, "unknown option"},
+        {"two logs", {"a.txt", "b.txt", "-o", "o.png"}, false, "more than one"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QString error;
+        const auto o = ParseRenderOptions(c.Args, error);
+        EXPECT_EQ(o.has_value(), c.Valid) << qPrintable(error);
+        EXPECT_TRUE(error.contains(QLatin1String(c.Message))) << qPrintable(error);
+    }
+    QString error;
+    const auto o = ParseRenderOptions(cases[1].Args, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->Input, QStringLiteral("log.txt"));
+    EXPECT_EQ(o->Output, QStringLiteral("o.svg"));
+    EXPECT_EQ(o->Size, QSize(640, 480));
+    EXPECT_EQ(o->Channels, (std::vector<int> {0, 2}));
+    EXPECT_EQ(o->From, 45658.0);
+    EXPECT_EQ(o->To, 45659.25);
+}
+
+TEST(RenderOptions, Times)
+{
+    const struct
+    {
+        const char *Text;
+        std::optional<TDateTime> Days;
+    } cases[] = {
+        {"45658.5", 45658.5},
+        {"2025-01-01", 45658.0},
+        {"2025-01-01T12:00", 45658.5},
+        {"2025-01-01 18:00:00", 45658.75},
+        {"1899-12-30", 0.0},
+        {"2025-02-30", std::nullopt},
+        {"2025-01-01T24:00", std::nullopt},
+        {"45658,5", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ParseRenderTime(QString::fromLatin1(c.Text)), c.Days) << c.Text;
+}
+
+TEST_F(RenderCommandTest, WritesThePictureTheViewerWouldShow)
+{
+    EXPECT_EQ(Run({DataFile("three_channels.txt"), "-o", Out("log.png"), "--size", "640x360"}),
+              reOk)
+        << qPrintable(messages);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages);
+    const QImage picture(Out("log.png"));
+    ASSERT_EQ(picture.size(), QSize(640, 360));
+    // The same import in the viewer with every channel switched on.
+    TForm1 form;
+    form.ImportFile(DataFile("three_channels.txt"));
+    for (int c = 0; c <= form.Kymo1->NoOfChan(); ++c)
+        form.Kymo1->SetChanEnabled(c, true);
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), form.Kymo1->Picture(640, 360));
+}
+
+TEST_F(RenderCommandTest, ChannelsAndWindowChooseWhatIsDrawn)
+{
+    ASSERT_EQ(Run({DataFile("three_channels.txt"), "-o", Out("all.png")}), reOk);
+    ASSERT_EQ(Run({DataFile("three_channels.txt"), "-o", Out("one.png"), "--channels", "1"}), reOk);
+    ASSERT_EQ(Run({DataFile("three_channels.txt"), "-o", Out("window.png"), "--from", "45658.5",
+                   "--to", "45660"}),
+              reOk);
+    const QImage all(Out("all.png")), one(Out("one.png")), window(Out("window.png"));
+    EXPECT_EQ(all.size(), QSize(1200, 600));
+    EXPECT_NE(all, one);
+    EXPECT_NE(all, window);
+}
+
+TEST_F(RenderCommandTest, FailuresExitWithTheirCodeAndWriteNothing)
+{
+    const QString bad = DataFile("fails_at_line_7.txt");
+    const struct
+    {
+        const char *Name;
+        QStringList Args;
+        int Code;
+        QString Message; // the whole first line of the messages
+    } cases[] = {
+        {"row fails at line 7",
+         {bad, "-o", Out("bad.png")},
+         reImportFailed,
+         "render: " + bad + ":7: 'seven' is not a valid floating point value"},
+        {"missing log",
+         {Out("none.txt"), "-o", Out("none.png")},
+         reImportFailed,
+         "render: " + Out("none.txt") + ": File not found"},
+        {"channel beyond the file",
+         {DataFile("three_rows.txt"), "-o", Out("chan.png"), "--channels", "0,2"},
+         reUsage,
+         "render: " + DataFile("three_rows.txt") + " has no channel 2 (channels 0..1)"},
+        {"bad arguments", {"-o", Out("args.png")}, reUsage, "render: no log file given"},
+        {"picture folder missing",
+         {DataFile("three_rows.txt"), "-o", Out("no/such/folder/x.png")},
+         reWriteFailed,
+         ""},
+        {"unknown picture type",
+         {DataFile("three_rows.txt"), "-o", Out("x.gif")},
+         reWriteFailed,
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Run(c.Args), c.Code) << qPrintable(messages);
+        if (!c.Message.isEmpty())
+            EXPECT_EQ(messages.section(u'\n', 0, 0), c.Message);
+        else
+            EXPECT_TRUE(messages.contains(c.Args.at(2))) << qPrintable(messages);
+        EXPECT_FALSE(QFile::exists(c.Args.at(c.Args.indexOf("-o") + 1)));
+    }
+}
+
+TEST(RenderCommandErrors, AnyErrorEndsTheCommandWithItsMessageNotAnAbort)
+{
+    // Under a time separator other than ":" texts such as "01:30:00" do not convert; whatever
+    // that breaks, the command must answer with a message and a code.
+    TRegionalSettings odd = PointRegional();
+    odd.TimeSeparator = u'.';
+    ScopedRegional regional(odd);
+    QTemporaryDir dir;
+    QString messages;
+    QTextStream stream(&messages);
+    const QString out = dir.filePath(QStringLiteral("odd.png"));
+    const int code = RenderCommand({DataFile("three_rows.txt"), "-o", out}, stream);
+    stream.flush();
+    if (code == reOk) {
+        EXPECT_TRUE(QFile::exists(out));
+    } else {
+        EXPECT_EQ(code, reImportFailed);
+        EXPECT_TRUE(messages.startsWith(QLatin1String("render: "))) << qPrintable(messages);
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+} // namespace
