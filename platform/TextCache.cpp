@@ -2,12 +2,20 @@
 
 TTextCache::TCell &TTextCache::Cell(const QString &FontKey, const QString &Text)
 {
-    if (FCells.size() >= Capacity)
-        FCells.clear();
     QString key;
     key.reserve(FontKey.size() + Text.size() + 1);
     key += FontKey;
     key += QChar(u'\x1f');
     key += Text;
-    return FCells[key];
+    if (const auto found = FIndex.constFind(key); found != FIndex.constEnd()) {
+        FCells.splice(FCells.begin(), FCells, *found);
+        return FCells.front().Cell;
+    }
+    if (FCells.size() >= static_cast<std::size_t>(Capacity)) {
+        FIndex.remove(FCells.back().Key);
+        FCells.pop_back();
+    }
+    FCells.push_front({key, TCell {}});
+    FIndex.insert(key, FCells.begin());
+    return FCells.front().Cell;
 }

@@ -310,6 +310,27 @@ TEST(ImageCanvas, CachedTextIsTheSameAsDrawnText)
     EXPECT_EQ(again, direct);
 }
 
+// The label cache keeps a bounded number of cells and lets the least recently used go first, so
+// the labels of a chart that moves on for days cost no more memory than those of an hour.
+TEST(TextCache, KeepsTheMostRecentlyUsedCellsUpToItsCapacity)
+{
+    TTextCache cache;
+    const QString font = QStringLiteral("font");
+    const auto label = [](int n) { return QStringLiteral("%1:00").arg(n); };
+    cache.Cell(font, QStringLiteral("kept")).Measured = true;
+    for (int n = 0; n < 3 * TTextCache::Capacity; ++n) {
+        cache.Cell(font, label(n)).Measured = true;
+        if (n % 100 == 0) {
+            EXPECT_TRUE(cache.Cell(font, QStringLiteral("kept")).Measured) << n; // used again
+        }
+    }
+    EXPECT_EQ(cache.Size(), TTextCache::Capacity);
+    EXPECT_TRUE(cache.Cell(font, label(3 * TTextCache::Capacity - 1)).Measured);
+    EXPECT_FALSE(cache.Cell(font, label(0)).Measured); // the oldest went
+    EXPECT_EQ(cache.Size(), TTextCache::Capacity);
+    EXPECT_FALSE(cache.Cell(QStringLiteral("other font"), QStringLiteral("kept")).Measured);
+}
+
 // The pixels of a line: step i of n = max(|dx|, |dy|) (the end left out) lies i along the longer
 // axis and floor((2 i d + n) / 2n) along the shorter one, d being its distance: the pixel nearest
 // the ideal line, ties away from the start. A 3-pixel pen adds the pixels either side across the
