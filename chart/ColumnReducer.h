@@ -29,10 +29,13 @@ public:
     // Starts at StartTime (days) with columns ColumnTime days wide; no column is open.
     void Begin(TDateTime StartTime, TDateTime ColumnTime);
 
-    // One sample, in curve order; times in any order.
+    // One sample, in curve order; times in any order. A time before the open column's start (a
+    // clock set back) ends that column and starts the next one at its own time.
     void Add(TDateTime T, Single V)
     {
-        if (T < FLimit)
+        if (T < FColumnStart)
+            Restart(T, V);
+        else if (T < FLimit)
             Join(V);
         else
             Close(T, V);
@@ -60,6 +63,7 @@ private:
             FSmallest = V;
     }
     void Close(TDateTime T, Single V);
+    void Restart(TDateTime T, Single V);
     void AppendColumn(TDateTime ColumnStart);
 
     const TTimeAxis &FTime;

@@ -28,10 +28,11 @@ public:
         FLastStride = 0;
     }
 
-    // One sample, in curve order; times in any order.
+    // One sample, in curve order; times in any order. A time a pixel or more before the last
+    // appended one (a clock set back) is appended too, so that the curve draws it again.
     void Add(TDateTime T, Single V)
     {
-        if (T >= FLimit)
+        if (T >= FLimit || T <= FLimit - 2 * FPixelTime)
             Append(T, V);
     }
 

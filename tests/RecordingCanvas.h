@@ -17,6 +17,7 @@ struct TCanvasCall
     std::vector<TPoint> Points; // Line: from, to; Polyline / Polygon: the points
     TRect Rect;                 // Rectangle, FillRect; Text: the text cell
     QString Text;
+    TColor FontColor = clBlack; // TextOut
 };
 
 class TRecordingCanvas final : public TCanvas
@@ -57,6 +58,7 @@ public:
         TCanvasCall &c = Record(TCanvasCall::TextOut);
         c.Rect = {X, Y, X + e.cx, Y + e.cy};
         c.Text = Text;
+        c.FontColor = FontColor();
     }
     TSize TextExtent(const QString &Text) override
     {
