@@ -160,10 +160,12 @@ int TForm1::ReadHeader(TLineReader &reader, std::int64_t lines)
     Kymo1->SetNoOfChan(fields - 1);
     StatusBar1->SetPanelText(2, QStringLiteral("No of fields :") + Number(Kymo1->NoOfChan()));
     const QStringList names = TRecordParser::ChannelNames(header);
+    Kymo1->BeginUpdate(); // one render for all channels, not one per setting
     for (int i = 0; i < fields; ++i) {
         Kymo1->SetChanName(i, names[i]);
         Kymo1->SetChanEnabled(i, false);
     }
+    Kymo1->EndUpdate();
     return fields;
 }
 
@@ -205,10 +207,12 @@ void TForm1::FinishImport(int fields, std::int64_t records, std::int64_t lines)
 // Plain products, not margins: a smallest value of -10 gives ScaleMin -9.9.
 void TForm1::SetScalesFromData(int fields)
 {
+    Kymo1->BeginUpdate(); // one render for all channels, not one per setting
     for (int i = 0; i < fields; ++i) {
         Kymo1->SetChanScaleMax(i, ExtendedToSingle(Kymo1->GetChanMaxValue(i) * 1.01L));
         Kymo1->SetChanScaleMin(i, ExtendedToSingle(Kymo1->GetChanMinValue(i) * 0.99L));
     }
+    Kymo1->EndUpdate();
 }
 
 // Moves the progress bar to the bytes read so far and, when enough time has passed, lets the
