@@ -125,6 +125,7 @@ void TKymo::RenderTrend(int W, int H)
             FSpareBitmap = QImage(FBitmap.size(), QImage::Format_RGB32);
         std::swap(FBitmap, FSpareBitmap);
     }
+    FTextCache.NextRender();
     TImageCanvas canvas(FBitmap, &FTextCache);
     RenderTo(canvas);
 }

@@ -9,13 +9,24 @@ TTextCache::TCell &TTextCache::Cell(const QString &FontKey, const QString &Text)
     key += Text;
     if (const auto found = FIndex.constFind(key); found != FIndex.constEnd()) {
         FCells.splice(FCells.begin(), FCells, *found);
+        FCells.front().LastRender = FRender;
         return FCells.front().Cell;
     }
     if (FCells.size() >= static_cast<std::size_t>(Capacity)) {
         FIndex.remove(FCells.back().Key);
         FCells.pop_back();
     }
-    FCells.push_front({key, TCell {}});
+    FCells.push_front({key, TCell {}, FRender});
     FIndex.insert(key, FCells.begin());
     return FCells.front().Cell;
+}
+
+void TTextCache::NextRender()
+{
+    ++FRender;
+    // Least recently used last: the idle cells are the tail of the list.
+    while (!FCells.empty() && FRender - FCells.back().LastRender > MaxIdleRenders) {
+        FIndex.remove(FCells.back().Key);
+        FCells.pop_back();
+    }
 }

@@ -331,6 +331,23 @@ TEST(TextCache, KeepsTheMostRecentlyUsedCellsUpToItsCapacity)
     EXPECT_FALSE(cache.Cell(QStringLiteral("other font"), QStringLiteral("kept")).Measured);
 }
 
+// Cells that no render has used for a while go, whatever the count: memory follows the labels
+// that are shown, not every label ever shown.
+TEST(TextCache, LetsCellsGoThatNoRecentRenderUsed)
+{
+    TTextCache cache;
+    const QString font = QStringLiteral("font");
+    cache.Cell(font, QStringLiteral("once")).Measured = true;
+    for (int render = 0; render < 10 * TTextCache::MaxIdleRenders; ++render) {
+        cache.NextRender();
+        cache.Cell(font, QStringLiteral("every render")).Measured = true;
+        cache.Cell(font, QStringLiteral("label %1").arg(render)).Measured = true;
+    }
+    EXPECT_LE(cache.Size(), TTextCache::MaxIdleRenders + 2);
+    EXPECT_TRUE(cache.Cell(font, QStringLiteral("every render")).Measured);
+    EXPECT_FALSE(cache.Cell(font, QStringLiteral("once")).Measured);
+}
+
 // The pixels of a line: step i of n = max(|dx|, |dy|) (the end left out) lies i along the longer
 // axis and floor((2 i d + n) / 2n) along the shorter one, d being its distance: the pixel nearest
 // the ideal line, ties away from the start. A 3-pixel pen adds the pixels either side across the
