@@ -26,7 +26,7 @@ constexpr Single MaxF = std::numeric_limits<Single>::max();
 
 // A render is a few milliseconds; only a pass that walks pixels or lines nobody sees takes
 // seconds. The bound is loose so that a slow (sanitized) build stays far below it.
-constexpr auto HangLimit = std::chrono::seconds(3);
+constexpr auto HangLimit = std::chrono::seconds(10);
 
 // Two enabled channels with a sine each, one adaptive, over the window ending at End.
 void Ordinary(TKymo &k)

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 struct TCanvasCall
@@ -56,7 +59,11 @@ public:
     {
         const TSize e = TextExtent(Text);
         TCanvasCall &c = Record(TCanvasCall::TextOut);
-        c.Rect = {X, Y, X + e.cx, Y + e.cy};
+        // Coordinates may come saturated at the int range: the cell's far edge stays within it.
+        const auto end = [](int from, int size) {
+            return static_cast<int>(std::min<std::int64_t>(std::int64_t {from} + size, INT_MAX));
+        };
+        c.Rect = {X, Y, end(X, e.cx), end(Y, e.cy)};
         c.Text = Text;
         c.FontColor = FontColor();
     }
