@@ -324,7 +324,12 @@ TEST(Kymo, ManyChangesAtOnceRenderOnce)
         std::function<void(TKymo &)> change;
         int renders;
     } rows[] = {
-        {"adding 20000 channels", [](TKymo &k) { k.SetNoOfChan(20000); }, 1},
+        {"adding 20000 channels",
+         [](TKymo &k) {
+             k.SetDataDeep(10); // small buffers: the renders are the point, not the memory
+             k.SetNoOfChan(20000);
+         },
+         1},
         {"setters inside an update",
          [](TKymo &k) {
              k.BeginUpdate();
