@@ -1,8 +1,9 @@
-// One simulated hour of the live demo, run as fast as the machine allows: 50 channels sampled
+// One simulated day of the live demo, run as fast as the machine allows: 50 channels sampled
 // every 50 ms into buffers of 5,001 slots, and an auto update every 0.5 s, all through the
 // window's own timer handlers with a clock that steps 50 ms per tick. The window is shown and
 // paints after every update, as it would on screen. Two runs: the curves the program draws once
 // the count is raised (the first four channels; new ones start disabled), and all 50 drawn.
+// A day, because a slow leak (one label kept per new grid line) shows only over many hours.
 //
 // Reports the CPU time per simulated second (with its parts: one sampling tick, one update) and
 // the resident memory once the buffers first filled and at the end. Nothing may grow after the
@@ -29,7 +30,7 @@ namespace {
 
 constexpr int Channels = 50;
 constexpr int TicksPerSecond = 20; // 50 ms
-constexpr int SimulatedSeconds = 3600;
+constexpr int SimulatedSeconds = 86400;
 constexpr TDateTime TickDays = 0.05 / 86400;
 
 // Tolerance for the allocator's own churn; a leak of one small block per update exceeds it.
@@ -78,7 +79,7 @@ void Prepare(TForm_Demo2 &form, const TDateTime &clock, bool drawAll)
     QApplication::processEvents();
 }
 
-void BM_LiveDemoHour(benchmark::State &state)
+void BM_LiveDemoDay(benchmark::State &state)
 {
     for (auto _ : state) {
         TDateTime clock = Now();
@@ -124,7 +125,7 @@ void BM_LiveDemoHour(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_LiveDemoHour)
+BENCHMARK(BM_LiveDemoDay)
     ->ArgName("all_drawn")
     ->Arg(0)
     ->Arg(1)

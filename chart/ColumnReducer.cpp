@@ -88,6 +88,14 @@ void ColumnReducer::Close(TDateTime T, Single V)
     FCount = 0;
 }
 
+void ColumnReducer::Restart(TDateTime T, Single V)
+{
+    Finish();
+    FColumnStart = T;
+    FLimit = FColumnStart + FColumnTime;
+    Join(V);
+}
+
 void ColumnReducer::AppendColumn(TDateTime ColumnStart)
 {
     const int x = FTime.TimeToX(ColumnStart);

@@ -33,10 +33,13 @@ public:
     // Every closed column's extremes are also noted in Marks from now on (nullptr: none).
     void NoteOffScale(OffScaleColumns *Marks) { FMarks = Marks; }
 
-    // One sample, in curve order; times in any order.
+    // One sample, in curve order; times in any order. A time before the open column's start (a
+    // clock set back) ends that column and starts the next one at its own time.
     void Add(TDateTime T, Single V)
     {
-        if (T < FLimit)
+        if (T < FColumnStart)
+            Restart(T, V);
+        else if (T < FLimit)
             Join(V);
         else
             Close(T, V);
@@ -64,6 +67,7 @@ private:
             FSmallest = V;
     }
     void Close(TDateTime T, Single V);
+    void Restart(TDateTime T, Single V);
     void AppendColumn(TDateTime ColumnStart);
 
     const TTimeAxis &FTime;

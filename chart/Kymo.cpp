@@ -1,6 +1,7 @@
 // TKymo: construction, published properties, time window and the refresh protocol.
 #include "chart/Kymo.h"
 
+#include "platform/Application.h"
 #include "platform/DateTime.h"
 
 #include <QPaintEvent>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -80,7 +82,8 @@ TKymo::TKymo(QWidget *Owner)
     FPixelsPerValue = 0;
     FNoOfChan = 0;
     FDataDeep = 3000;
-    SetDurationStr(QStringLiteral("01:30:00"));
+    // 1 h 30 min as a number: reading it as text would depend on the regional time separator.
+    SetDuration(0.0625L);
     SetEndTime(Now());
     FSavedCursor = cursor();
     SetNoOfChan(2);
@@ -146,6 +149,11 @@ void TKymo::SetFont(const QFont &Value)
     FFont = Value;
     Redraw();
     Invalidate();
+}
+
+void TKymo::SetFontColor(TColor Value)
+{
+    SetComparedField(FFontColor, Value);
 }
 
 void TKymo::SetColor(TColor Value)
@@ -231,7 +239,10 @@ void TKymo::SetDuration(Extended Value)
 
 void TKymo::SetDurationStr(const QString &Value)
 {
-    SetDuration(StrToDateTime(Value));
+    // A duration is a time of day first: where the date and time separators are the same,
+    // "01.12.00" is 1 h 12 min, not a date.
+    const std::optional<TDateTime> time = TryStrToTime(Value);
+    SetDuration(time ? *time : StrToDateTime(Value));
 }
 
 // ---- refresh ----
@@ -240,11 +251,33 @@ void TKymo::Redraw()
 {
     if (FDragging || FRendering)
         return;
+    if (FUpdateDepth > 0) {
+        FRedrawDue = true;
+        return;
+    }
     {
         const FlagScope rendering(FRendering);
-        RenderTrend(FRenderWidth, FRenderHeight);
+        try {
+            RenderTrend(FRenderWidth, FRenderHeight);
+        } catch (...) {
+            Invalidate(); // the picture is complete: only its report is left to the caller
+            throw;
+        }
     }
     Invalidate();
+}
+
+void TKymo::BeginUpdate()
+{
+    ++FUpdateDepth;
+}
+
+void TKymo::EndUpdate()
+{
+    if (FUpdateDepth <= 0 || --FUpdateDepth > 0)
+        return;
+    if (std::exchange(FRedrawDue, false))
+        Redraw();
 }
 
 void TKymo::Invalidate()
@@ -285,8 +318,10 @@ void TKymo::paintEvent(QPaintEvent *)
 {
     // Only an invalidation (or a size change) runs Paint. Other paints, such as the ones that show
     // drag feedback or uncover the control, show the image as it stands, feedback included.
-    if (FPaintPending || size() != FScreen.deviceIndependentSize().toSize())
-        Paint();
+    Guarded([this] {
+        if (FPaintPending || size() != FScreen.deviceIndependentSize().toSize())
+            Paint();
+    });
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, FScreen);

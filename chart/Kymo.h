@@ -21,6 +21,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -74,6 +75,7 @@ struct TCHANNEL
     bool LimitEnabled = false;
     bool Selected = false;
     bool Adaptive = false;
+    bool UnitFaultShown = false; // Unit failed as a label pattern and was reported since it was set
 };
 
 // The channel store: always NoOfChan+1 entries.
@@ -181,6 +183,9 @@ public:
     // Stored without comparison; redraws every time.
     QFont Font() const { return FFont; }
     void SetFont(const QFont &Value);
+    // Colour of every label text; black by default. Compares; redraws on a change.
+    TColor FontColor() const { return FFontColor; }
+    void SetFontColor(TColor Value);
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
     TColor BorderColor() const { return FBorderColor; }
@@ -218,7 +223,8 @@ public:
     void SetEndTime(Extended Value);
     // Keeps the end and moves the start to end - Value. No sign check.
     void SetDuration(Extended Value);
-    // SetDuration with a time of day ("01:30:00" is 0.0625); raises EConvertError.
+    // SetDuration with a time of day ("01:30:00" is 0.0625), read as a time before it is tried as
+    // a date and time; raises EConvertError.
     void SetDurationStr(const QString &Value);
     Extended Duration() const { return FDuration; }
     Extended StartTime() const { return FStartTime; }
@@ -226,8 +232,13 @@ public:
     Extended TimeSpan() const { return FTimeSpan; }
 
     // ---- refresh ----
-    // Renders now and schedules a paint, unless a drag or a render is in progress.
+    // Renders now and schedules a paint, unless a drag or a render is in progress. Between
+    // BeginUpdate and EndUpdate it only notes that a render is due.
     void Redraw();
+    // Many changes at once render once: Redraw calls between these (nested pairs count as one)
+    // are gathered into one Redraw at the last EndUpdate.
+    void BeginUpdate();
+    void EndUpdate();
     // The off-screen image. On a screen whose device pixel ratio is above 1 it holds that many
     // device pixels per logical pixel (its devicePixelRatio()); layout and mouse stay logical.
     const QImage &Bitmap() const { return FBitmap; }
@@ -308,6 +319,8 @@ public:
     void SetOffScaleMarks(bool Value);
 
 protected:
+    // Qt's events run under the handler guard: an error reaches the error box and the chart goes
+    // on.
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -322,7 +335,8 @@ protected:
     // Renders the chart into the bitmap, sized W x H (each only when above 0).
     void RenderTrend(int W, int H);
     // Draws the chart on Canvas, whose width stands for the bitmap's (RenderTrend's drawing).
-    // A bad unit pattern raises the formatter's EConvertError out of here.
+    // A unit that is no valid label pattern gives plain number labels; the formatter's
+    // EConvertError leaves here, after the whole picture is drawn, once per SetChanUnit.
     void RenderTo(TCanvas &Canvas);
     void SetRenderWidth(int W);
     void SetRenderHeight(int H);
@@ -336,6 +350,8 @@ protected:
     bool FRendering = false;
     bool FDragging = false;
     int FInvalidateCount = 0; // schedules of a paint since construction
+    int FUpdateDepth = 0;     // BeginUpdate calls not yet ended
+    bool FRedrawDue = false;  // a Redraw was held back by BeginUpdate
 
 private:
     bool ValidChan(int Chan) const;
@@ -345,10 +361,14 @@ private:
     template<typename T> T GetChanField(int Chan, T TCHANNEL::*Field) const;
     template<typename T> void SetComparedField(T &Field, const T &Value);
     void SetMargin(int &Field, int Value);
+    void SetChannelDefaults(int FromChan);
     void CheckBuffersFit(std::int64_t channels, std::int64_t slotCount) const;
     template<typename Better> Single ChanExtreme(int Chan, Better better) const;
     template<typename Beyond> bool ChanBeyondLimit(int Chan, int FromIdx, Beyond beyond) const;
 
+    // Runs a mouse handler for Qt's event loop: an error ends the drag and reaches the error box.
+    void GuardedMouse(const std::function<void()> &Handler);
+    void EndDrag();
     // Feedback of the current drag between P1 and P2 on the shown image, and its effect.
     void DrawDragFeedback(TPoint P1, TPoint P2, TPenMode PenMode);
     void DrawOnScreen(const std::function<void(TCanvas &)> &Draw);
@@ -425,7 +445,7 @@ private:
     int CalendarLabelWidth(TCanvas &Canvas, TCalendarUnit Unit) const;
     void DrawCalendarLabel(TCanvas &Canvas, const QString &Text, int X, std::int64_t &LabelRight);
     void DrawValueGrid(TCanvas &Canvas);
-    QString ValueLabel(Extended V) const;
+    QString ValueLabel(Extended V);
     void DrawChannel(TCanvas &Canvas, int Chan, double PixelTime);
     void DrawLimitLines(TCanvas &Canvas, int Chan, int FromIdx);
     void AppendEntryPoint(const SampleBuffer &Samples, int I);
@@ -449,6 +469,7 @@ private:
     int FMarginRight = 0;
     TGridMode FGridMode = gmNone;
     QFont FFont;
+    TColor FFontColor = clBlack;
     TColor FColor = 0;
     TColor FBorderColor = 0;
     TColor FGridColor = 0;
@@ -477,13 +498,15 @@ private:
     Extended FAxisMin = 0;
     Extended FAxisMax = 0;
     Extended FPixelsPerValue = 0;
-    bool FTimeAxisValid = false; // FTimePerPixel was set by this render and maps times
-    TCurveScale FCurveScale;     // the channel being drawn
-    QString FUnitText;           // value-label pattern: the Unit of channel SelChan
-    std::vector<TPoint> FPoints; // the curve being drawn; keeps its storage between renders
-    TTextCache FTextCache;       // label sizes and pictures from earlier renders
-    QImage FSpareBitmap;         // takes a render while the shown image shares FBitmap's pixels
-    QSize FPictureSize;          // valid while a picture is rendered aside
+    bool FTimeAxisValid = false;     // FTimePerPixel was set by this render and maps times
+    TCurveScale FCurveScale;         // the channel being drawn
+    QString FUnitText;               // value-label pattern: the Unit of channel SelChan
+    bool FUnitUsable = false;        // FUnitText formats; false after it failed in this render
+    std::exception_ptr FRenderFault; // the unit pattern's error, raised once the render is done
+    std::vector<TPoint> FPoints;     // the curve being drawn; keeps its storage between renders
+    TTextCache FTextCache;           // label sizes and pictures from earlier renders
+    QImage FSpareBitmap;             // takes a render while the shown image shares FBitmap's pixels
+    QSize FPictureSize;              // valid while a picture is rendered aside
 
     QImage FScreen;            // what the control shows
     bool FPaintPending = true; // Invalidate was called: the next paint runs Paint

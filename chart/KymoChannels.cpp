@@ -124,6 +124,19 @@ void TKymo::ClearChanData(int Chan)
 
 void TKymo::InitChannels(int FromChan)
 {
+    // Every default goes through its setter; the picture is rendered once, at the end.
+    BeginUpdate();
+    try {
+        SetChannelDefaults(FromChan);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TKymo::SetChannelDefaults(int FromChan)
+{
     for (int c = std::max(FromChan, 0); c <= FNoOfChan; ++c) {
         ClearChanData(c);
         SetChanName(c, QStringLiteral("Chan_%1").arg(c));
@@ -248,6 +261,7 @@ void TKymo::SetChanUnit(int Chan, const QString &Value)
     if (!c)
         return;
     c->Unit = Value;
+    c->UnitFaultShown = false;
     Redraw();
 }
 
@@ -357,9 +371,15 @@ template<typename Beyond> bool TKymo::ChanBeyondLimit(int Chan, int FromIdx, Bey
     const TCHANNEL *c = Channel(Chan);
     if (!c)
         return false;
+    // In time order the first sample after the window ends the scan; times that step back may
+    // bring samples into the window after it, so then every later sample is looked at.
+    const bool ordered = c->Samples.TimesNonDecreasing();
     for (int k = std::max(FromIdx, 0); k <= c->Samples.LastIdx(); ++k) {
-        if (c->Samples.TimeAt(k) > FEndTime)
-            return false;
+        if (c->Samples.TimeAt(k) > FEndTime) {
+            if (ordered)
+                return false;
+            continue;
+        }
         if (beyond(*c, c->Samples.ValueAt(k)))
             return true;
     }

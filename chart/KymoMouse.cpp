@@ -3,6 +3,7 @@
 #include "chart/Kymo.h"
 
 #include "chart/SortedSearch.h"
+#include "platform/Application.h"
 
 #include <QMouseEvent>
 
@@ -37,28 +38,55 @@ std::optional<TMouseButton> ButtonOf(Qt::MouseButton button)
     }
 }
 
+// The control's width less both margins, in 64 bits (margins are stored unchecked).
+std::int64_t PlotWidthOf(const TKymo &Chart)
+{
+    return static_cast<std::int64_t>(Chart.width()) - Chart.MarginLeft() - Chart.MarginRight();
+}
+
 } // namespace
 
 // ---- Qt's events ----
 
 void TKymo::mousePressEvent(QMouseEvent *event)
 {
+    const QPoint p = event->position().toPoint();
     if (const std::optional<TMouseButton> button = ButtonOf(event->button()))
-        ChartMouseDown(*button, ShiftOf(event), event->position().toPoint().x(),
-                       event->position().toPoint().y());
+        GuardedMouse([&] { ChartMouseDown(*button, ShiftOf(event), p.x(), p.y()); });
 }
 
 void TKymo::mouseMoveEvent(QMouseEvent *event)
 {
-    ChartMouseMove(ShiftOf(event), event->position().toPoint().x(),
-                   event->position().toPoint().y());
+    const QPoint p = event->position().toPoint();
+    GuardedMouse([&] { ChartMouseMove(ShiftOf(event), p.x(), p.y()); });
 }
 
 void TKymo::mouseReleaseEvent(QMouseEvent *event)
 {
+    const QPoint p = event->position().toPoint();
     if (const std::optional<TMouseButton> button = ButtonOf(event->button()))
-        ChartMouseUp(*button, ShiftOf(event), event->position().toPoint().x(),
-                     event->position().toPoint().y());
+        GuardedMouse([&] { ChartMouseUp(*button, ShiftOf(event), p.x(), p.y()); });
+}
+
+void TKymo::GuardedMouse(const std::function<void()> &Handler)
+{
+    Guarded([&] {
+        try {
+            Handler();
+        } catch (...) {
+            // A drag that failed half-way would otherwise keep the chart from ever redrawing.
+            EndDrag();
+            throw;
+        }
+    });
+}
+
+void TKymo::EndDrag()
+{
+    FDragging = false;
+    FMouseMode = mmNone;
+    setCursor(FSavedCursor);
+    Invalidate();
 }
 
 // ---- the three handlers ----
@@ -195,13 +223,15 @@ void TKymo::DrawZoomBand(TPoint P1, TPoint P2, TPenMode PenMode)
     });
     if (PenMode == pmNotXor)
         return;
-    const int lo = std::min(P1.X, P2.X);
-    const int hi = std::max(P1.X, P2.X);
-    const int w = width() - FMarginLeft - FMarginRight;
+    const std::int64_t lo = std::min(P1.X, P2.X);
+    const std::int64_t hi = std::max(P1.X, P2.X);
+    const std::int64_t w = PlotWidthOf(*this);
     if (w <= 0)
         return; // no plot area to zoom into: a division by it would leave the window NaN
-    SetDuration(static_cast<Extended>(hi - lo) / w * FDuration);
-    SetStartTime((lo - FMarginLeft) * static_cast<Extended>(FSavedDuration / w) + FSavedStart);
+    SetDuration(static_cast<Extended>(hi - lo) / static_cast<Extended>(w) * FDuration);
+    SetStartTime(static_cast<Extended>(lo - FMarginLeft)
+                     * static_cast<Extended>(FSavedDuration / static_cast<double>(w))
+                 + FSavedStart);
     if (OnChangedTimeScale)
         OnChangedTimeScale(this);
     Redraw();
@@ -212,7 +242,7 @@ void TKymo::ApplyScaleDrag(TPoint P1, TPoint P2)
     const int sel = GetSelectedChan();
     const auto k
         = static_cast<Single>((static_cast<Extended>(FSavedScaleMax) - FSavedScaleMin) / height());
-    const Extended shift = static_cast<Extended>(P2.Y - P1.Y) * k;
+    const Extended shift = static_cast<Extended>(static_cast<std::int64_t>(P2.Y) - P1.Y) * k;
     SetChanScaleMax(sel, static_cast<Single>(shift + FSavedScaleMax));
     SetChanScaleMin(sel, static_cast<Single>(shift + FSavedScaleMin));
     if (OnChangedChanScale)
@@ -222,7 +252,9 @@ void TKymo::ApplyScaleDrag(TPoint P1, TPoint P2)
 
 void TKymo::ApplyPanDrag(TPoint P1, TPoint P2)
 {
-    SetEndTime(FSavedEnd - static_cast<Extended>(P2.X - P1.X) / width() * FDuration);
+    SetEndTime(FSavedEnd
+               - static_cast<Extended>(static_cast<std::int64_t>(P2.X) - P1.X) / width()
+                   * FDuration);
     if (OnChangedTimeScale)
         OnChangedTimeScale(this);
     Invalidate();

@@ -6,16 +6,19 @@
 #include "chart/SortedSearch.h"
 #include "platform/Color.h"
 #include "platform/DateTime.h"
+#include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/ImageCanvas.h"
 #include "platform/Numeric.h"
 #include "platform/Regional.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -74,12 +77,29 @@ TPoint PointOnLine(TPoint Anchor, TPoint Other, int X)
     return {X, Px(Anchor.Y + Trunc(slope * (static_cast<std::int64_t>(X) - Anchor.X)))};
 }
 
+// Margins, windows and scales are stored unchecked, so a plot may reach billions of pixels past
+// the image. A grid pass jumps over the lines that lie Distance pixels before the part that can
+// show, Spacing pixels apart, and stops after it: it costs no more than the image can show.
+std::int64_t LinesToSkip(std::int64_t Distance, Extended Spacing)
+{
+    if (Distance <= 0 || !(Spacing > 0))
+        return 0;
+    return std::clamp<std::int64_t>(Trunc(static_cast<Extended>(Distance) / Spacing), 0,
+                                    std::int64_t {1} << 40);
+}
+
 } // namespace
 
 // ---- painting ----
 
 void TKymo::Paint()
 {
+    // The paint counts as done and shows what was drawn even when the render raises, so that a
+    // fault is reported by one paint, not by every later one.
+    const auto shown = qScopeGuard([this] {
+        FScreen = FBitmap; // shares the pixels until feedback is drawn on it
+        FPaintPending = false;
+    });
     if (height() != FRenderHeight || FRenderWidth != width() || FDragging || FSizeChanged
         || BitmapRatioStale()) {
         SetRenderHeight(height());
@@ -88,8 +108,6 @@ void TKymo::Paint()
         if (!FRendering)
             RenderTrend(FRenderWidth, FRenderHeight);
     }
-    FScreen = FBitmap; // shares the pixels until feedback is drawn on it
-    FPaintPending = false;
 }
 
 void TKymo::RenderTrend(int W, int H)
@@ -113,6 +131,7 @@ void TKymo::RenderTrend(int W, int H)
             FSpareBitmap = QImage(FBitmap.size(), QImage::Format_RGB32);
         std::swap(FBitmap, FSpareBitmap);
     }
+    FTextCache.NextRender();
     TImageCanvas canvas(FBitmap, &FTextCache);
     RenderTo(canvas);
 }
@@ -127,14 +146,17 @@ void TKymo::RenderTo(TCanvas &Canvas)
         return;
     const double pixelTime = static_cast<double>((FEndTime - FStartTime) / pw);
     FUnitText = GetChanUnit(FSelChan);
+    FUnitUsable = !FUnitText.isEmpty();
+    FRenderFault = nullptr;
     DrawFrameAndGrid(Canvas);
     ClearUpperVectorState();
     // Curves need a time per pixel: none over an empty window or a plot without height.
-    if (!FTimeAxisValid || !(pixelTime > 0) || !std::isfinite(pixelTime))
-        return;
-    for (int j = 0; j < static_cast<int>(FChannels.Chan.size()); ++j)
-        if (GetChanEnabled(j))
-            DrawChannel(Canvas, j, pixelTime);
+    if (FTimeAxisValid && pixelTime > 0 && std::isfinite(pixelTime))
+        for (int j = 0; j < static_cast<int>(FChannels.Chan.size()); ++j)
+            if (GetChanEnabled(j))
+                DrawChannel(Canvas, j, pixelTime);
+    if (FRenderFault)
+        std::rethrow_exception(std::exchange(FRenderFault, nullptr));
 }
 
 // ---- frame and grids ----
@@ -143,6 +165,7 @@ void TKymo::DrawFrameAndGrid(TCanvas &Canvas)
 {
     const std::int64_t w = ChartWidth(), h = ChartHeight();
     Canvas.SetFont(FFont);
+    Canvas.SetFontColor(FFontColor);
     Canvas.SetPenStyle(psSolid);
     Canvas.SetBrushStyle(bsClear);
     Canvas.SetBrushColor(FBorderColor);
@@ -166,12 +189,16 @@ void TKymo::DrawTimeGrid(TCanvas &Canvas)
     FTimePerPixel = FTimeSpan / FPlotWidth;
     FTimeAxisValid = FTimePerPixel > 0 && std::isfinite(FTimePerPixel);
     const QString widest = DateToStr(static_cast<TDateTime>(FStartTime)) + QStringLiteral("00");
-    const TTimeGrid g = CalcTimeGrid(FStartTime, FTimePerPixel, FX_DistBetweenLines,
-                                     Canvas.TextExtent(widest).cx);
+    const int widestCx = Canvas.TextExtent(widest).cx;
+    const TTimeGrid g = CalcTimeGrid(FStartTime, FTimePerPixel, FX_DistBetweenLines, widestCx);
     if (!g.Valid) {
         DrawCalendarGrid(Canvas);
         return;
     }
+    // Only lines near the image can show (a label centred on one just outside it still does).
+    const std::int64_t slack = 2 * static_cast<std::int64_t>(widestCx) + 8;
+    const std::int64_t firstShown = -slack;
+    const std::int64_t lastShown = Canvas.Width() + slack;
     const std::int64_t bottom = static_cast<std::int64_t>(ChartHeight()) - FMarginBottom;
     const bool crossing = FGridMode == gmVer || FGridMode == gmBoth;
     bool dateDrawn = false;
@@ -179,6 +206,15 @@ void TKymo::DrawTimeGrid(TCanvas &Canvas)
     std::int64_t major = g.MajorCounter, label = g.LabelCounter;
     for (Extended t = g.FirstGridTime; t < FEndTime; ++major, ++label) {
         const int x = TimeToX(t);
+        if (x > lastShown)
+            break;
+        const std::int64_t skip = LinesToSkip(firstShown - x, g.Step / FTimePerPixel);
+        if (const Extended ahead = t + static_cast<Extended>(skip) * g.Step; ahead > t) {
+            t = ahead;
+            major += skip - 1;
+            label += skip - 1;
+            continue;
+        }
         const bool isLabel = label % g.LabelInterval == 0;
         const bool isMajor = major % g.LabelEvery == 0;
         if (FX_LinesBetweenLabels || isLabel) {
@@ -310,9 +346,22 @@ void TKymo::DrawValueGrid(TCanvas &Canvas)
     const int right = Px(FGridMode == gmHor || FGridMode == gmBoth
                              ? static_cast<std::int64_t>(ChartWidth()) - FMarginRight
                              : FMarginLeft);
+    // Only lines near the image can show; a label reaches half its height beyond its line.
+    const std::int64_t slack = Canvas.TextExtent(QStringLiteral("0")).cy + 8;
+    const std::int64_t firstShown = -slack;
+    const std::int64_t lastShown = Canvas.Height() + slack;
     std::int64_t counter = g.Counter;
     for (Extended v = g.FirstLine; v < FAxisMax; ++counter) {
         const int y = ValueToY(v);
+        // Values grow upward: lines below the image are skipped, the pass ends above it.
+        if (y < firstShown)
+            break;
+        const std::int64_t skip = LinesToSkip(y - lastShown, g.LineStep * FPixelsPerValue);
+        if (const Extended ahead = v + static_cast<Extended>(skip) * g.LineStep; ahead > v) {
+            v = ahead;
+            counter += skip - 1;
+            continue;
+        }
         const bool isLabel = counter % g.Sub == 0;
         if (FY_LinesBetweenLabels || isLabel) {
             if (isLabel) {
@@ -333,9 +382,22 @@ void TKymo::DrawValueGrid(TCanvas &Canvas)
     }
 }
 
-QString TKymo::ValueLabel(Extended V) const
+QString TKymo::ValueLabel(Extended V)
 {
-    return FUnitText.isEmpty() ? FloatToStrDenoised(V) : Format(FUnitText, V);
+    if (FUnitUsable) {
+        try {
+            return Format(FUnitText, V);
+        } catch (const EConvertError &) {
+            // The labels go on as plain numbers; the error is reported once per SetChanUnit.
+            FUnitUsable = false;
+            TCHANNEL *c = Channel(FSelChan);
+            if (c && !c->UnitFaultShown) {
+                c->UnitFaultShown = true;
+                FRenderFault = std::current_exception();
+            }
+        }
+    }
+    return FloatToStrDenoised(V);
 }
 
 // ---- curves ----
@@ -386,9 +448,9 @@ void TKymo::DrawChannel(TCanvas &Canvas, int Chan, double PixelTime)
         DrawOffScaleMarks(Canvas, Chan);
 }
 
-// Hands the samples from From up to the window end to Thin; answers the index after them.
-// Times known to be in order are searched and handed over in contiguous runs; otherwise each
-// sample is looked at in turn, which gives the same points for ordered times.
+// Hands the samples from From up to the window end to Thin; answers the index after the last one
+// handed over. Times known to be in order are searched and handed over in contiguous runs;
+// otherwise each sample is looked at in turn, which gives the same points for ordered times.
 template<typename Thinning>
 int TKymo::FeedCurve(const SampleBuffer &Samples, int From, Thinning &Thin) const
 {
@@ -402,10 +464,17 @@ int TKymo::FeedCurve(const SampleBuffer &Samples, int From, Thinning &Thin) cons
         });
         return static_cast<int>(end);
     }
-    int i = From;
-    for (; i <= last && Samples.TimeAt(i) <= FEndTime; ++i)
-        Thin.Add(Samples.TimeAt(i), Samples.ValueAt(i));
-    return i;
+    // Times that step back (a clock set back an hour) may bring samples into the window after
+    // others beyond it: every sample in the window is drawn, those outside are passed over.
+    int next = From;
+    for (int i = From; i <= last; ++i) {
+        const TDateTime t = Samples.TimeAt(i);
+        if (!(t >= FStartTime && t <= FEndTime))
+            continue;
+        Thin.Add(t, Samples.ValueAt(i));
+        next = i + 1;
+    }
+    return next;
 }
 
 void TKymo::DrawLimitLines(TCanvas &Canvas, int Chan, int FromIdx)

@@ -32,10 +32,11 @@ public:
     // Every appended point is also noted in Marks from now on (nullptr: none).
     void NoteOffScale(OffScaleColumns *Marks) { FMarks = Marks; }
 
-    // One sample, in curve order; times in any order.
+    // One sample, in curve order; times in any order. A time a pixel or more before the last
+    // appended one (a clock set back) is appended too, so that the curve draws it again.
     void Add(TDateTime T, Single V)
     {
-        if (T >= FLimit)
+        if (T >= FLimit || T <= FLimit - 2 * FPixelTime)
             Append(T, V);
     }
 

@@ -189,10 +189,12 @@ int TForm1::ReadHeader(TLineReader &reader, std::int64_t lines)
     Kymo1->SetNoOfChan(fields - 1);
     StatusBar1->SetPanelText(2, QStringLiteral("No of fields :") + Number(Kymo1->NoOfChan()));
     const QStringList names = TRecordParser::ChannelNames(header);
+    Kymo1->BeginUpdate(); // one render for all channels, not one per setting
     for (int i = 0; i < fields; ++i) {
         Kymo1->SetChanName(i, names[i]);
         Kymo1->SetChanEnabled(i, false);
     }
+    Kymo1->EndUpdate();
     return fields;
 }
 
@@ -239,6 +241,7 @@ void TForm1::FinishImport(int fields, std::int64_t records, std::int64_t lines)
 // 0, keeps the 0 … 0 that the products of 0 give.
 void TForm1::SetScalesFromData(int fields)
 {
+    Kymo1->BeginUpdate(); // one render for all channels, not one per setting
     for (int i = 0; i < fields; ++i) {
         const Single max = Kymo1->GetChanMaxValue(i);
         const Single min = Kymo1->GetChanMinValue(i);
@@ -247,6 +250,7 @@ void TForm1::SetScalesFromData(int fields)
         Kymo1->SetChanScaleMax(i, scale.Max);
         Kymo1->SetChanScaleMin(i, scale.Min);
     }
+    Kymo1->EndUpdate();
 }
 
 // Moves the progress bar to the bytes read so far and, when enough time has passed, lets the

@@ -286,7 +286,8 @@ void TForm_Demo2::FormCreate(QObject *)
     RSGen1->SetRSGenEnabled(true);
     for (int i = 0; i <= Kymo1->NoOfChan(); ++i)
         Kymo1->SetChanEnabled(i, true);
-    Kymo1->SetDuration(StrToDateTime(QStringLiteral("00:05:00")));
+    // Five minutes as a number: a text would be read with the regional time separator.
+    Kymo1->SetDuration(TryEncodeTime(0, 5, 0, 0).value());
     gbChanConf->SetTag(gbChanConf->width());
     gbRsgSetup->SetTag(gbRsgSetup->width());
     SetupChannels1->SetChecked(true);

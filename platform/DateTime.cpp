@@ -211,7 +211,13 @@ std::optional<TDateTime> TryStrToDateTime(const QString &Text)
         // Before the epoch the time of day counts away from it, as the day number does.
         return *date < 0 ? *date - *time : *date + *time;
     }
-    in.Rewind(0);
+    return TryStrToTime(text);
+}
+
+std::optional<TDateTime> TryStrToTime(const QString &Text)
+{
+    const QString text = Text.trimmed();
+    Scanner in(text);
     const std::optional<TDateTime> time = ScanTime(in);
     in.SkipBlanks();
     if (!time || !in.AtEnd())
@@ -238,7 +244,9 @@ struct DateTimeFields
 DateTimeFields Decode(TDateTime value)
 {
     DateTimeFields f;
-    if (!std::isfinite(value))
+    // Beyond 2^62 days a double holds no time of day, and the day number would overflow the
+    // 64-bit arithmetic below: no date, midnight.
+    if (!(std::fabs(value) < 0x1p62))
         return f;
     // The day number counts toward zero; the time of day is the distance from it either way.
     std::int64_t day = Trunc(value);

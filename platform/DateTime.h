@@ -22,6 +22,9 @@ std::optional<TDateTime> TryEncodeTime(int Hour, int Min, int Sec, int MSec);
 // "01:30:00" gives 0.0625. Nothing when the text is not one of these.
 std::optional<TDateTime> TryStrToDateTime(const QString &Text);
 
+// A time of day alone (as TryStrToDateTime reads one); nothing for any other text.
+std::optional<TDateTime> TryStrToTime(const QString &Text);
+
 // As TryStrToDateTime; raises EConvertError "'<text>' is not a valid date and time" on failure.
 TDateTime StrToDateTime(const QString &Text);
 

@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
+#include <list>
+
 class TTextCache
 {
 public:
@@ -22,14 +25,32 @@ public:
         TColor Paper = 0;
     };
 
-    // The cell of Text in the font FontKey names (QFont::key()); a fresh one when missing. The
-    // reference stays valid until the next call.
+    // The cell of Text in the font FontKey names (QFont::key()); a fresh one when missing, which
+    // pushes out the cell used least recently once Capacity cells are kept. The reference stays
+    // valid until the next call.
     TCell &Cell(const QString &FontKey, const QString &Text);
 
     int Size() const { return static_cast<int>(FCells.size()); }
 
-private:
-    // Past this many cells the cache starts again: labels come and go as the window moves.
+    // Starts the next render: cells no render has used for MaxIdleRenders renders are let go.
+    void NextRender();
+
+    // Time labels come and go as the window moves: enough for every label of many renders, and
+    // a fixed bound on the memory a long-running chart keeps.
     static constexpr int Capacity = 2048;
-    QHash<QString, TCell> FCells;
+    // A label gone from the picture this long (half a minute of renders at two a second, far
+    // more when rendering only follows the user) is unlikely to come back.
+    static constexpr int MaxIdleRenders = 64;
+
+private:
+    struct TEntry
+    {
+        QString Key;
+        TCell Cell;
+        std::int64_t LastRender = 0;
+    };
+    std::int64_t FRender = 0;
+    // Most recently used first; the index finds an entry by its key.
+    std::list<TEntry> FCells;
+    QHash<QString, std::list<TEntry>::iterator> FIndex;
 };

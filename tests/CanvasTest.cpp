@@ -310,6 +310,44 @@ TEST(ImageCanvas, CachedTextIsTheSameAsDrawnText)
     EXPECT_EQ(again, direct);
 }
 
+// The label cache keeps a bounded number of cells and lets the least recently used go first, so
+// the labels of a chart that moves on for days cost no more memory than those of an hour.
+TEST(TextCache, KeepsTheMostRecentlyUsedCellsUpToItsCapacity)
+{
+    TTextCache cache;
+    const QString font = QStringLiteral("font");
+    const auto label = [](int n) { return QStringLiteral("%1:00").arg(n); };
+    cache.Cell(font, QStringLiteral("kept")).Measured = true;
+    for (int n = 0; n < 3 * TTextCache::Capacity; ++n) {
+        cache.Cell(font, label(n)).Measured = true;
+        if (n % 100 == 0) {
+            EXPECT_TRUE(cache.Cell(font, QStringLiteral("kept")).Measured) << n; // used again
+        }
+    }
+    EXPECT_EQ(cache.Size(), TTextCache::Capacity);
+    EXPECT_TRUE(cache.Cell(font, label(3 * TTextCache::Capacity - 1)).Measured);
+    EXPECT_FALSE(cache.Cell(font, label(0)).Measured); // the oldest went
+    EXPECT_EQ(cache.Size(), TTextCache::Capacity);
+    EXPECT_FALSE(cache.Cell(QStringLiteral("other font"), QStringLiteral("kept")).Measured);
+}
+
+// Cells that no render has used for a while go, whatever the count: memory follows the labels
+// that are shown, not every label ever shown.
+TEST(TextCache, LetsCellsGoThatNoRecentRenderUsed)
+{
+    TTextCache cache;
+    const QString font = QStringLiteral("font");
+    cache.Cell(font, QStringLiteral("once")).Measured = true;
+    for (int render = 0; render < 10 * TTextCache::MaxIdleRenders; ++render) {
+        cache.NextRender();
+        cache.Cell(font, QStringLiteral("every render")).Measured = true;
+        cache.Cell(font, QStringLiteral("label %1").arg(render)).Measured = true;
+    }
+    EXPECT_LE(cache.Size(), TTextCache::MaxIdleRenders + 2);
+    EXPECT_TRUE(cache.Cell(font, QStringLiteral("every render")).Measured);
+    EXPECT_FALSE(cache.Cell(font, QStringLiteral("once")).Measured);
+}
+
 // The pixels of a line: step i of n = max(|dx|, |dy|) (the end left out) lies i along the longer
 // axis and floor((2 i d + n) / 2n) along the shorter one, d being its distance: the pixel nearest
 // the ideal line, ties away from the start. A 3-pixel pen adds the pixels either side across the

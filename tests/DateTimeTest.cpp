@@ -149,8 +149,20 @@ TEST(DateTimeText, ShortDateAndDateTimeText)
     EXPECT_EQ(TimeToStr(-1.25), QStringLiteral("06:00:00"));
     // Out of the calendar's range: no crash, no garbage.
     const double inf = std::numeric_limits<double>::infinity();
-    for (double v : {1e300, -1e300, inf, std::nan("")})
+    for (double v : {1e300, -1e300, inf, std::nan(""), 0x1p63, -0x1p63, 0x1p62, 0x1p62 - 1024})
         EXPECT_FALSE(DateTimeToStr(v).isEmpty());
+    EXPECT_EQ(TimeToStr(0x1p63), QStringLiteral("00:00:00"));
+}
+
+TEST(DateTime, TimeAloneIsReadFirstWhereBothSeparatorsAreTheSame)
+{
+    TRegionalSettings s = DayFirstComma();
+    s.TimeSeparator = u'.';
+    const ScopedRegional regional(s);
+    EXPECT_EQ(TryStrToTime(QStringLiteral(" 01.12.00 ")), 72.0 / 1440);
+    EXPECT_EQ(TryStrToDateTime(QStringLiteral("01.12.00")), TryEncodeDate(2000, 12, 1));
+    EXPECT_EQ(TryStrToTime(QStringLiteral("1.12.2000")), std::nullopt);
+    EXPECT_EQ(TryStrToTime(QStringLiteral("01.12.00 x")), std::nullopt);
 }
 
 TEST(DateTimeText, MonthAndYearInTheRegionalLanguage)

@@ -1,5 +1,7 @@
+#include "ErrorBoxRecorder.h"
 #include "KymoProbe.h"
 #include "QtPrinters.h"
+#include "platform/Exception.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -264,6 +267,76 @@ TEST(KymoMouse, RealMouseEventsDriveTheHandlers)
     EXPECT_LT(f.k.EndTime(), end); // panned toward earlier times
     EXPECT_GE(f.timeScale, 1);
     EXPECT_FALSE(f.k.FDragging);
+}
+
+// An error inside a handler that Qt's event loop entered reaches the error box once; the drag
+// ends and the chart goes on drawing and taking the mouse.
+TEST(KymoMouse, ErrorsInQtsEventsReachTheErrorBoxOnce)
+{
+    ErrorBoxRecorder box;
+    Fixture f;
+    f.k.show();
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+    } rows[] = {
+        {"press", [&] { QTest::mousePress(&f.k, Qt::LeftButton, {}, QPoint(200, 100)); }},
+        {"move",
+         [&] {
+             f.k.OnChangedMarker = {};
+             QTest::mousePress(&f.k, Qt::LeftButton, {}, QPoint(200, 100));
+             f.k.OnChangedMarker = [](TKymo *, TDateTime, const std::vector<Single> &) {
+                 throw EConvertError(QStringLiteral("readout failed"));
+             };
+             QTest::mouseMove(&f.k, QPoint(230, 100));
+         }},
+        {"release",
+         [&] {
+             f.k.OnChangedTimeScale = {};
+             QTest::mousePress(&f.k, Qt::RightButton, Qt::ShiftModifier, QPoint(200, 100));
+             QTest::mouseMove(&f.k, QPoint(250, 100));
+             f.k.OnChangedTimeScale
+                 = [](TKymo *) { throw EConvertError(QStringLiteral("readout failed")); };
+             QTest::mouseRelease(&f.k, Qt::RightButton, Qt::ShiftModifier, QPoint(250, 100));
+         }},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        box.shown.clear();
+        f.k.OnChangedMarker = [](TKymo *, TDateTime, const std::vector<Single> &) {
+            throw EConvertError(QStringLiteral("readout failed"));
+        };
+        r.act();
+        EXPECT_EQ(box.Texts(), QStringList {QStringLiteral("readout failed.")});
+        EXPECT_FALSE(f.k.FDragging);
+        EXPECT_EQ(f.k.cursor().shape(), Qt::ArrowCursor);
+        f.k.OnChangedMarker = {};
+        f.k.OnChangedTimeScale = {};
+        const int renders = f.k.RenderCount();
+        QTest::mouseClick(&f.k, Qt::LeftButton, {}, QPoint(300, 100));
+        EXPECT_GT(f.k.RenderCount(), renders); // the next click ends in a render again
+        EXPECT_EQ(box.shown.size(), 1u);
+    }
+}
+
+// A unit that does not format is reported by the setter's caller; paints and resizes afterwards
+// neither raise nor show the box again.
+TEST(KymoMouse, PaintsAfterABadUnitPatternDrawQuietly)
+{
+    ErrorBoxRecorder box;
+    KymoProbe k;
+    k.show();
+    Guarded([&] { k.SetChanUnit(1, QStringLiteral("%")); });
+    EXPECT_EQ(box.shown.size(), 1u);
+    for (QSize size : {QSize(640, 480), QSize(300, 200), QSize(1, 1), QSize(600, 500)}) {
+        k.resize(size);
+        const QImage shown = k.grab().toImage();
+        EXPECT_EQ(shown.size(), size);
+    }
+    QTest::mouseClick(&k, Qt::LeftButton, {}, QPoint(300, 100));
+    EXPECT_EQ(box.shown.size(), 1u);
+    EXPECT_FALSE(k.FDragging);
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -554,12 +556,91 @@ TEST_F(Render, ValueAxisFollowsTheSelectedChannel)
     EXPECT_EQ(labels.front(), QStringLiteral("200 m"));
 }
 
-TEST_F(Render, BadUnitPatternRaisesOutOfTheRender)
+// A unit that is no pattern for a number is reported once per SetChanUnit, after the whole
+// picture is drawn with plain number labels; later renders draw the same without raising.
+TEST_F(Render, BadUnitPatternIsReportedOncePerSetting)
 {
     EXPECT_THROW(k.SetChanUnit(1, QStringLiteral("%d")), EConvertError);
     EXPECT_FALSE(k.FRendering);
-    EXPECT_THROW(k.Redraw(), EConvertError);
+    EXPECT_NO_THROW(k.Redraw());
+    EXPECT_NO_THROW(k.Paint());
+    const std::vector<QString> numbers {"0", "20", "40", "60", "80", "100"};
+    EXPECT_EQ(ValueLabels(Draw()), numbers);
+    EXPECT_THROW(k.SetChanUnit(1, QStringLiteral("%s V")), EConvertError);
+    EXPECT_NO_THROW(k.Redraw());
+    // Another channel's bad unit is reported when its labels are first drawn.
+    k.SetChanUnit(2, QStringLiteral("%x"));
+    EXPECT_THROW(k.SetSelectedChan(2), EConvertError);
+    EXPECT_NO_THROW(k.SetSelectedChan(2));
     EXPECT_FALSE(k.FRendering);
+}
+
+TEST_F(Render, EveryLabelInTheFontColor)
+{
+    k.SetEndTime(WindowEnd);
+    k.SetFontColor(clYellow);
+    const std::vector<TCanvasCall> texts = Draw().Of(TCanvasCall::TextOut);
+    ASSERT_GT(texts.size(), 8u); // time labels, the date, value labels
+    for (const TCanvasCall &t : texts)
+        EXPECT_EQ(t.FontColor, clYellow) << t.Text.toStdString();
+}
+
+// Margins and windows are stored unchecked; a grid pass costs what the image can show, and the
+// lines it draws are the ones that reach the image.
+TEST_F(Render, GridPassesAreBoundedByTheImage)
+{
+    k.SetEndTime(WindowEnd);
+    const struct
+    {
+        const char *name;
+        int left, right, top, bottom;
+        bool linesShown; // beyond the int range of pixels no line position is exact
+    } rows[] = {
+        {"plot far left of the image", -2000000000, 10, 10, 40, true},
+        {"plot far right of the image", 50, -2000000000, 10, 40, true},
+        {"plot far above and below", 50, 10, -2000000000, -2000000000, true},
+        {"all margins at the extremes", INT_MIN, INT_MIN, INT_MIN, INT_MIN, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        k.SetMarginLeft(r.left);
+        k.SetMarginRight(r.right);
+        k.SetMarginTop(r.top);
+        k.SetMarginBottom(r.bottom);
+        const TRecordingCanvas c = Draw();
+        EXPECT_LT(c.Calls.size(), 2000u);
+        std::size_t shown = 0;
+        for (const TCanvasCall &call : c.Of(TCanvasCall::Line))
+            shown += call.Points[0].X >= 0 && call.Points[0].X < 600;
+        EXPECT_EQ(shown > 0, r.linesShown);
+    }
+}
+
+// A clock set back an hour (the end of daylight saving time): the samples of the repeated hour
+// are drawn after the ones they overlap, none is left out.
+TEST_F(Render, TimesThatStepBackAreAllDrawn)
+{
+    UseExactPlot();
+    k.SetChanEnabled(2, true);
+    // Pixels 0..299, then back to pixel 100 and on to 200: 500 samples, one per pixel of time.
+    for (int p = 0; p < 300; ++p)
+        k.AddValue(2, Px(p), 100);
+    for (int p = 100; p <= 300; ++p)
+        k.AddValue(2, Px(p), 300);
+    for (bool adaptive : {false, true}) {
+        SCOPED_TRACE(adaptive ? "adaptive" : "one point per pixel");
+        k.SetChanAdaptive(2, adaptive);
+        const std::vector<TCanvasCall> curves = Draw().Of(TCanvasCall::Polyline);
+        ASSERT_EQ(curves.size(), 1u);
+        const std::vector<TPoint> &pts = curves[0].Points;
+        const auto at = [&](Single v) {
+            return std::count_if(pts.begin(), pts.end(),
+                                 [&](TPoint p) { return p.Y == 460 - static_cast<int>(v); });
+        };
+        EXPECT_GE(at(100), 290);
+        EXPECT_GE(at(300), 190);
+        EXPECT_EQ(pts.back(), (TPoint {50 + 300, 160}));
+    }
 }
 
 TEST_F(Render, CurveEntersAndLeavesOnTheWindowEdges)

@@ -1,4 +1,5 @@
 #include "KymoProbe.h"
+#include "TestRegional.h"
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -266,6 +268,89 @@ TEST(Kymo, RenderFillsBorderPlotAndFrame)
     EXPECT_EQ(at(300, 10), 0x000000u);  // top frame line at MarginTop
     EXPECT_EQ(at(300, 459), 0x000000u); // bottom frame line at Height - MarginBottom - 1
     EXPECT_EQ(at(300, 460), 0xC0C0C0u);
+}
+
+TEST(Kymo, ConstructsUnderAnyTimeSeparator)
+{
+    const ScopedRegional regional(WithPointTimeSeparator());
+    std::unique_ptr<TKymo> k;
+    ASSERT_NO_THROW(k = std::make_unique<TKymo>());
+    EXPECT_EQ(k->Duration(), 0.0625L);
+    EXPECT_EQ(k->StartTime(), k->EndTime() - 0.0625L);
+}
+
+TEST(Kymo, DurationTextIsATimeOfDayFirst)
+{
+    const struct
+    {
+        const char *name;
+        TRegionalSettings regional;
+        const char *text;
+        Extended duration;
+    } rows[] = {
+        {"colon", TRegionalSettings {}, "01:30:00", 0.0625L},
+        {"point, hours and minutes", WithPointTimeSeparator(), "01.12.00", 72.0L / 1440},
+        {"point, no seconds", WithPointTimeSeparator(), "1.30", 0.0625L},
+        {"point, a date all the same", WithPointTimeSeparator(), "2.1.1900", 3.0L},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const ScopedRegional regional(r.regional);
+        TKymo k;
+        k.SetDurationStr(QString::fromLatin1(r.text));
+        EXPECT_EQ(k.Duration(), static_cast<Extended>(static_cast<TDateTime>(r.duration)));
+    }
+}
+
+TEST(Kymo, FontColorIsBlackAndRedrawsOnChange)
+{
+    TKymo k;
+    EXPECT_EQ(k.FontColor(), clBlack);
+    int renders = k.RenderCount();
+    k.SetFontColor(clWhite);
+    EXPECT_EQ(k.FontColor(), clWhite);
+    EXPECT_EQ(k.RenderCount(), renders + 1);
+    renders = k.RenderCount();
+    k.SetFontColor(clWhite);
+    EXPECT_EQ(k.RenderCount(), renders);
+}
+
+// Work that changes many settings renders once, at its end.
+TEST(Kymo, ManyChangesAtOnceRenderOnce)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(TKymo &)> change;
+        int renders;
+    } rows[] = {
+        {"adding 20000 channels",
+         [](TKymo &k) {
+             k.SetDataDeep(10); // small buffers: the renders are the point, not the memory
+             k.SetNoOfChan(20000);
+         },
+         1},
+        {"setters inside an update",
+         [](TKymo &k) {
+             k.BeginUpdate();
+             k.BeginUpdate();
+             for (int c = 0; c <= k.NoOfChan(); ++c)
+                 k.SetChanScaleMax(c, 50.0f + static_cast<Single>(c));
+             k.EndUpdate();
+             EXPECT_EQ(k.GetChanScaleMax(2), 52.0f); // stored at once, drawn at the end
+             k.EndUpdate();
+         },
+         1},
+        {"an update that changes nothing", [](TKymo &k) { k.BeginUpdate(), k.EndUpdate(); }, 0},
+        {"an unpaired end", [](TKymo &k) { k.EndUpdate(), k.SetColor(clBlue); }, 1},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        TKymo k;
+        const int before = k.RenderCount();
+        r.change(k);
+        EXPECT_EQ(k.RenderCount() - before, r.renders);
+    }
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 struct TCanvasCall
@@ -17,6 +20,7 @@ struct TCanvasCall
     std::vector<TPoint> Points; // Line: from, to; Polyline / Polygon: the points
     TRect Rect;                 // Rectangle, FillRect; Text: the text cell
     QString Text;
+    TColor FontColor = clBlack; // TextOut
 };
 
 class TRecordingCanvas final : public TCanvas
@@ -55,8 +59,13 @@ public:
     {
         const TSize e = TextExtent(Text);
         TCanvasCall &c = Record(TCanvasCall::TextOut);
-        c.Rect = {X, Y, X + e.cx, Y + e.cy};
+        // Coordinates may come saturated at the int range: the cell's far edge stays within it.
+        const auto end = [](int from, int size) {
+            return static_cast<int>(std::min<std::int64_t>(std::int64_t {from} + size, INT_MAX));
+        };
+        c.Rect = {X, Y, end(X, e.cx), end(Y, e.cy)};
         c.Text = Text;
+        c.FontColor = FontColor();
     }
     TSize TextExtent(const QString &Text) override
     {

@@ -10,3 +10,14 @@ inline TRegionalSettings WithDecimalSeparator(QChar separator)
     s.ThousandSeparator = separator == u',' ? u'.' : u',';
     return s;
 }
+
+// Settings whose time separator is "." like the date separator (Finnish, Danish, Indonesian, ...).
+inline TRegionalSettings WithPointTimeSeparator()
+{
+    TRegionalSettings s = WithDecimalSeparator(u',');
+    s.DateSeparator = u'.';
+    s.TimeSeparator = u'.';
+    s.ShortDateFormat = QStringLiteral("d.m.yyyy");
+    s.LongTimeFormat = QStringLiteral("h.nn.ss");
+    return s;
+}

@@ -357,4 +357,24 @@ TEST_F(ImportInProgress, WindowEventsAreHandledOnTheWay)
     EXPECT_TRUE(handled);
 }
 
+// A log with many channels renders the chart a few times, not once per channel setting.
+TEST_F(ViewerTest, ManyChannelsRenderTheChartAFewTimes)
+{
+    std::string bytes = "Time";
+    for (int c = 0; c < 2000; ++c)
+        bytes += ";C" + std::to_string(c);
+    for (const char *time : {"\n45000", "\n45001"}) {
+        bytes += time;
+        for (int c = 0; c < 2000; ++c)
+            bytes += ";" + std::to_string(c);
+    }
+    bytes += "\n";
+    const QTemporaryDir dir;
+    const int renders = form->Kymo1->RenderCount();
+    Import(WriteFile(dir, bytes));
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_GT(form->Kymo1->NoOfChan(), 1000);
+    EXPECT_LT(form->Kymo1->RenderCount() - renders, 20);
+}
+
 } // namespace
