@@ -12,6 +12,8 @@
 #include "chart/KymoAxes.h"
 #include "platform/Types.h"
 
+class SampleBuffer;
+
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +44,9 @@ public:
     // for each, but column ends are found by search and the values in between are folded without
     // looking at their times.
     void AddSorted(const TDateTime *T, const Single *V, std::int64_t N);
+    // Slots [From, To) of a buffer whose times never decrease, likewise; the values of a long
+    // column are folded from the buffer's block extremes, at a cost that hardly grows with them.
+    void AddSorted(const SampleBuffer &Samples, std::int64_t From, std::int64_t To);
 
     // Closes the open column, if it holds samples.
     void Finish();
