@@ -35,8 +35,11 @@ void ColumnReducer::AddSorted(const SampleBuffer &Samples, std::int64_t From, st
 {
     std::int64_t i = From;
     while (i < To) {
-        const std::int64_t closer
-            = GallopFirst(i, To, [&](std::int64_t k) { return !(Samples.TimeAt(k) < FLimit); });
+        // Columns of evenly spaced samples hold about as many as the last one: a search from
+        // there touches a few slots near the answer instead of a path through the whole column.
+        const std::int64_t closer = GallopFirstNear(
+            i, To, i + FLastStride, [&](std::int64_t k) { return !(Samples.TimeAt(k) < FLimit); });
+        FLastStride = closer - i;
         if (closer > i) {
             Join(Samples.ValueAt(i));
             Samples.FoldValues(i + 1, closer, FLargest, FSmallest);
