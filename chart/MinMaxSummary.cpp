@@ -69,32 +69,63 @@ bool RawNaN(const Single *Values, std::int64_t N)
     return any;
 }
 
+// One side of FoldExtremes: Acc = V when V beats it (V > Acc for Largest), a NaN never entering.
+template<bool Largest> void FoldSide(const Single *Values, std::int64_t N, Single &Acc)
+{
+    std::int64_t k = 0;
+#if defined(__SSE__)
+    if (N >= 8) {
+        __m128 a0 = _mm_set1_ps(Acc), a1 = a0;
+        for (; k + 8 <= N; k += 8) {
+            const __m128 v0 = _mm_loadu_ps(Values + k), v1 = _mm_loadu_ps(Values + k + 4);
+            a0 = Largest ? _mm_max_ps(v0, a0) : _mm_min_ps(v0, a0);
+            a1 = Largest ? _mm_max_ps(v1, a1) : _mm_min_ps(v1, a1);
+        }
+        alignas(16) float lanes[8];
+        _mm_store_ps(lanes, a0);
+        _mm_store_ps(lanes + 4, a1);
+        for (float lane : lanes)
+            if (Largest ? lane > Acc : lane < Acc)
+                Acc = lane;
+    }
+#endif
+    for (; k < N; ++k)
+        if (Largest ? Values[k] > Acc : Values[k] < Acc)
+            Acc = Values[k];
+}
+
 } // namespace
+
+void MinMaxSummary::Level::Reset(std::size_t count)
+{
+    Largest.assign(count, 0);
+    Smallest.assign(count, 0);
+    HasNaN.assign(count, 0);
+}
 
 MinMaxSummary::MinMaxSummary(std::int64_t slotCount)
     : FSlots(slotCount > 0 ? slotCount : 0)
-    , FBlocks(static_cast<std::size_t>(BlocksFor(slotCount)), Figures {0, 0, false})
-    , FGroups(static_cast<std::size_t>(GroupsFor(slotCount)), Figures {0, 0, false})
 {
+    Clear();
 }
 
 std::uint64_t MinMaxSummary::BytesFor(std::int64_t slotCount)
 {
     return static_cast<std::uint64_t>(BlocksFor(slotCount) + GroupsFor(slotCount))
-        * sizeof(Figures);
+        * (2 * sizeof(Single) + sizeof(std::uint8_t));
 }
 
 void MinMaxSummary::Clear()
 {
-    std::fill(FBlocks.begin(), FBlocks.end(), Figures {0, 0, false});
-    std::fill(FGroups.begin(), FGroups.end(), Figures {0, 0, false});
+    FBlocks.Reset(static_cast<std::size_t>(BlocksFor(FSlots)));
+    FGroups.Reset(static_cast<std::size_t>(GroupsFor(FSlots)));
 }
 
 void MinMaxSummary::Rebuild(const Single *Values)
 {
-    for (std::int64_t b = 0; b < static_cast<std::int64_t>(FBlocks.size()); ++b)
+    for (std::int64_t b = 0; b < static_cast<std::int64_t>(FBlocks.Largest.size()); ++b)
         TakeBlock(b, Values);
-    for (std::int64_t g = 0; g < static_cast<std::int64_t>(FGroups.size()); ++g)
+    for (std::int64_t g = 0; g < static_cast<std::int64_t>(FGroups.Largest.size()); ++g)
         TakeGroup(g);
 }
 
@@ -109,11 +140,11 @@ void MinMaxSummary::TakeBlock(std::int64_t B, const Single *Values)
 {
     const std::int64_t from = B << BlockShift;
     const std::int64_t n = std::min(Block, FSlots - from);
-    Figures &f = FBlocks[static_cast<std::size_t>(B)];
-    f.Largest = -std::numeric_limits<Single>::infinity();
-    f.Smallest = std::numeric_limits<Single>::infinity();
-    FoldExtremes(Values + from, n, f.Largest, f.Smallest);
-    f.HasNaN = RawNaN(Values + from, n);
+    const auto b = static_cast<std::size_t>(B);
+    FBlocks.Largest[b] = -std::numeric_limits<Single>::infinity();
+    FBlocks.Smallest[b] = std::numeric_limits<Single>::infinity();
+    FoldExtremes(Values + from, n, FBlocks.Largest[b], FBlocks.Smallest[b]);
+    FBlocks.HasNaN[b] = RawNaN(Values + from, n);
 }
 
 // A group's figures stand for it only while it is complete; the last one may be short and then
@@ -121,17 +152,15 @@ void MinMaxSummary::TakeBlock(std::int64_t B, const Single *Values)
 void MinMaxSummary::TakeGroup(std::int64_t G)
 {
     const std::int64_t from = G << GroupShift;
-    const std::int64_t to = std::min<std::int64_t>(from + Group, FBlocks.size());
-    Figures &f = FGroups[static_cast<std::size_t>(G)];
-    f = {-std::numeric_limits<Single>::infinity(), std::numeric_limits<Single>::infinity(), false};
-    for (std::int64_t b = from; b < to; ++b) {
-        const Figures &blockFigures = FBlocks[static_cast<std::size_t>(b)];
-        if (blockFigures.Largest > f.Largest)
-            f.Largest = blockFigures.Largest;
-        if (blockFigures.Smallest < f.Smallest)
-            f.Smallest = blockFigures.Smallest;
-        f.HasNaN = f.HasNaN || blockFigures.HasNaN;
-    }
+    const std::int64_t n
+        = std::min<std::int64_t>(Group, static_cast<std::int64_t>(FBlocks.Largest.size()) - from);
+    const auto g = static_cast<std::size_t>(G);
+    FGroups.Largest[g] = -std::numeric_limits<Single>::infinity();
+    FGroups.Smallest[g] = std::numeric_limits<Single>::infinity();
+    FoldSide<true>(FBlocks.Largest.data() + from, n, FGroups.Largest[g]);
+    FoldSide<false>(FBlocks.Smallest.data() + from, n, FGroups.Smallest[g]);
+    const auto *flags = FBlocks.HasNaN.data() + from;
+    FGroups.HasNaN[g] = std::find(flags, flags + n, std::uint8_t {1}) != flags + n;
 }
 
 template<typename RawF, typename WholeF>
@@ -144,16 +173,15 @@ void MinMaxSummary::Walk(std::int64_t From, std::int64_t To, RawF &&Raw, WholeF 
     }
     const std::int64_t first = (From + Block - 1) >> BlockShift;
     const std::int64_t end = To >> BlockShift; // blocks [first, end) lie wholly inside
+    const std::int64_t firstGroup = (first + Group - 1) >> GroupShift;
+    const std::int64_t endGroup = end >> GroupShift; // groups [firstGroup, endGroup) likewise
     Raw(From, first << BlockShift);
-    std::int64_t b = first;
-    while (b < end) {
-        if ((b & (Group - 1)) == 0 && b + Group <= end) {
-            Whole(FGroups[static_cast<std::size_t>(b >> GroupShift)]);
-            b += Group;
-            continue;
-        }
-        Whole(FBlocks[static_cast<std::size_t>(b)]);
-        ++b;
+    if (firstGroup < endGroup) {
+        Whole(FBlocks, first, firstGroup << GroupShift);
+        Whole(FGroups, firstGroup, endGroup);
+        Whole(FBlocks, endGroup << GroupShift, end);
+    } else {
+        Whole(FBlocks, first, end);
     }
     Raw(end << BlockShift, To);
 }
@@ -166,11 +194,9 @@ void MinMaxSummary::Fold(const Single *Values, std::int64_t From, std::int64_t T
         [&](std::int64_t from, std::int64_t to) {
             FoldExtremes(Values + from, to - from, Largest, Smallest);
         },
-        [&](const Figures &f) {
-            if (f.Largest > Largest)
-                Largest = f.Largest;
-            if (f.Smallest < Smallest)
-                Smallest = f.Smallest;
+        [&](const Level &level, std::int64_t first, std::int64_t end) {
+            FoldSide<true>(level.Largest.data() + first, end - first, Largest);
+            FoldSide<false>(level.Smallest.data() + first, end - first, Smallest);
         });
 }
 
@@ -180,6 +206,9 @@ bool MinMaxSummary::AnyNaN(const Single *Values, std::int64_t From, std::int64_t
     Walk(
         From, To,
         [&](std::int64_t from, std::int64_t to) { any = any || RawNaN(Values + from, to - from); },
-        [&](const Figures &f) { any = any || f.HasNaN; });
+        [&](const Level &level, std::int64_t first, std::int64_t end) {
+            const std::uint8_t *flags = level.HasNaN.data();
+            any = any || std::find(flags + first, flags + end, std::uint8_t {1}) != flags + end;
+        });
     return any;
 }

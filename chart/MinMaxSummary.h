@@ -18,7 +18,7 @@ void FoldExtremes(const Single *Values, std::int64_t N, Single &Largest, Single 
 class MinMaxSummary
 {
 public:
-    static constexpr int BlockShift = 7;
+    static constexpr int BlockShift = 6;
     static constexpr std::int64_t Block = std::int64_t {1} << BlockShift; // values per block
     static constexpr int GroupShift = 6;
     static constexpr std::int64_t Group = std::int64_t {1} << GroupShift; // blocks per group
@@ -53,22 +53,26 @@ public:
     bool AnyNaN(const Single *Values, std::int64_t From, std::int64_t To) const;
 
 private:
-    struct Figures
+    // One level's figures: per block (or group), the largest and smallest value and whether a
+    // NaN is among them; -inf and +inf for a block of NaNs only.
+    struct Level
     {
-        Single Largest;
-        Single Smallest;
-        bool HasNaN;
+        std::vector<Single> Largest;
+        std::vector<Single> Smallest;
+        std::vector<std::uint8_t> HasNaN;
+        void Reset(std::size_t count);
     };
 
     void CloseBlock(std::int64_t Block, const Single *Values);
     void TakeBlock(std::int64_t Block, const Single *Values);
     void TakeGroup(std::int64_t Group);
-    // Calls Raw(from, to) for the stretches to read value by value and Whole(figures) for the
-    // blocks and groups whose figures stand for them, together covering [From, To).
+    // Calls Raw(from, to) for the stretches to read value by value and Whole(level, first, end)
+    // for the runs of blocks and groups whose figures stand for them, together covering
+    // [From, To).
     template<typename RawF, typename WholeF>
     void Walk(std::int64_t From, std::int64_t To, RawF &&Raw, WholeF &&Whole) const;
 
     std::int64_t FSlots = 0;
-    std::vector<Figures> FBlocks;
-    std::vector<Figures> FGroups;
+    Level FBlocks;
+    Level FGroups;
 };

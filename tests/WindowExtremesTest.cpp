@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -236,4 +237,40 @@ TEST(WindowExtremes, SummaryStaysSmall)
                   static_cast<std::uint64_t>(slotCount) * (sizeof(TDateTime) + sizeof(Single)) / 20
                       + 64)
             << slotCount;
+}
+
+// One value that differs from all the others, at slots on and around block and group edges: every
+// range holding it must find it, whether the range ends in a block, a run of blocks or of groups.
+TEST(WindowExtremes, ASingleOutlierIsFoundWhereverItLies)
+{
+    constexpr std::int64_t Slots = 3 * MinMaxSummary::Block * MinMaxSummary::Group + 100;
+    constexpr std::int64_t Dropped = 1000; // the ring has wrapped: slot 0 is mid-block
+    const std::int64_t groupSlots = MinMaxSummary::Block * MinMaxSummary::Group;
+    // Blocks lie on the ring's storage, which starts Dropped slots into the stored samples.
+    std::vector<std::int64_t> outliers;
+    for (std::int64_t edge : {std::int64_t {0}, MinMaxSummary::Block, 5 * MinMaxSummary::Block,
+                              groupSlots, 2 * groupSlots, Dropped, Slots - 1})
+        for (std::int64_t d : {-1, 0, 1})
+            outliers.push_back(((edge + d - Dropped) % Slots + Slots) % Slots);
+    for (const Single outlier : {Single {1}, NaN}) {
+        for (const std::int64_t p : outliers) {
+            SampleBuffer b(Slots);
+            for (std::int64_t j = 0; j < Slots + Dropped; ++j)
+                b.Add(static_cast<TDateTime>(j), j - Dropped == p ? outlier : Single {0});
+            for (std::int64_t from :
+                 {std::int64_t {0}, p - groupSlots - 70, p - 65, p - 1, p, p + 1})
+                for (std::int64_t to : {p, p + 1, p + 64, p + 2 * groupSlots + 3, Slots}) {
+                    if (from < 0 || from >= std::min(to, Slots))
+                        continue;
+                    SCOPED_TRACE(testing::Message() << "outlier " << outlier << " at " << p
+                                                    << ", slots " << from << ".." << to);
+                    const bool inside = from <= p && p < std::min(to, Slots);
+                    Single largest = -Inf, smallest = Inf;
+                    b.FoldValues(from, to, largest, smallest);
+                    const bool zeros = std::min(to, Slots) - from > (inside ? 1 : 0);
+                    EXPECT_EQ(largest, inside && outlier == 1 ? 1 : zeros ? 0 : -Inf);
+                    EXPECT_EQ(b.AnyNaN(from, to), inside && std::isnan(outlier));
+                }
+        }
+    }
 }
