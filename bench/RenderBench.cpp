@@ -1,8 +1,9 @@
 // Frame cost of the chart at 1600 x 900 with one and eight channels of N dense samples (all in the
 // window, many per pixel column), plain and adaptive; beside it the same data through QCustomPlot
 // (when installed) and a floor: one pass reading every sample and keeping each pixel column's
-// minimum and maximum; and a five-year log, whose time axis is a calendar grid. A table of
-// milliseconds per frame and ratios follows the runs.
+// minimum and maximum; a selected channel with its limit lines off and on; and a five-year log,
+// whose time axis is a calendar grid. A table of milliseconds per frame and ratios follows the
+// runs. The 10^8-sample run needs about 6 GB (data, chart and peer copies).
 #include "chart/Kymo.h"
 
 #include <QApplication>
@@ -177,6 +178,28 @@ void BM_KymoOffScale(benchmark::State &state)
     SetPerSample(state, n * channels);
 }
 
+// One adaptive channel, selected (3-pixel columns), with its limit lines off or on: the limit tests
+// read the whole window once more each frame. Limits at 45..55 are crossed inside the window.
+void BM_KymoLimits(benchmark::State &state)
+{
+    const std::int64_t n = state.range(0);
+    BenchKymo &k = Chart(n, 1);
+    k.SetAdaptivePlot(apAll);
+    const int selected = k.GetSelectedChan();
+    k.SetSelectedChan(0);
+    k.SetChanLimitMax(0, 55);
+    k.SetChanLimitMin(0, 45);
+    k.SetChanLimitEnabled(0, state.range(1) != 0);
+    for (auto _ : state) {
+        k.RenderTrend(Width, Height);
+        benchmark::DoNotOptimize(k.Bitmap().constBits());
+        benchmark::ClobberMemory();
+    }
+    k.SetChanLimitEnabled(0, false);
+    k.SetSelectedChan(selected);
+    SetPerSample(state, n);
+}
+
 void BM_KymoEmptyFrame(benchmark::State &state)
 {
     BenchKymo k;
@@ -326,10 +349,18 @@ void Timed(benchmark::internal::Benchmark *b)
     b->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Fastest);
 }
 
+// The sizes of the table: one channel up to 10^8 samples, eight up to 10^7.
+const std::vector<std::int64_t> &SizesFor(int channels)
+{
+    static const std::vector<std::int64_t> one {10000, 100000, 1000000, 10000000, 100000000};
+    static const std::vector<std::int64_t> eight {10000, 100000, 1000000, 10000000};
+    return channels == 1 ? one : eight;
+}
+
 void Sizes(benchmark::internal::Benchmark *b, bool adaptiveArg)
 {
     for (int channels : {1, 8})
-        for (std::int64_t n : {10000, 100000, 1000000, 10000000})
+        for (std::int64_t n : SizesFor(channels))
             for (int adaptive : adaptiveArg ? std::vector<int> {0, 1} : std::vector<int> {0})
                 b->Args({n, channels, adaptive});
     Timed(b);
@@ -368,7 +399,7 @@ void PrintTable(const std::map<std::string, double> &ms)
     std::printf("%9s %3s %9s %9s %9s %9s | %11s %11s %9s %9s\n", "samples", "ch", "floor", "plain",
                 "adaptive", "QCP", "plain/floor", "adapt/floor", "QCP/plain", "QCP/adapt");
     for (int channels : {1, 8}) {
-        for (long n : {10000L, 100000L, 1000000L, 10000000L}) {
+        for (long n : SizesFor(channels)) {
             const std::string size = "/" + std::to_string(n) + "/" + std::to_string(channels);
             const double floor = Find(ms, "BM_Floor" + size + "/0");
             const double plain = Find(ms, "BM_Kymo" + size + "/0");
@@ -380,6 +411,14 @@ void PrintTable(const std::map<std::string, double> &ms)
         }
     }
     std::printf("empty frame (grid and labels): %.3f ms\n", Find(ms, "BM_KymoEmptyFrame"));
+    for (long n : {1000000L, 10000000L}) {
+        const std::string size = "/" + std::to_string(n);
+        const double off = Find(ms, "BM_KymoLimits" + size + "/0");
+        const double on = Find(ms, "BM_KymoLimits" + size + "/1");
+        std::printf(
+            "selected adaptive channel, %ld samples: limits off %.3f ms, on %.3f ms (%+.1f %%)\n",
+            n, off, on, 100 * (on / off - 1));
+    }
     std::printf("five-year log, 62,496 samples, 1 channel (calendar grid): %.3f ms\n",
                 Find(ms, "BM_KymoFiveYears"));
 }
@@ -391,6 +430,7 @@ BENCHMARK(BM_KymoFiveYears)->Apply(Timed);
 BENCHMARK(BM_Floor)->Apply([](auto *b) { Sizes(b, false); });
 BENCHMARK(BM_Kymo)->Apply([](auto *b) { Sizes(b, true); });
 BENCHMARK(BM_KymoOffScale)->Apply([](auto *b) { Sizes(b, true); });
+BENCHMARK(BM_KymoLimits)->ArgsProduct({{1000000, 10000000}, {0, 1}})->Apply(Timed);
 #ifdef KYMO_HAVE_QCUSTOMPLOT
 BENCHMARK(BM_QCustomPlot)->Apply([](auto *b) { Sizes(b, false); });
 #endif

@@ -1,62 +1,17 @@
 #include "chart/ColumnReducer.h"
 
+#include "chart/MinMaxSummary.h"
+#include "chart/SampleBuffer.h"
 #include "chart/SortedSearch.h"
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
-
-namespace {
-
-// Folds Values[0..N) into Largest and Smallest exactly as the one-sample rule does
-// (v > largest ? v : largest, and so on): a NaN never enters, and a NaN already there stays.
-// _mm_max_ps(v, acc) returns acc when either is NaN, which is that rule lane by lane; the lanes
-// then agree on every value except the sign of a zero extreme, which maps to the same pixel.
-void FoldExtremes(const Single *Values, std::int64_t N, Single &Largest, Single &Smallest)
-{
-    std::int64_t k = 0;
-#if defined(__SSE__)
-    if (N >= 16) {
-        __m128 hi[4], lo[4];
-        for (int a = 0; a < 4; ++a) {
-            hi[a] = _mm_set1_ps(Largest);
-            lo[a] = _mm_set1_ps(Smallest);
-        }
-        for (; k + 16 <= N; k += 16) {
-            for (int a = 0; a < 4; ++a) {
-                const __m128 v = _mm_loadu_ps(Values + k + 4 * a);
-                hi[a] = _mm_max_ps(v, hi[a]);
-                lo[a] = _mm_min_ps(v, lo[a]);
-            }
-        }
-        const __m128 h = _mm_max_ps(_mm_max_ps(hi[0], hi[1]), _mm_max_ps(hi[2], hi[3]));
-        const __m128 l = _mm_min_ps(_mm_min_ps(lo[0], lo[1]), _mm_min_ps(lo[2], lo[3]));
-        alignas(16) float hs[4], ls[4];
-        _mm_store_ps(hs, h);
-        _mm_store_ps(ls, l);
-        for (int a = 0; a < 4; ++a) {
-            if (hs[a] > Largest)
-                Largest = hs[a];
-            if (ls[a] < Smallest)
-                Smallest = ls[a];
-        }
-    }
-#endif
-    for (; k < N; ++k) {
-        if (Values[k] > Largest)
-            Largest = Values[k];
-        if (Values[k] < Smallest)
-            Smallest = Values[k];
-    }
-}
-
-} // namespace
+#include <limits>
 
 void ColumnReducer::Begin(TDateTime StartTime, TDateTime ColumnTime)
 {
     FColumnTime = ColumnTime;
     FColumnStart = StartTime;
     FLimit = FColumnStart + FColumnTime;
+    FRestartBelow = -std::numeric_limits<TDateTime>::infinity();
     FCount = 0;
     FLastStride = 0;
 }
@@ -79,11 +34,33 @@ void ColumnReducer::AddSorted(const TDateTime *T, const Single *V, std::int64_t 
     }
 }
 
+void ColumnReducer::AddSorted(const SampleBuffer &Samples, std::int64_t From, std::int64_t To)
+{
+    std::int64_t i = From;
+    while (i < To) {
+        // Columns of evenly spaced samples hold about as many as the last one: a search from
+        // there touches a few slots near the answer instead of a path through the whole column.
+        const std::int64_t closer = GallopFirstNear(
+            i, To, i + FLastStride, [&](std::int64_t k) { return !(Samples.TimeAt(k) < FLimit); });
+        FLastStride = closer - i;
+        if (closer > i) {
+            Join(Samples.ValueAt(i));
+            Samples.FoldValues(i + 1, closer, FLargest, FSmallest);
+            FCount += closer - i - 1;
+        }
+        if (closer == To)
+            return;
+        Close(Samples.TimeAt(closer), Samples.ValueAt(closer));
+        i = closer + 1;
+    }
+}
+
 void ColumnReducer::Close(TDateTime T, Single V)
 {
     Join(V);
     AppendColumn(FCount == 1 ? T : FColumnStart);
     FColumnStart = T;
+    FRestartBelow = T;
     FLimit = FColumnStart + FColumnTime;
     FCount = 0;
 }
@@ -92,6 +69,7 @@ void ColumnReducer::Restart(TDateTime T, Single V)
 {
     Finish();
     FColumnStart = T;
+    FRestartBelow = T;
     FLimit = FColumnStart + FColumnTime;
     Join(V);
 }

@@ -13,6 +13,8 @@
 #include "chart/OffScaleColumns.h"
 #include "platform/Types.h"
 
+class SampleBuffer;
+
 #include <cstdint>
 #include <vector>
 
@@ -33,11 +35,12 @@ public:
     // Every closed column's extremes are also noted in Marks from now on (nullptr: none).
     void NoteOffScale(OffScaleColumns *Marks) { FMarks = Marks; }
 
-    // One sample, in curve order; times in any order. A time before the open column's start (a
-    // clock set back) ends that column and starts the next one at its own time.
+    // One sample, in curve order; times in any order. A time before the start of a column that a
+    // sample began (a clock set back) ends the open column and starts the next one at its own
+    // time; samples before the start time join the first column.
     void Add(TDateTime T, Single V)
     {
-        if (T < FColumnStart)
+        if (T < FRestartBelow)
             Restart(T, V);
         else if (T < FLimit)
             Join(V);
@@ -49,6 +52,9 @@ public:
     // for each, but column ends are found by search and the values in between are folded without
     // looking at their times.
     void AddSorted(const TDateTime *T, const Single *V, std::int64_t N);
+    // Slots [From, To) of a buffer whose times never decrease, likewise; the values of a long
+    // column are folded from the buffer's block extremes, at a cost that hardly grows with them.
+    void AddSorted(const SampleBuffer &Samples, std::int64_t From, std::int64_t To);
 
     // Closes the open column, if it holds samples.
     void Finish();
@@ -74,9 +80,10 @@ private:
     const TCurveScale &FScale;
     std::vector<TPoint> &FPoints;
     TDateTime FColumnTime = 0;
-    TDateTime FColumnStart = 0; // tLast
-    TDateTime FLimit = 0;       // FColumnStart + FColumnTime: samples before it join the column
-    std::int64_t FCount = 0;    // samples in the open column
+    TDateTime FColumnStart = 0;  // tLast
+    TDateTime FLimit = 0;        // FColumnStart + FColumnTime: samples before it join the column
+    TDateTime FRestartBelow = 0; // FColumnStart once a sample began the column, else -infinity
+    std::int64_t FCount = 0;     // samples in the open column
     Single FLargest = 0;
     Single FSmallest = 0;
     std::int64_t FLastStride = 0; // samples the last search moved over: the next one's guess

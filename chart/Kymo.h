@@ -365,6 +365,12 @@ private:
     void CheckBuffersFit(std::int64_t channels, std::int64_t slotCount) const;
     template<typename Better> Single ChanExtreme(int Chan, Better better) const;
     template<typename Beyond> bool ChanBeyondLimit(int Chan, int FromIdx, Beyond beyond) const;
+    struct TWindowExtremes
+    {
+        Single Largest;
+        Single Smallest;
+    };
+    TWindowExtremes ChanWindowExtremes(const TCHANNEL &C, int FromIdx) const;
 
     // Runs a mouse handler for Qt's event loop: an error ends the drag and reaches the error box.
     void GuardedMouse(const std::function<void()> &Handler);
@@ -452,6 +458,7 @@ private:
     void AppendExitPoint(const SampleBuffer &Samples, int I);
     template<typename Thinning>
     int FeedCurve(const SampleBuffer &Samples, int From, Thinning &Thin) const;
+    std::int64_t SlotAfterWindow(const SampleBuffer &Samples, std::int64_t From) const;
     // The axis mappings of the current render (KymoAxes.h).
     int TimeToX(Extended T) const;
     int ValueToY(Extended V) const;

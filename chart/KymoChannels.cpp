@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 
 #include <cmath>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -386,14 +387,32 @@ template<typename Beyond> bool TKymo::ChanBeyondLimit(int Chan, int FromIdx, Bey
     return false;
 }
 
+// Times in order put the scan's stopping point where a search finds it, and the extremes of the
+// slots before it come from the buffer's block summary: the same answers without visiting every
+// sample.
+TKymo::TWindowExtremes TKymo::ChanWindowExtremes(const TCHANNEL &C, int FromIdx) const
+{
+    TWindowExtremes e {-std::numeric_limits<Single>::infinity(),
+                       std::numeric_limits<Single>::infinity()};
+    C.Samples.FoldValues(FromIdx, SlotAfterWindow(C.Samples, FromIdx), e.Largest, e.Smallest);
+    return e;
+}
+
 bool TKymo::ChanAboveLimitMax(int Chan, int FromIdx) const
 {
+    const TCHANNEL *chan = Channel(Chan);
+    if (chan && chan->Samples.TimesNonDecreasing())
+        return ChanWindowExtremes(*chan, FromIdx).Largest > chan->LimitMax;
     return ChanBeyondLimit(Chan, FromIdx,
                            [](const TCHANNEL &c, Single v) { return v > c.LimitMax; });
 }
 
 bool TKymo::ChanBelowLimitMin(int Chan, int FromIdx) const
 {
+    const TCHANNEL *chan = Channel(Chan);
+    if (chan && chan->Samples.TimesNonDecreasing())
+        return ChanWindowExtremes(*chan, FromIdx).Smallest < chan->LimitMin
+            || chan->Samples.AnyNaN(FromIdx, SlotAfterWindow(chan->Samples, FromIdx));
     return ChanBeyondLimit(
         Chan, FromIdx, [](const TCHANNEL &c, Single v) { return v < c.LimitMin || std::isnan(v); });
 }

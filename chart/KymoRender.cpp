@@ -456,12 +456,8 @@ int TKymo::FeedCurve(const SampleBuffer &Samples, int From, Thinning &Thin) cons
 {
     const int last = Samples.LastIdx();
     if (Samples.TimesNonDecreasing()) {
-        const std::int64_t end
-            = GallopFirst(From, static_cast<std::int64_t>(last) + 1,
-                          [&](std::int64_t k) { return Samples.TimeAt(k) > FEndTime; });
-        Samples.ForEachRun(From, end, [&](const TDateTime *t, const Single *v, std::int64_t n) {
-            Thin.AddSorted(t, v, n);
-        });
+        const std::int64_t end = SlotAfterWindow(Samples, From);
+        Thin.AddSorted(Samples, From, end);
         return static_cast<int>(end);
     }
     // Times that step back (a clock set back an hour) may bring samples into the window after
@@ -475,6 +471,15 @@ int TKymo::FeedCurve(const SampleBuffer &Samples, int From, Thinning &Thin) cons
         next = i + 1;
     }
     return next;
+}
+
+// For times that never decrease: the first slot from From on whose time lies after the window
+// end, or LastIdx + 1.
+std::int64_t TKymo::SlotAfterWindow(const SampleBuffer &Samples, std::int64_t From) const
+{
+    return GallopFirst(std::max<std::int64_t>(From, 0),
+                       static_cast<std::int64_t>(Samples.LastIdx()) + 1,
+                       [&](std::int64_t k) { return Samples.TimeAt(k) > FEndTime; });
 }
 
 void TKymo::DrawLimitLines(TCanvas &Canvas, int Chan, int FromIdx)

@@ -1,5 +1,6 @@
 #include "chart/PointThinner.h"
 
+#include "chart/SampleBuffer.h"
 #include "chart/SortedSearch.h"
 
 void PointThinner::AddSorted(const TDateTime *T, const Single *V, std::int64_t N)
@@ -13,4 +14,10 @@ void PointThinner::AddSorted(const TDateTime *T, const Single *V, std::int64_t N
             return;
         Append(T[i], V[i]);
     }
+}
+
+void PointThinner::AddSorted(const SampleBuffer &Samples, std::int64_t From, std::int64_t To)
+{
+    Samples.ForEachRun(
+        From, To, [&](const TDateTime *t, const Single *v, std::int64_t n) { AddSorted(t, v, n); });
 }

@@ -7,6 +7,8 @@
 #include "chart/OffScaleColumns.h"
 #include "platform/Types.h"
 
+class SampleBuffer;
+
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +45,8 @@ public:
     // Samples whose times never decrease, also from one call to the next: the same points as Add
     // for each, the skipped samples jumped over by search.
     void AddSorted(const TDateTime *T, const Single *V, std::int64_t N);
+    // Slots [From, To) of a buffer whose times never decrease, likewise.
+    void AddSorted(const SampleBuffer &Samples, std::int64_t From, std::int64_t To);
 
 private:
     void Append(TDateTime T, Single V)

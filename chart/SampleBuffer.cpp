@@ -9,7 +9,8 @@ std::uint64_t SampleBuffer::BytesFor(std::int64_t slotCount)
 {
     return slotCount <= 0
         ? 0
-        : static_cast<std::uint64_t>(slotCount) * (sizeof(TDateTime) + sizeof(Single));
+        : static_cast<std::uint64_t>(slotCount) * (sizeof(TDateTime) + sizeof(Single))
+            + MinMaxSummary::BytesFor(slotCount);
 }
 
 SampleBuffer::SampleBuffer(std::int64_t slotCount)
@@ -21,6 +22,7 @@ SampleBuffer::SampleBuffer(std::int64_t slotCount)
         throw EOutOfMemory();
     FTimes = ZeroedBlock(n * sizeof(TDateTime));
     FValues = ZeroedBlock(n * sizeof(Single));
+    FSummary = MinMaxSummary(slotCount);
     FSlots = slotCount;
 }
 
@@ -28,6 +30,7 @@ void SampleBuffer::Clear()
 {
     FTimes.Zero();
     FValues.Zero();
+    FSummary.Clear();
     FHead = 0;
     FLastIdx = -1;
     FInversions = 0;
@@ -46,6 +49,7 @@ SampleBuffer SampleBuffer::Resized(std::int64_t slotCount) const
                     static_cast<std::size_t>(n) * sizeof(Single));
         to += n;
     });
+    copy.FSummary.Rebuild(copy.Values());
     copy.FLastIdx = static_cast<int>(std::max<std::int64_t>(-1, FLastIdx - dropped));
     for (std::int64_t k = 1; k <= copy.FLastIdx; ++k)
         copy.FInversions += Inverted(copy.TimeAt(k - 1), copy.TimeAt(k));

@@ -3,6 +3,7 @@
 // 0. Once full, every append drops the oldest sample. Inside it is a ring over separate time and
 // value arrays, so an append costs the same whatever the depth and never allocates.
 
+#include "chart/MinMaxSummary.h"
 #include "chart/ZeroedBlock.h"
 #include "platform/Types.h"
 
@@ -70,19 +71,47 @@ public:
     // first; from and to are clamped to the slots.
     template<typename F> void ForEachRun(std::int64_t from, std::int64_t to, F &&f) const
     {
+        ForEachPhysicalRun(from, to, [&](std::int64_t begin, std::int64_t end) {
+            f(Times() + begin, Values() + begin, end - begin);
+        });
+    }
+
+    // Folds the values of slots [from, to) into largest and smallest as FoldExtremes would, whole
+    // blocks from their summary; from and to are clamped to the stored samples.
+    void FoldValues(std::int64_t from, std::int64_t to, Single &largest, Single &smallest) const
+    {
+        ForEachPhysicalRun(from, std::min<std::int64_t>(to, FLastIdx + 1),
+                           [&](std::int64_t begin, std::int64_t end) {
+                               FSummary.Fold(Values(), begin, end, largest, smallest);
+                           });
+    }
+    // Whether a value in slots [from, to) is NaN; from and to are clamped to the stored samples.
+    bool AnyNaN(std::int64_t from, std::int64_t to) const
+    {
+        bool any = false;
+        ForEachPhysicalRun(from, std::min<std::int64_t>(to, FLastIdx + 1),
+                           [&](std::int64_t begin, std::int64_t end) {
+                               any = any || FSummary.AnyNaN(Values(), begin, end);
+                           });
+        return any;
+    }
+
+private:
+    static constexpr std::int64_t PrefetchAhead = 16;
+
+    // Calls f(begin, end) with the physical index ranges of slots [from, to), oldest first.
+    template<typename F> void ForEachPhysicalRun(std::int64_t from, std::int64_t to, F &&f) const
+    {
         from = from < 0 ? 0 : from;
         to = to > FSlots ? FSlots : to;
         if (from >= to)
             return;
         const std::int64_t first = Physical(from);
         const std::int64_t firstRun = std::min<std::int64_t>(to - from, FSlots - first);
-        f(Times() + first, Values() + first, firstRun);
+        f(first, first + firstRun);
         if (firstRun < to - from)
-            f(Times(), Values(), to - from - firstRun);
+            f(std::int64_t {0}, to - from - firstRun);
     }
-
-private:
-    static constexpr std::int64_t PrefetchAhead = 16;
     static std::int64_t Inverted(TDateTime earlier, TDateTime later) { return !(later >= earlier); }
 
     std::int64_t Physical(std::int64_t slot) const
@@ -96,10 +125,12 @@ private:
     {
         Times()[physical] = time;
         Values()[physical] = value;
+        FSummary.Written(physical, Values());
     }
 
     ZeroedBlock FTimes;
     ZeroedBlock FValues;
+    MinMaxSummary FSummary; // extremes of FValues by physical index
     std::int64_t FSlots = 0;
     std::int64_t FHead = 0; // physical index of slot 0
     int FLastIdx = -1;

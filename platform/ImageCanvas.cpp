@@ -7,6 +7,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -333,19 +334,28 @@ template<typename Op> void PlotRect(const Raster &r, TRect rect, Op op)
 template<typename RunFn>
 void DashedStraightRuns(const LineSteps &s, DashPattern pattern, std::int64_t pos, RunFn Run)
 {
+    // From each phase, the pixels up to the end of its run within the period, worked out once a
+    // line: grid lines are mostly runs of two, and a scan and a division per run cost more than
+    // the pixels.
+    std::array<int, 32> same {};
+    for (int k = pattern.Period - 1; k >= 0; --k) {
+        const bool continues = k + 1 < pattern.Period
+            && ((pattern.Mask >> (k + 1) & 1u) != 0) == ((pattern.Mask >> k & 1u) != 0);
+        same[static_cast<std::size_t>(k)]
+            = continues ? same[static_cast<std::size_t>(k) + 1] + 1 : 1;
+    }
     int k = static_cast<int>((pos + s.First) % pattern.Period);
     for (std::int64_t i = s.First; i <= s.Last;) {
-        const bool on = (pattern.Mask >> k & 1u) != 0;
-        int same = 1;
-        while (k + same < pattern.Period && ((pattern.Mask >> (k + same) & 1u) != 0) == on)
-            ++same;
-        const std::int64_t n = std::min<std::int64_t>(same, s.Last - i + 1);
-        if (on) {
+        const std::int64_t n
+            = std::min<std::int64_t>(same[static_cast<std::size_t>(k)], s.Last - i + 1);
+        if ((pattern.Mask >> k & 1u) != 0) {
             const std::int64_t major = s.M0 + s.SM * i;
             Run(s.SM > 0 ? major : major - n + 1, s.m0, n);
         }
         i += n;
-        k = static_cast<int>((k + n) % pattern.Period);
+        k += static_cast<int>(n); // within the run, so at most the period
+        if (k == pattern.Period)
+            k = 0;
     }
 }
 
