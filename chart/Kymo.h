@@ -404,6 +404,9 @@ private:
     bool ScaleValueRange(int Y, Extended Factor);
     void DrawFocusFrame(QPainter &Painter) const;
 
+    // Where marker lines and the zoom band begin and end, from the top and bottom of the image.
+    static constexpr int FeedbackInset = 5;
+
     // Markers (KymoMarkers.cpp).
     // The marker line's column for a pointer at X: clamped into the plot.
     int MarkerX(int X) const;

@@ -10,13 +10,6 @@
 #include <cstdint>
 #include <limits>
 
-namespace {
-
-// Where the marker line begins and ends, from the top and bottom of the image.
-constexpr int MarkerInset = 5;
-
-} // namespace
-
 int TKymo::MarkerX(int X) const
 {
     // Margins are stored unchecked: the sum is taken in 64 bits.
@@ -38,11 +31,11 @@ TDateTime TKymo::MarkerTime(int X) const
 
 void TKymo::DrawMarkerLine(int X, TPenMode PenMode, TPenStyle Style)
 {
-    const int bottom = BitmapSize().height() - MarkerInset;
+    const int bottom = BitmapSize().height() - FeedbackInset;
     DrawOnScreen([&](TCanvas &canvas) {
         canvas.SetPenMode(PenMode);
         canvas.SetPenStyle(Style);
-        const TPoint line[] = {{X, MarkerInset}, {X, bottom}};
+        const TPoint line[] = {{X, FeedbackInset}, {X, bottom}};
         canvas.Polyline(line);
     });
 }

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Where marker line and zoom band begin and end, from the top and bottom of the image.
-constexpr int FeedbackInset = 5;
-
 TShiftState ShiftOf(const QMouseEvent *event)
 {
     TShiftState shift;

@@ -199,8 +199,6 @@ void TKymo::DrawTimeGrid(TCanvas &Canvas)
     const std::int64_t slack = 2 * static_cast<std::int64_t>(widestCx) + 8;
     const std::int64_t firstShown = -slack;
     const std::int64_t lastShown = Canvas.Width() + slack;
-    const std::int64_t bottom = static_cast<std::int64_t>(ChartHeight()) - FMarginBottom;
-    const bool crossing = FGridMode == gmVer || FGridMode == gmBoth;
     bool dateDrawn = false;
     std::int64_t lastDateDay = 0;
     std::int64_t major = g.MajorCounter, label = g.LabelCounter;
@@ -217,11 +215,7 @@ void TKymo::DrawTimeGrid(TCanvas &Canvas)
         }
         const bool isLabel = label % g.LabelInterval == 0;
         const bool isMajor = major % g.LabelEvery == 0;
-        if (FX_LinesBetweenLabels || isLabel) {
-            Canvas.SetPenStyle(isMajor && FX_LinesBetweenLabels ? psSolid : psDot);
-            Canvas.MoveTo(x, Px(crossing ? static_cast<std::int64_t>(FMarginTop) + 1 : bottom));
-            Canvas.LineTo(x, Px(isLabel ? bottom + 5 : bottom));
-        }
+        DrawTimeGridLine(Canvas, x, isMajor, isLabel);
         if (isLabel && isMajor)
             DrawTimeLabel(Canvas, g, t, x, dateDrawn, lastDateDay);
         // A step below the resolution of t would never reach the end.

@@ -67,14 +67,15 @@ bool TMainMenu::eventFilter(QObject *watched, QEvent *event)
     if (static_cast<QWidget *>(watched)->window() != FWindow)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
-    if (IsTextField(static_cast<QWidget *>(watched)) && IsEditingKey(*key)) {
+    const bool field = IsTextField(static_cast<QWidget *>(watched));
+    if (field && IsEditingKey(*key)) {
         // Accepting the override hands the key to the field, even to a read-only one.
         event->accept();
         return true;
     }
     // Any other plain key (no Ctrl or Alt) is the field's too; chords stay the menu's.
     const Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (!(key->modifiers() & chords) && IsTextField(static_cast<QWidget *>(watched)))
+    if (field && !(key->modifiers() & chords))
         return false;
     const QKeySequence keys(key->keyCombination());
     // Swallowing the override without accepting it lets the shortcut fire instead.
