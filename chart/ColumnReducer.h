@@ -60,6 +60,10 @@ public:
     void Finish();
 
 private:
+    // Samples per column from which the next columns' memory is asked for ahead (MinMaxSummary
+    // groups and more: below that, the ends of neighbouring columns share cached lines).
+    static constexpr std::int64_t PrefetchStride = 1024;
+
     void Join(Single V)
     {
         if (FCount++ == 0) {
