@@ -467,6 +467,30 @@ std::int64_t PatternAfter(const PenDraw &pen, TPoint From, TPoint To, std::int64
     return (Pos + n % pen.Pattern.Period) % pen.Pattern.Period;
 }
 
+// A thin solid copied segment at most one column wide with both ends on the raster (the strokes
+// of an adaptive curve and the joins between its columns) is one or two vertical runs: the first
+// (N + 1) / 2 of its N pixels in From's column, the rest in the next, as the general stepping
+// finds them but without its set-up, which costs more than these few pixels. False when the
+// segment is not of this kind.
+bool DrawSteepThin(const Raster &r, TPoint From, TPoint To, std::uint32_t Color)
+{
+    const auto onRaster = [&](TPoint p) { return p.X >= 0 && p.X < r.W && p.Y >= 0 && p.Y < r.H; };
+    const int dx = To.X - From.X; // both ends on the raster: no overflow
+    if (dx < -1 || dx > 1 || !onRaster(From) || !onRaster(To))
+        return false;
+    const int dy = To.Y - From.Y;
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    if (n == 0)
+        return true;
+    const int first = dx == 0 || n == 1 ? n : (n + 1) / 2;
+    const int lowest = dy > 0 ? From.Y : From.Y - first + 1;
+    PlotRun(r.At(From.X, lowest), first, r.Stride, CopyPixel {Color});
+    if (first < n)
+        PlotRun(r.At(To.X, dy > 0 ? From.Y + first : To.Y + 1), n - first, r.Stride,
+                CopyPixel {Color});
+    return true;
+}
+
 // Draws From..To (To excluded); Join fills the corner a wide pen leaves at From. PatternPos
 // carries the line style's phase from one segment to the next.
 void DrawSegment(const Raster &r, const PenDraw &pen, TPoint From, TPoint To, bool Join,
@@ -479,6 +503,9 @@ void DrawSegment(const Raster &r, const PenDraw &pen, TPoint From, TPoint To, bo
                    {From.X - pen.Below, From.Y - pen.Below, From.X + pen.Above + 1,
                     From.Y + pen.Above + 1},
                    pen.Color);
+    if (pen.Width == 1 && !pen.NotXor && pen.Pattern.Period == 1
+        && DrawSteepThin(r, From, To, pen.Color))
+        return;
     const LineSteps s = StepsFor(r, From, To, pen.Below, pen.Above);
     if (s.First <= s.Last) {
         const auto draw = [&](auto op) {

@@ -471,6 +471,21 @@ TEST(ImageCanvas, LinesTakeTheNearestPixels)
     }
 }
 
+// Strokes at most one column wide, up and down, short and long, both ends on the image (the
+// shape of an adaptive curve) take the nearest pixels too.
+TEST(ImageCanvas, SteepStrokesTakeTheNearestPixels)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -13; dy <= 13; ++dy)
+            for (const TPoint a : {TPoint {20, 14}, TPoint {1, 0}, TPoint {38, 29}}) {
+                const TPoint b {a.X + dx, a.Y + dy};
+                if (b.X < 0 || b.X >= 40 || b.Y < 0 || b.Y >= 30)
+                    continue;
+                EXPECT_EQ(Line(a, b), NearestPixels(a, b, 40, 30))
+                    << a.X << "," << a.Y << " to " << b.X << "," << b.Y;
+            }
+}
+
 // Lines cut at the image edge draw exactly the pixels the whole line has there, whatever their
 // ends: the same lines on a larger image, shifted, must agree inside the small one.
 TEST(ImageCanvas, ClippedLinesMatchUnclippedOnes)
