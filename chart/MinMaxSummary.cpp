@@ -39,6 +39,7 @@ public:
     {
         std::int64_t k = 0;
 #if defined(__SSE__)
+        FLanesUsed = FLanesUsed || N >= 4;
         for (; k + 8 <= N; k += 8)
             for (int a = 0; a < 2; ++a) {
                 FHi[a] = _mm_max_ps(_mm_loadu_ps(Largest + k + 4 * a), FHi[a]);
@@ -63,6 +64,9 @@ public:
         Largest = FLargest;
         Smallest = FSmallest;
 #if defined(__SSE__)
+        // The few values of a short column went by one by one: no lanes to reduce.
+        if (!FLanesUsed)
+            return;
         alignas(16) float hs[4], ls[4];
         _mm_store_ps(hs, _mm_max_ps(FHi[0], FHi[1]));
         _mm_store_ps(ls, _mm_min_ps(FLo[0], FLo[1]));
@@ -81,6 +85,7 @@ private:
 #if defined(__SSE__)
     __m128 FHi[2];
     __m128 FLo[2];
+    bool FLanesUsed = false;
 #endif
 };
 
