@@ -475,8 +475,10 @@ std::int64_t PatternAfter(const PenDraw &pen, TPoint From, TPoint To, std::int64
 bool DrawSteepThin(const Raster &r, TPoint From, TPoint To, std::uint32_t Color)
 {
     const auto onRaster = [&](TPoint p) { return p.X >= 0 && p.X < r.W && p.Y >= 0 && p.Y < r.H; };
+    if (!onRaster(From) || !onRaster(To))
+        return false;
     const int dx = To.X - From.X; // both ends on the raster: no overflow
-    if (dx < -1 || dx > 1 || !onRaster(From) || !onRaster(To))
+    if (dx < -1 || dx > 1)
         return false;
     const int dy = To.Y - From.Y;
     const int n = std::max(std::abs(dx), std::abs(dy));
