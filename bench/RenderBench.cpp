@@ -378,8 +378,9 @@ public:
         for (const Run &r : runs) {
             const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
             const bool fastest = r.run_type == Run::RT_Aggregate && r.aggregate_name == "min";
+            // CPU time: a frame waiting for the other core's work is not the chart's cost.
             if ((single || fastest) && r.iterations > 0)
-                Ms[r.run_name.str()] = r.GetAdjustedRealTime(); // kMillisecond units
+                Ms[r.run_name.str()] = r.GetAdjustedCPUTime(); // kMillisecond units
         }
     }
     std::map<std::string, double> Ms;
@@ -395,7 +396,7 @@ double Find(const std::map<std::string, double> &ms, const std::string &name)
 
 void PrintTable(const std::map<std::string, double> &ms)
 {
-    std::printf("\nms per frame, %d x %d\n", Width, Height);
+    std::printf("\nCPU ms per frame, %d x %d\n", Width, Height);
     std::printf("%9s %3s %9s %9s %9s %9s | %11s %11s %9s %9s\n", "samples", "ch", "floor", "plain",
                 "adaptive", "QCP", "plain/floor", "adapt/floor", "QCP/plain", "QCP/adapt");
     for (int channels : {1, 8}) {
@@ -411,6 +412,8 @@ void PrintTable(const std::map<std::string, double> &ms)
         }
     }
     std::printf("empty frame (grid and labels): %.3f ms\n", Find(ms, "BM_KymoEmptyFrame"));
+    std::printf("adaptive frame, 10^8 samples against 10^4: %.2f x\n",
+                Find(ms, "BM_Kymo/100000000/1/1") / Find(ms, "BM_Kymo/10000/1/1"));
     for (long n : {1000000L, 10000000L}) {
         const std::string size = "/" + std::to_string(n);
         const double off = Find(ms, "BM_KymoLimits" + size + "/0");

@@ -43,6 +43,11 @@ void ColumnReducer::AddSorted(const SampleBuffer &Samples, std::int64_t From, st
         const std::int64_t closer = GallopFirstNear(
             i, To, i + FLastStride, [&](std::int64_t k) { return !(Samples.TimeAt(k) < FLimit); });
         FLastStride = closer - i;
+        // Long columns of deep buffers end in memory that no cache holds: the end of the column
+        // after next is asked for now, so that its misses overlap this column's work (10^8
+        // samples, 1540 columns: 0.46-0.49 ms a frame without, 0.44 ms with).
+        if (FLastStride >= PrefetchStride)
+            Samples.PrefetchNear(closer + 2 * (FLastStride + 1));
         if (closer > i) {
             Join(Samples.ValueAt(i));
             Samples.FoldValues(i + 1, closer, FLargest, FSmallest);

@@ -60,6 +60,11 @@ public:
     void Finish();
 
 private:
+    // Samples per column from which the next columns' memory is asked for ahead: from two
+    // summary blocks on, neighbouring column ends share no cache lines (eight channels of 10^6
+    // samples, 650 a column: 2.3-4.0 ms a frame with 1024 here, 1.8 ms with 128).
+    static constexpr std::int64_t PrefetchStride = 128;
+
     void Join(Single V)
     {
         if (FCount++ == 0) {

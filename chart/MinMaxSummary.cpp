@@ -8,45 +8,94 @@
 #include <xmmintrin.h>
 #endif
 
-// _mm_max_ps(v, acc) returns acc when either is NaN, which is the one-value rule lane by lane; the
-// lanes then agree on every value except the sign of a zero extreme, which maps to the same pixel
-// and compares equal with every limit.
-void FoldExtremes(const Single *Values, std::int64_t N, Single &Largest, Single &Smallest)
+namespace {
+
+// Running extremes four lanes wide, reduced to one pair only at the end: a column folds a few
+// short pieces (raw values at its ends, block and group figures between), and a reduction and a
+// call per piece cost more than the values. _mm_max_ps(v, acc) returns acc when either is NaN,
+// which is the one-value rule lane by lane; the lanes then agree on every value except the sign of
+// a zero extreme, which maps to the same pixel and compares equal with every limit.
+class LaneExtremes
 {
-    std::int64_t k = 0;
+public:
+    LaneExtremes(Single Largest, Single Smallest)
+        : FLargest(Largest)
+        , FSmallest(Smallest)
 #if defined(__SSE__)
-    if (N >= 16) {
-        __m128 hi[4], lo[4];
-        for (int a = 0; a < 4; ++a) {
-            hi[a] = _mm_set1_ps(Largest);
-            lo[a] = _mm_set1_ps(Smallest);
-        }
-        for (; k + 16 <= N; k += 16) {
-            for (int a = 0; a < 4; ++a) {
-                const __m128 v = _mm_loadu_ps(Values + k + 4 * a);
-                hi[a] = _mm_max_ps(v, hi[a]);
-                lo[a] = _mm_min_ps(v, lo[a]);
+        , FHi {_mm_set1_ps(Largest), _mm_set1_ps(Largest)}
+        , FLo {_mm_set1_ps(Smallest), _mm_set1_ps(Smallest)}
+#endif
+    {
+    }
+
+    // Both extremes from V[0..N).
+    void Values(const Single *V, std::int64_t N)
+    {
+        Sides(V, V, N);
+    }
+
+    // The largest from Largest[0..N), the smallest from Smallest[0..N) (a summary level's figures).
+    void Sides(const Single *Largest, const Single *Smallest, std::int64_t N)
+    {
+        std::int64_t k = 0;
+#if defined(__SSE__)
+        FLanesUsed = FLanesUsed || N >= 4;
+        for (; k + 8 <= N; k += 8)
+            for (int a = 0; a < 2; ++a) {
+                FHi[a] = _mm_max_ps(_mm_loadu_ps(Largest + k + 4 * a), FHi[a]);
+                FLo[a] = _mm_min_ps(_mm_loadu_ps(Smallest + k + 4 * a), FLo[a]);
             }
+        if (k + 4 <= N) {
+            FHi[0] = _mm_max_ps(_mm_loadu_ps(Largest + k), FHi[0]);
+            FLo[0] = _mm_min_ps(_mm_loadu_ps(Smallest + k), FLo[0]);
+            k += 4;
         }
-        const __m128 h = _mm_max_ps(_mm_max_ps(hi[0], hi[1]), _mm_max_ps(hi[2], hi[3]));
-        const __m128 l = _mm_min_ps(_mm_min_ps(lo[0], lo[1]), _mm_min_ps(lo[2], lo[3]));
+#endif
+        for (; k < N; ++k) {
+            if (Largest[k] > FLargest)
+                FLargest = Largest[k];
+            if (Smallest[k] < FSmallest)
+                FSmallest = Smallest[k];
+        }
+    }
+
+    void Finish(Single &Largest, Single &Smallest) const
+    {
+        Largest = FLargest;
+        Smallest = FSmallest;
+#if defined(__SSE__)
+        // The few values of a short column went by one by one: no lanes to reduce.
+        if (!FLanesUsed)
+            return;
         alignas(16) float hs[4], ls[4];
-        _mm_store_ps(hs, h);
-        _mm_store_ps(ls, l);
+        _mm_store_ps(hs, _mm_max_ps(FHi[0], FHi[1]));
+        _mm_store_ps(ls, _mm_min_ps(FLo[0], FLo[1]));
         for (int a = 0; a < 4; ++a) {
             if (hs[a] > Largest)
                 Largest = hs[a];
             if (ls[a] < Smallest)
                 Smallest = ls[a];
         }
-    }
 #endif
-    for (; k < N; ++k) {
-        if (Values[k] > Largest)
-            Largest = Values[k];
-        if (Values[k] < Smallest)
-            Smallest = Values[k];
     }
+
+private:
+    Single FLargest;
+    Single FSmallest;
+#if defined(__SSE__)
+    __m128 FHi[2];
+    __m128 FLo[2];
+    bool FLanesUsed = false;
+#endif
+};
+
+} // namespace
+
+void FoldExtremes(const Single *Values, std::int64_t N, Single &Largest, Single &Smallest)
+{
+    LaneExtremes e(Largest, Smallest);
+    e.Values(Values, N);
+    e.Finish(Largest, Smallest);
 }
 
 namespace {
@@ -67,31 +116,6 @@ bool RawNaN(const Single *Values, std::int64_t N)
     for (std::int64_t k = 0; k < N; ++k)
         any |= std::isnan(Values[k]);
     return any;
-}
-
-// One side of FoldExtremes: Acc = V when V beats it (V > Acc for Largest), a NaN never entering.
-template<bool Largest> void FoldSide(const Single *Values, std::int64_t N, Single &Acc)
-{
-    std::int64_t k = 0;
-#if defined(__SSE__)
-    if (N >= 8) {
-        __m128 a0 = _mm_set1_ps(Acc), a1 = a0;
-        for (; k + 8 <= N; k += 8) {
-            const __m128 v0 = _mm_loadu_ps(Values + k), v1 = _mm_loadu_ps(Values + k + 4);
-            a0 = Largest ? _mm_max_ps(v0, a0) : _mm_min_ps(v0, a0);
-            a1 = Largest ? _mm_max_ps(v1, a1) : _mm_min_ps(v1, a1);
-        }
-        alignas(16) float lanes[8];
-        _mm_store_ps(lanes, a0);
-        _mm_store_ps(lanes + 4, a1);
-        for (float lane : lanes)
-            if (Largest ? lane > Acc : lane < Acc)
-                Acc = lane;
-    }
-#endif
-    for (; k < N; ++k)
-        if (Largest ? Values[k] > Acc : Values[k] < Acc)
-            Acc = Values[k];
 }
 
 } // namespace
@@ -155,10 +179,10 @@ void MinMaxSummary::TakeGroup(std::int64_t G)
     const std::int64_t n
         = std::min<std::int64_t>(Group, static_cast<std::int64_t>(FBlocks.Largest.size()) - from);
     const auto g = static_cast<std::size_t>(G);
-    FGroups.Largest[g] = -std::numeric_limits<Single>::infinity();
-    FGroups.Smallest[g] = std::numeric_limits<Single>::infinity();
-    FoldSide<true>(FBlocks.Largest.data() + from, n, FGroups.Largest[g]);
-    FoldSide<false>(FBlocks.Smallest.data() + from, n, FGroups.Smallest[g]);
+    LaneExtremes e(-std::numeric_limits<Single>::infinity(),
+                   std::numeric_limits<Single>::infinity());
+    e.Sides(FBlocks.Largest.data() + from, FBlocks.Smallest.data() + from, n);
+    e.Finish(FGroups.Largest[g], FGroups.Smallest[g]);
     const auto *flags = FBlocks.HasNaN.data() + from;
     FGroups.HasNaN[g] = std::find(flags, flags + n, std::uint8_t {1}) != flags + n;
 }
@@ -189,15 +213,31 @@ void MinMaxSummary::Walk(std::int64_t From, std::int64_t To, RawF &&Raw, WholeF 
 void MinMaxSummary::Fold(const Single *Values, std::int64_t From, std::int64_t To, Single &Largest,
                          Single &Smallest) const
 {
+    LaneExtremes e(Largest, Smallest);
     Walk(
-        From, To,
-        [&](std::int64_t from, std::int64_t to) {
-            FoldExtremes(Values + from, to - from, Largest, Smallest);
-        },
+        From, To, [&](std::int64_t from, std::int64_t to) { e.Values(Values + from, to - from); },
         [&](const Level &level, std::int64_t first, std::int64_t end) {
-            FoldSide<true>(level.Largest.data() + first, end - first, Largest);
-            FoldSide<false>(level.Smallest.data() + first, end - first, Smallest);
+            e.Sides(level.Largest.data() + first, level.Smallest.data() + first, end - first);
         });
+    e.Finish(Largest, Smallest);
+}
+
+void MinMaxSummary::Prefetch(const Single *Values, std::int64_t Slot) const
+{
+    if (Slot < 0 || Slot >= FSlots)
+        return;
+    constexpr std::int64_t PerLine = 64 / sizeof(Single);
+    const std::int64_t block = Slot >> BlockShift;
+    const std::int64_t blockEnd = std::min(FSlots, (block + 1) << BlockShift);
+    for (std::int64_t k = block << BlockShift; k < blockEnd; k += PerLine)
+        __builtin_prefetch(Values + k);
+    const auto blocks = static_cast<std::int64_t>(FBlocks.Largest.size());
+    const std::int64_t groupFirst = (block >> GroupShift) << GroupShift;
+    const std::int64_t groupEnd = std::min(blocks, groupFirst + Group);
+    for (std::int64_t k = groupFirst; k < groupEnd; k += PerLine) {
+        __builtin_prefetch(FBlocks.Largest.data() + k);
+        __builtin_prefetch(FBlocks.Smallest.data() + k);
+    }
 }
 
 bool MinMaxSummary::AnyNaN(const Single *Values, std::int64_t From, std::int64_t To) const

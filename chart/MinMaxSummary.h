@@ -52,6 +52,10 @@ public:
     // Whether a value in Values[From..To) is NaN.
     bool AnyNaN(const Single *Values, std::int64_t From, std::int64_t To) const;
 
+    // Asks the caches for what a range ending near Values[Slot] reads there: the values of its
+    // block and the figures of the blocks in its group. Only a hint; any Slot is safe.
+    void Prefetch(const Single *Values, std::int64_t Slot) const;
+
 private:
     // One level's figures: per block (or group), the largest and smallest value and whether a
     // NaN is among them; -inf and +inf for a block of NaNs only.

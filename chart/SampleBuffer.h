@@ -96,6 +96,17 @@ public:
         return any;
     }
 
+    // Asks the caches for what a column search and fold ending near `slot` will read: its time
+    // and the value block and block figures around it. Only a hint; any slot is safe.
+    void PrefetchNear(std::int64_t slot) const
+    {
+        if (slot < 0 || slot > FLastIdx)
+            return;
+        const std::int64_t p = Physical(slot);
+        __builtin_prefetch(Times() + p);
+        FSummary.Prefetch(Values(), p);
+    }
+
 private:
     static constexpr std::int64_t PrefetchAhead = 16;
 

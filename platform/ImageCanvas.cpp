@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -456,6 +457,42 @@ PenDraw Decode(const TPen &pen, std::uint32_t color)
             pen.Mode == pmNotXor};
 }
 
+// The phase of the line style after From..To, begun at phase Pos.
+std::int64_t PatternAfter(const PenDraw &pen, TPoint From, TPoint To, std::int64_t Pos)
+{
+    if (pen.Pattern.Period <= 1)
+        return Pos;
+    const std::int64_t n = std::max(std::llabs(static_cast<std::int64_t>(To.X) - From.X),
+                                    std::llabs(static_cast<std::int64_t>(To.Y) - From.Y));
+    return (Pos + n % pen.Pattern.Period) % pen.Pattern.Period;
+}
+
+// A thin solid copied segment at most one column wide with both ends on the raster (the strokes
+// of an adaptive curve and the joins between its columns) is one or two vertical runs: the first
+// (N + 1) / 2 of its N pixels in From's column, the rest in the next, as the general stepping
+// finds them but without its set-up, which costs more than these few pixels. False when the
+// segment is not of this kind.
+bool DrawSteepThin(const Raster &r, TPoint From, TPoint To, std::uint32_t Color)
+{
+    const auto onRaster = [&](TPoint p) { return p.X >= 0 && p.X < r.W && p.Y >= 0 && p.Y < r.H; };
+    if (!onRaster(From) || !onRaster(To))
+        return false;
+    const int dx = To.X - From.X; // both ends on the raster: no overflow
+    if (dx < -1 || dx > 1)
+        return false;
+    const int dy = To.Y - From.Y;
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    if (n == 0)
+        return true;
+    const int first = dx == 0 || n == 1 ? n : (n + 1) / 2;
+    const int lowest = dy > 0 ? From.Y : From.Y - first + 1;
+    PlotRun(r.At(From.X, lowest), first, r.Stride, CopyPixel {Color});
+    if (first < n)
+        PlotRun(r.At(To.X, dy > 0 ? From.Y + first : To.Y + 1), n - first, r.Stride,
+                CopyPixel {Color});
+    return true;
+}
+
 // Draws From..To (To excluded); Join fills the corner a wide pen leaves at From. PatternPos
 // carries the line style's phase from one segment to the next.
 void DrawSegment(const Raster &r, const PenDraw &pen, TPoint From, TPoint To, bool Join,
@@ -468,6 +505,9 @@ void DrawSegment(const Raster &r, const PenDraw &pen, TPoint From, TPoint To, bo
                    {From.X - pen.Below, From.Y - pen.Below, From.X + pen.Above + 1,
                     From.Y + pen.Above + 1},
                    pen.Color);
+    if (pen.Width == 1 && !pen.NotXor && pen.Pattern.Period == 1
+        && DrawSteepThin(r, From, To, pen.Color))
+        return;
     const LineSteps s = StepsFor(r, From, To, pen.Below, pen.Above);
     if (s.First <= s.Last) {
         const auto draw = [&](auto op) {
@@ -481,11 +521,7 @@ void DrawSegment(const Raster &r, const PenDraw &pen, TPoint From, TPoint To, bo
         else
             draw(CopyPixel {pen.Color});
     }
-    if (pen.Pattern.Period > 1) {
-        const std::int64_t n = std::max(std::llabs(static_cast<std::int64_t>(To.X) - From.X),
-                                        std::llabs(static_cast<std::int64_t>(To.Y) - From.Y));
-        PatternPos = (PatternPos + n % pen.Pattern.Period) % pen.Pattern.Period;
-    }
+    PatternPos = PatternAfter(pen, From, To, PatternPos);
 }
 
 std::uint32_t Rgb(TColor c)
@@ -516,15 +552,77 @@ TImageCanvas::~TImageCanvas()
 
 void TImageCanvas::Flush()
 {
-    FlushFill();
+    FlushPending();
     FPainter.reset();
 }
 
-void TImageCanvas::FlushFill()
+void TImageCanvas::FlushPending()
 {
-    if (FPendingFill.Active)
-        FillPixels(Raster {FBits, FStride, FWidth, FHeight}, FPendingFill.Rect, FPendingFill.Rgb);
+    const Raster r {FBits, FStride, FWidth, FHeight};
+    if (FColumnGroups == 0) {
+        if (FPendingFill.Active)
+            FillPixels(r, FPendingFill.Rect, FPendingFill.Rgb);
+        FPendingFill.Active = false;
+        return;
+    }
+    // Row by row: the fill's span, then the pixels each group of lines draws on that row.
+    const TRect fill = FPendingFill.Rect;
+    const int left = std::max(fill.Left, 0), right = std::min(fill.Right, FWidth);
+    const int top = std::max(FPendingBox.Top, 0), bottom = std::min(FPendingBox.Bottom, FHeight);
+    for (int y = top; y < bottom; ++y) {
+        std::uint32_t *row = r.At(0, y);
+        if (y >= fill.Top && y < fill.Bottom && left < right)
+            FillRun(row + left, right - left, FPendingFill.Rgb);
+        for (int g = 0; g < FColumnGroups; ++g) {
+            const ColumnGroup &c = FColumns[static_cast<std::size_t>(g)];
+            if (y < c.Top || y >= c.Bottom || (c.Mask >> ((y - c.Top) % c.Period) & 1u) == 0)
+                continue;
+            for (int k = 0; k < c.Count; ++k)
+                row[c.X[static_cast<std::size_t>(k)]] = c.Rgb;
+        }
+    }
     FPendingFill.Active = false;
+    FColumnGroups = 0;
+}
+
+bool TImageCanvas::QueueColumn(TPoint From, TPoint To, std::uint32_t Rgb, std::uint32_t Mask,
+                               int Period)
+{
+    if (!FPendingFill.Active || From.X != To.X || To.Y <= From.Y || From.X < 0 || From.X >= FWidth
+        || From.Y < -CoordLimit || To.Y > CoordLimit
+        || (FColumnGroups > 0 && From.X <= FLastColumnX))
+        return false;
+    ColumnGroup *group = nullptr;
+    for (int g = 0; g < FColumnGroups; ++g) {
+        ColumnGroup &c = FColumns[static_cast<std::size_t>(g)];
+        if (c.Top == From.Y && c.Bottom == To.Y && c.Rgb == Rgb && c.Mask == Mask
+            && c.Period == Period && c.Count < static_cast<int>(c.X.size()))
+            group = &c;
+    }
+    if (!group) {
+        if (FColumnGroups == MaxColumnGroups)
+            return false;
+        group = &FColumns[static_cast<std::size_t>(FColumnGroups++)];
+        *group = {};
+        group->Top = From.Y;
+        group->Bottom = To.Y;
+        group->Rgb = Rgb;
+        group->Mask = Mask;
+        group->Period = Period;
+    }
+    group->X[static_cast<std::size_t>(group->Count++)] = From.X;
+    FLastColumnX = From.X;
+    FPendingBox = {std::min(FPendingBox.Left, From.X), std::min(FPendingBox.Top, From.Y),
+                   std::max(FPendingBox.Right, From.X + 1), std::max(FPendingBox.Bottom, To.Y)};
+    return true;
+}
+
+bool TImageCanvas::ClearOfPending(const TRect &Rect) const
+{
+    if (!FPendingFill.Active)
+        return true;
+    return Rect.Right <= FPendingBox.Left || Rect.Left >= FPendingBox.Right
+        || Rect.Bottom <= FPendingBox.Top || Rect.Top >= FPendingBox.Bottom;
 }
 
 QPainter &TImageCanvas::Painter()
@@ -575,14 +673,20 @@ const QFontMetrics &TImageCanvas::Metrics()
 
 void TImageCanvas::LineTo(int X, int Y)
 {
-    FlushFill();
     const bool continues = FLineSerial == LineSerial() && FLineEnd == PenPos();
     if (!continues)
         FLinePattern = 0;
     const PenDraw pen = Decode(Pen(), PenRgb());
-    if (pen.Visible && FBits)
-        DrawSegment(Raster {FBits, FStride, FWidth, FHeight}, pen, PenPos(), {X, Y}, continues,
-                    FLinePattern);
+    const bool thinCopy = pen.Visible && pen.Width == 1 && !pen.NotXor;
+    if (!continues && thinCopy
+        && QueueColumn(PenPos(), {X, Y}, pen.Color, pen.Pattern.Mask, pen.Pattern.Period)) {
+        FLinePattern = PatternAfter(pen, PenPos(), {X, Y}, FLinePattern);
+    } else {
+        FlushPending();
+        if (pen.Visible && FBits)
+            DrawSegment(Raster {FBits, FStride, FWidth, FHeight}, pen, PenPos(), {X, Y}, continues,
+                        FLinePattern);
+    }
     SetPenPos({X, Y});
     FLineSerial = LineSerial();
     FLineEnd = {X, Y};
@@ -604,13 +708,13 @@ void TImageCanvas::Path(std::span<const TPoint> Points, bool Closed)
 
 void TImageCanvas::Polyline(std::span<const TPoint> Points)
 {
-    FlushFill();
+    FlushPending();
     Path(Points, false);
 }
 
 void TImageCanvas::Polygon(std::span<const TPoint> Points)
 {
-    FlushFill();
+    FlushPending();
     if (Points.size() < 2 || FBits == nullptr)
         return;
     if (Brush().Style == bsSolid) {
@@ -636,15 +740,22 @@ void TImageCanvas::Rectangle(int Left, int Top, int Right, int Bottom)
     if (Right <= Left || Bottom <= Top || FBits == nullptr)
         return;
     const TRect inside {Left + 1, Top + 1, Right - 1, Bottom - 1};
+    bool insideWaits = false;
     if (Brush().Style == bsSolid) {
-        // A fill still pending under the rectangle is only written around its inside.
+        if (FColumnGroups > 0)
+            FlushPending();
+        // A fill still pending under the rectangle is only written around its inside, and the
+        // inside then waits in its place, for lines drawn over it (a one-pixel outline lies
+        // around it).
+        insideWaits = FPendingFill.Active && Pen().Width <= 1;
         if (FPendingFill.Active)
             FillAround(Raster {FBits, FStride, FWidth, FHeight}, FPendingFill.Rect, inside,
                        FPendingFill.Rgb);
-        FPendingFill.Active = false;
-        FillPixels(Raster {FBits, FStride, FWidth, FHeight}, inside, BrushRgb());
+        FPendingFill = {true, inside, BrushRgb()};
+        FPendingBox = inside;
     }
-    FlushFill();
+    if (!insideWaits)
+        FlushPending();
     const TPoint corners[]
         = {{Left, Top}, {Right - 1, Top}, {Right - 1, Bottom - 1}, {Left, Bottom - 1}};
     Path(corners, true);
@@ -652,14 +763,15 @@ void TImageCanvas::Rectangle(int Left, int Top, int Right, int Bottom)
 
 void TImageCanvas::FillRect(const TRect &Rect)
 {
-    FlushFill();
-    if (FBits)
+    FlushPending();
+    if (FBits) {
         FPendingFill = {true, Rect, BrushRgb()};
+        FPendingBox = Rect;
+    }
 }
 
 void TImageCanvas::TextOut(int X, int Y, const QString &Text)
 {
-    FlushFill();
     if (FBits == nullptr)
         return;
     if (FCache && Brush().Style == bsSolid) {
@@ -680,9 +792,17 @@ void TImageCanvas::TextOut(int X, int Y, const QString &Text)
             cell.Ink = FontColor();
             cell.Paper = Brush().Color;
         }
+        // Labels beside the plot need not wait for the fill and grid lines pending inside it.
+        if (!ClearOfPending({X, Y,
+                             static_cast<int>(std::min<std::int64_t>(
+                                 static_cast<std::int64_t>(X) + cell.Extent.cx, INT_MAX)),
+                             static_cast<int>(std::min<std::int64_t>(
+                                 static_cast<std::int64_t>(Y) + cell.Extent.cy, INT_MAX))}))
+            FlushPending();
         Blit(cell.Picture, X, Y);
         return;
     }
+    FlushPending();
     const TSize extent = TextExtent(Text);
     if (Brush().Style == bsSolid)
         FillPixels(Raster {FBits, FStride, FWidth, FHeight}, {X, Y, X + extent.cx, Y + extent.cy},

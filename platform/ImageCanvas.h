@@ -4,7 +4,10 @@
 // polygon fills go through QPainter.
 //
 // Drawing is complete once the canvas is destroyed or flushed: a FillRect waits for the next call,
-// so that a Rectangle filled over it writes the covered pixels once instead of twice.
+// so that a Rectangle filled over it writes the covered pixels once instead of twice. The inside
+// of such a Rectangle waits in its turn, and thin vertical lines drawn over it (a time grid) are
+// written row by row together with it, while each row is in the cache, instead of column by
+// column afterwards.
 
 #include "platform/Canvas.h"
 #include "platform/TextCache.h"
@@ -12,6 +15,7 @@
 #include <QFontMetrics>
 #include <QImage>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,7 +53,14 @@ protected:
 
 private:
     void Path(std::span<const TPoint> Points, bool Closed);
-    void FlushFill();
+    // Writes the pending fill and the vertical lines queued over it.
+    void FlushPending();
+    // Queues a thin, copied line From..To in colour Rgb and the dash pattern Mask/Period (bit k
+    // for pixel k of each period, from From on) over the pending fill, when it can wait: vertical,
+    // downward, right of those queued before. False when it must be drawn now.
+    bool QueueColumn(TPoint From, TPoint To, std::uint32_t Rgb, std::uint32_t Mask, int Period);
+    // Whether Rect shares no pixel with the pending fill and queued lines.
+    bool ClearOfPending(const TRect &Rect) const;
     QPainter &Painter();
     const QFontMetrics &Metrics();
     const QString &FontKey();
@@ -85,6 +96,22 @@ private:
         std::uint32_t Rgb = 0;
     };
     PendingFill FPendingFill;
+    // Vertical lines waiting over the pending fill, grouped by what they draw per row; their x
+    // strictly increase in the order queued, so no two overlap and the groups' order is free.
+    struct ColumnGroup
+    {
+        int Top = 0, Bottom = 0; // rows, Bottom excluded; the pattern starts at Top
+        std::uint32_t Rgb = 0;
+        std::uint32_t Mask = 0;
+        int Period = 1;
+        int Count = 0;
+        std::array<int, 256> X {};
+    };
+    static constexpr int MaxColumnGroups = 4;
+    std::array<ColumnGroup, MaxColumnGroups> FColumns;
+    int FColumnGroups = 0;
+    int FLastColumnX = 0;
+    TRect FPendingBox {}; // holds the pending fill and the queued lines
     // LineTo continues the pattern and joins when nothing moved the pen since the last LineTo.
     std::int64_t FLinePattern = 0;
     int FLineSerial = -1;

@@ -1,4 +1,5 @@
 #include "platform/ImageCanvas.h"
+#include "platform/TextCache.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -239,6 +240,88 @@ TEST(ImageCanvas, FillThenRectangleIsTheSameAsInTurn)
     }
 }
 
+// A rectangle's inside waits after a pending fill, and thin vertical lines over it are written
+// with it row by row; labels clear of them are drawn at once. Random runs of every kind of call
+// must leave the same picture as the same calls with everything written after each.
+TEST(ImageCanvas, WaitingFillsAndLinesAreTheSameAsInTurn)
+{
+    constexpr int W = 64, H = 48;
+    const TColor colours[] = {clBlack, clRed, clSilver, clYellow, clBlue};
+    const TPenStyle styles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear};
+    const QString texts[] = {QStringLiteral("12"), QStringLiteral("06:45"), QStringLiteral("-3")};
+    TTextCache cache;
+    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+        QImage deferred = Blank(W, H), inTurn = Blank(W, H);
+        {
+            TImageCanvas d(deferred, &cache), t(inTurn, &cache);
+            std::mt19937 random(seed);
+            const auto pick = [&](int lo, int hi) {
+                return std::uniform_int_distribution<int>(lo, hi)(random);
+            };
+            int x = pick(-2, 10);
+            for (int step = 0; step < 40; ++step) {
+                const int kind = pick(0, 9);
+                const TColor colour = colours[pick(0, 4)];
+                const int a = pick(-4, W + 4), b = pick(-4, H + 4);
+                const int c = pick(-4, W + 4), e = pick(-4, H + 4);
+                for (TImageCanvas *canvas : {&d, &t}) {
+                    canvas->SetPenColor(colour);
+                    canvas->SetBrushColor(colour);
+                }
+                const auto both = [&](auto call) {
+                    call(d);
+                    call(t);
+                    t.Flush();
+                };
+                if (kind == 0) {
+                    both([&](TImageCanvas &k) { k.FillRect({a, b, c, e}); });
+                } else if (kind == 1) {
+                    const int width = pick(0, 2) == 0 ? 3 : 1;
+                    const TBrushStyle brush = pick(0, 3) == 0 ? bsClear : bsSolid;
+                    both([&](TImageCanvas &k) {
+                        k.SetPenWidth(width);
+                        k.SetBrushStyle(brush);
+                        k.Rectangle(std::min(a, c), std::min(b, e), std::max(a, c), std::max(b, e));
+                        k.SetBrushStyle(bsSolid);
+                    });
+                } else if (kind <= 6) {
+                    // Mostly grid lines: downward, left to right, sometimes on the same column,
+                    // leftward, upward, continued, wide or inverting.
+                    x += pick(-1, 6);
+                    const int top = pick(0, 3) == 0 ? b : 2, bottom = pick(0, 3) == 0 ? e : H - 4;
+                    const TPenStyle style = styles[pick(0, 5)];
+                    const int width = pick(0, 7) == 0 ? 3 : 1;
+                    const TPenMode mode = pick(0, 9) == 0 ? pmNotXor : pmCopy;
+                    const bool continued = pick(0, 7) == 0;
+                    both([&](TImageCanvas &k) {
+                        k.SetPenStyle(style);
+                        k.SetPenWidth(width);
+                        k.SetPenMode(mode);
+                        if (!continued)
+                            k.MoveTo(x, top);
+                        k.LineTo(x, bottom);
+                        k.SetPenMode(pmCopy);
+                    });
+                } else if (kind == 7) {
+                    both([&](TImageCanvas &k) {
+                        k.SetPenWidth(1);
+                        k.SetPenStyle(psSolid);
+                        k.MoveTo(a, b);
+                        k.LineTo(c, b);
+                    });
+                } else if (kind == 8) {
+                    const QString &text = texts[pick(0, 2)];
+                    both([&](TImageCanvas &k) { k.TextOut(a, b, text); });
+                } else {
+                    const TPoint points[] = {{a, b}, {c, e}, {a, e}};
+                    both([&](TImageCanvas &k) { k.Polyline(points); });
+                }
+            }
+        }
+        ASSERT_EQ(deferred, inTurn) << "seed " << seed;
+    }
+}
+
 TEST(ImageCanvas, PolylineJoinsPointsAndLeavesOutTheLast)
 {
     QImage img = Blank();
@@ -386,6 +469,21 @@ TEST(ImageCanvas, LinesTakeTheNearestPixels)
         if (HasFailure())
             return;
     }
+}
+
+// Strokes at most one column wide, up and down, short and long, both ends on the image (the
+// shape of an adaptive curve) take the nearest pixels too.
+TEST(ImageCanvas, SteepStrokesTakeTheNearestPixels)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -13; dy <= 13; ++dy)
+            for (const TPoint a : {TPoint {20, 14}, TPoint {1, 0}, TPoint {38, 29}}) {
+                const TPoint b {a.X + dx, a.Y + dy};
+                if (b.X < 0 || b.X >= 40 || b.Y < 0 || b.Y >= 30)
+                    continue;
+                EXPECT_EQ(Line(a, b), NearestPixels(a, b, 40, 30))
+                    << a.X << "," << a.Y << " to " << b.X << "," << b.Y;
+            }
 }
 
 // Lines cut at the image edge draw exactly the pixels the whole line has there, whatever their

@@ -274,3 +274,25 @@ TEST(WindowExtremes, ASingleOutlierIsFoundWhereverItLies)
         }
     }
 }
+
+// The fold runs eight and four values at a time and the rest one by one: an extreme at any place
+// of a run of any length is found, and a NaN already in the extremes stays there.
+TEST(WindowExtremes, FoldFindsTheExtremeAtEveryPlaceOfEveryLength)
+{
+    for (std::int64_t n = 1; n <= 40; ++n) {
+        for (std::int64_t at = 0; at < n; ++at) {
+            std::vector<Single> values(static_cast<std::size_t>(n), Single {0});
+            values[static_cast<std::size_t>(at)] = 5;
+            if (at + 1 < n)
+                values[static_cast<std::size_t>(at + 1)] = NaN;
+            SCOPED_TRACE(testing::Message() << n << " values, extreme at " << at);
+            Single largest = -Inf, smallest = Inf;
+            FoldExtremes(values.data(), n, largest, smallest);
+            EXPECT_EQ(largest, 5);
+            EXPECT_EQ(smallest, n > 1 + (at + 1 < n ? 1 : 0) ? 0 : 5);
+            Single nanLargest = NaN, nanSmallest = NaN;
+            FoldExtremes(values.data(), n, nanLargest, nanSmallest);
+            EXPECT_TRUE(std::isnan(nanLargest) && std::isnan(nanSmallest));
+        }
+    }
+}
