@@ -45,11 +45,13 @@ public:
         const TDateTime t = ExtendedToDouble(*time);
         for (int i = 0; i < FFieldCount; ++i) {
             start = ++p;
-            const auto value = ScanFloat(p, end, FSeparator, FAlternative);
+            const TSingleScan value = ScanSingle(p, end, FSeparator, FAlternative);
             const bool last = i == FFieldCount - 1;
-            if (!value || (last ? p != end : p == end || *p != ';'))
+            if (!value.Valid || (last ? p != end : p == end || *p != ';'))
                 FailField(start, end, !last);
-            store(i, t, ExtendedToSingle(*value));
+            if (value.Overflow) [[unlikely]]
+                RaiseOverflow();
+            store(i, t, value.Value);
         }
     }
 

@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +126,165 @@ TEST(StrToFloat, NarrowingOverflows)
         }
     }
     EXPECT_THROW(ExtendedToDouble(1e309L), EOverflow);
+}
+
+// ScanSingle against the reference: the careful scan, which takes every text the 80-bit way,
+// narrowed as ExtendedToSingle narrows. Both must agree bit for bit, and on where they stop.
+void ExpectSingleAsReference(const std::string &text, char separator, char alternative)
+{
+    const char *const first = text.data();
+    const char *const last = first + text.size();
+    const char *fastPos = first;
+    const char *referencePos = first;
+    const TSingleScan fast = ScanSingle(fastPos, last, separator, alternative);
+    const TSingleScan reference = NarrowToSingle(
+        strtofloat_detail::ScanFloatCareful(referencePos, last, separator, alternative));
+    ASSERT_EQ(fast.Valid, reference.Valid) << '"' << text << '"';
+    if (!fast.Valid)
+        return;
+    EXPECT_EQ(fast.Overflow, reference.Overflow) << '"' << text << '"';
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(fast.Value),
+              std::bit_cast<std::uint32_t>(reference.Value))
+        << '"' << text << "\" gives " << fast.Value << " instead of " << reference.Value;
+    EXPECT_EQ(fastPos - first, referencePos - first) << '"' << text << '"';
+}
+
+// Texts of the grammar and around it: blanks, signs, 0 to 40 digits with a separator anywhere,
+// exponents, and now and then a stray byte.
+std::string RandomNumberText(std::mt19937_64 &random)
+{
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto digits = [&](int n) {
+        std::string d;
+        for (int i = 0; i < n; ++i)
+            d += static_cast<char>('0' + pick(10));
+        return d;
+    };
+    std::string text(static_cast<std::size_t>(pick(3) == 0 ? pick(3) : 0), ' ');
+    text += "  +-"[pick(4)] == ' ' ? "" : std::string(1, "  +-"[pick(4)]);
+    const int count = pick(4) == 0 ? pick(41) : pick(20);
+    const int separatorAt = pick(count + 2); // count + 1: none
+    for (int i = 0; i <= count; ++i) {
+        if (i == separatorAt)
+            text += pick(2) ? '.' : ',';
+        if (i < count)
+            text += pick(5) == 0 ? '0' : digits(1)[0];
+    }
+    if (pick(6) == 0)
+        text += std::string(1, "eE"[pick(2)]) + (pick(2) ? "-" : "") + digits(1 + pick(3));
+    text += std::string(static_cast<std::size_t>(pick(3) == 0 ? pick(3) : 0), ' ');
+    if (pick(20) == 0)
+        text.insert(static_cast<std::size_t>(pick(static_cast<int>(text.size()) + 1)), 1,
+                    "x;.,e -+"[pick(8)]);
+    return text;
+}
+
+// A plain decimal of at most 19 digits near the point halfway between a random Single and the
+// next one above: the texts for which the double quotient alone cannot tell the Single.
+std::string NearHalfwayText(std::mt19937_64 &random)
+{
+    const auto bits = static_cast<std::uint32_t>(random() % 0x7f000000u);
+    const float below = std::bit_cast<float>(bits);
+    const Extended halfway = (static_cast<Extended>(below) + std::nextafter(below, FLT_MAX)) / 2;
+    const int fraction = static_cast<int>(random() % 23);
+    const Extended scaled
+        = halfway * std::pow(10.0L, fraction) + static_cast<Extended>(random() % 3) - 1;
+    if (!(scaled >= 0 && scaled < 1e19L))
+        return "0";
+    std::string digits = std::to_string(static_cast<unsigned long long>(std::llroundl(scaled)));
+    if (fraction == 0)
+        return digits;
+    if (static_cast<int>(digits.size()) <= fraction)
+        digits.insert(0, static_cast<std::size_t>(fraction + 1) - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<std::size_t>(fraction), 1, '.');
+    return digits;
+}
+
+TEST(ScanSingle, AgreesWithTheReferenceBitForBit)
+{
+    const std::vector<std::string> handPicked = {"0",
+                                                 "-0",
+                                                 "+0.000",
+                                                 "0.1",
+                                                 "-0.1",
+                                                 "12.25",
+                                                 " 7 ",
+                                                 "  -3.5  ",
+                                                 ".5",
+                                                 "7.",
+                                                 "1,5",
+                                                 "16777216",
+                                                 "16777217",
+                                                 "16777219",
+                                                 "-16777217",
+                                                 "33554435",
+                                                 "0.30000001192092896",
+                                                 "9007199254740992",
+                                                 "9007199254740993",
+                                                 "9999999999999999999",
+                                                 "18446744073709551615",
+                                                 "0.0000000000000000000001",
+                                                 "1.000000000000000000001",
+                                                 "0.0005810452566947788",
+                                                 "0.0007872675487305969",
+                                                 "0.0008583546441514045",
+                                                 "0.00008576321488362737",
+                                                 "340282346638528859811704183484516925440",
+                                                 "3.4028235e38",
+                                                 "3.5e38",
+                                                 "-1e39",
+                                                 "1e-40",
+                                                 "1e-46",
+                                                 "1e-50",
+                                                 "1.4e-45",
+                                                 "1e400",
+                                                 "1e5000",
+                                                 "123456789012345678901234567890",
+                                                 "0.333333333333333333333333333333",
+                                                 "1.5e",
+                                                 "e5",
+                                                 "-",
+                                                 ".",
+                                                 "",
+                                                 "   ",
+                                                 "1 000",
+                                                 "INF",
+                                                 "NAN",
+                                                 "1..2",
+                                                 "1.2.3",
+                                                 "\t1",
+                                                 "+-1",
+                                                 "1;2",
+                                                 "45658.00001157407"};
+    for (const std::string &text : handPicked)
+        for (const auto &[separator, alternative] : {std::pair {'.', ','}, std::pair {',', '\0'}})
+            ExpectSingleAsReference(text, separator, alternative);
+
+    std::mt19937_64 random(13);
+    for (int i = 0; i < 200000; ++i) {
+        ExpectSingleAsReference(RandomNumberText(random), '.', ',');
+        ExpectSingleAsReference(NearHalfwayText(random), '.', 0);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(ScanSingle, KeepsTheNarrowingOfThe80BitQuotientWhereItDiffersFromTheNearestSingle)
+{
+    // Each lies a hair off a point halfway between two Singles: the 80-bit quotient rounds onto
+    // that point and then to the even Single, which is not the Single nearest the decimal.
+    const std::pair<const char *, float> cases[] = {
+        {"0.0005810452566947788", 0.0005810452275909483f},
+        {"0.00008576321488362737", 8.576321852160618e-05f},
+    };
+    for (const auto &[text, nearest] : cases) {
+        const char *pos = text;
+        const TSingleScan scanned
+            = ScanSingle(pos, text + std::char_traits<char>::length(text), '.');
+        const Single viaExtended = static_cast<Single>(*TryTextToFloat(text, pos, '.'));
+        EXPECT_EQ(scanned.Value, viaExtended) << text;
+        EXPECT_NE(scanned.Value, nearest) << text;
+    }
 }
 
 } // namespace
