@@ -224,7 +224,13 @@ void BM_CountLines(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
-BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->MinTime(2);
+// The import converts rows on a second thread: its rate is taken from the elapsed time, and its
+// CPU time counts both threads.
+BENCHMARK(BM_Import)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_ImportManyChannels)
     ->Arg(1000)
     ->Arg(2000)

@@ -4,10 +4,12 @@
 
 namespace {
 
-// Values per block: a few hundred kilobytes per block keeps the blocks in flight in the cache
-// and the hand-overs (one lock each) rare next to the rows.
+// A block ends at this many values or this much text, whichever comes first: a few hundred
+// kilobytes per block keeps the blocks in flight in the cache and the hand-overs (one lock
+// each) rare next to the rows.
 constexpr std::size_t ValuesPerBlock = std::size_t {1} << 15;
 constexpr std::size_t MaxRowsPerBlock = 8192;
+constexpr std::size_t TextPerBlock = std::size_t {1} << 20;
 
 std::size_t RowsPerBlock(int fieldCount)
 {
@@ -39,23 +41,30 @@ TRowBlockReader::~TRowBlockReader()
 
 const TRowBlock *TRowBlockReader::Next()
 {
-    std::unique_lock lock(FMutex);
-    FReleased = FTaken; // the block handed out before may be filled again
-    FChanged.notify_all();
     if (FEnded)
         return nullptr;
-    FChanged.wait(lock, [this] { return FPublished > FTaken; });
-    const TRowBlock &block = FBlocks[FTaken % BlockCount];
-    ++FTaken;
-    FEnded = block.Last;
-    return &block;
+    TRowBlock *block;
+    {
+        std::unique_lock lock(FMutex);
+        FReleased = FTaken; // the block handed out before may be filled again
+        FChanged.notify_all();
+        FChanged.wait(lock, [this] { return FPublished > FTaken; });
+        block = &FBlocks[FTaken % BlockCount];
+        ++FTaken;
+    }
+    if (!block->Converted)
+        Convert(*block);
+    FEnded = block->Last;
+    return block;
 }
 
 void TRowBlockReader::Run()
 {
     std::int64_t rows = 0;
-    while (TRowBlock *block = FreeBlock()) {
-        Fill(*block, rows);
+    for (std::int64_t index = 0; TRowBlock *block = FreeBlock(); ++index) {
+        Read(*block, rows);
+        if (index % 2 == 1) // the caller converts the others
+            Convert(*block);
         const bool last = block->Last;
         Publish();
         if (last)
@@ -80,29 +89,50 @@ void TRowBlockReader::Publish()
     FChanged.notify_all();
 }
 
-// Reads and converts lines into block until it is full, the rows end or one fails. Never
-// throws: a failure travels in the block.
-void TRowBlockReader::Fill(TRowBlock &block, std::int64_t &rows)
+// Reads lines into block until it is full or the rows end; a failure to read ends the rows
+// after the lines read. Never throws.
+void TRowBlockReader::Read(TRowBlock &block, std::int64_t &rows)
 {
-    const int fields = FParser.FieldCount();
     block.Lines = 0;
     block.FailedStored = -1;
     block.Error = nullptr;
     block.Last = false;
-    int stored = -1; // channels of the current line stored so far; -1 while reading
+    block.Converted = false;
+    block.Text.clear();
+    block.LineEnds.clear();
     try {
-        block.Times.resize(FRowsPerBlock);
-        block.Values.resize(FRowsPerBlock * static_cast<std::size_t>(std::max(fields, 0)));
         block.Consumed.resize(FRowsPerBlock);
         std::string_view line;
-        while (block.Lines < FRowsPerBlock) {
+        while (block.Lines < FRowsPerBlock && block.Text.size() < TextPerBlock) {
             if (rows >= FMaxRows || !FReader.NextLine(line)) {
                 block.Last = true;
                 return;
             }
             ++rows;
-            const std::size_t r = block.Lines++;
-            block.Consumed[r] = FReader.Consumed();
+            block.Text += line;
+            block.LineEnds.push_back(block.Text.size());
+            block.Consumed[block.Lines++] = FReader.Consumed();
+        }
+    } catch (...) {
+        block.Error = std::current_exception();
+        block.Last = true;
+    }
+}
+
+// Converts the lines of block up to the first that fails, which then ends the rows (it comes
+// before any failure to read after the block's lines). Never throws.
+void TRowBlockReader::Convert(TRowBlock &block) const
+{
+    const int fields = FParser.FieldCount();
+    std::size_t r = 0;
+    int stored = -1; // channels of line r stored so far; -1 outside a line
+    try {
+        block.Times.resize(block.Lines);
+        block.Values.resize(block.Lines * static_cast<std::size_t>(std::max(fields, 0)));
+        for (std::size_t start = 0; r < block.Lines; ++r) {
+            const std::size_t end = block.LineEnds[r];
+            const std::string_view line(block.Text.data() + start, end - start);
+            start = end;
             TDateTime &time = block.Times[r];
             Single *const values = block.Values.data() + r * static_cast<std::size_t>(fields);
             stored = 0;
@@ -114,8 +144,10 @@ void TRowBlockReader::Fill(TRowBlock &block, std::int64_t &rows)
             stored = -1;
         }
     } catch (...) {
-        block.Error = std::current_exception();
+        block.Lines = stored >= 0 ? r + 1 : 0;
         block.FailedStored = stored;
+        block.Error = std::current_exception();
         block.Last = true;
     }
+    block.Converted = true;
 }

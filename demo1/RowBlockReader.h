@@ -1,11 +1,13 @@
 #pragma once
-// The data rows of a file, read and converted on a second thread and handed over in blocks, in
-// file order, so that the converting of one block overlaps with the storing of the one before.
+// The data rows of a file, read on a second thread and handed over in blocks, in file order.
+// The two threads share the converting: the reading thread converts every other block, the
+// caller the rest as it takes them, so that the caller's storing of the rows overlaps with the
+// reading and converting of those after them.
 //
-// What the reader finds is what reading the rows one by one with TLineReader::NextLine and
-// TRecordParser::ParseRow on the calling thread would find, up to the first failure: the rows
-// before it whole, the failing row's channels before the failing field, and the failure itself,
-// raised when the caller reaches it. Nothing beyond a few blocks is held in memory.
+// What the blocks hold is what reading the rows one by one with TLineReader::NextLine and
+// TRecordParser::ParseRow would give, up to the first failure: the rows before it whole, the
+// failing row's channels before the failing field, and the failure itself, for the caller to
+// raise once it has stored them. Nothing beyond a few blocks is held in memory.
 
 #include "demo1/LineReader.h"
 #include "demo1/RecordParser.h"
@@ -15,48 +17,54 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
-// Rows of one block. Row r of Lines() has its time Times[r], its values from
-// Values[r * FieldCount], and Consumed[r] bytes of the file were taken once its line was read.
+// Rows of one block. Line r of Lines has its time Times[r], its values from
+// Values[r * FieldCount], and Consumed[r] bytes of the file were taken once it was read.
 struct TRowBlock
 {
     std::vector<TDateTime> Times;
     std::vector<Single> Values;
     std::vector<std::int64_t> Consumed;
     std::size_t Lines = 0;    // lines read into the block, a failing one included
-    int FailedStored = -1;    // channels the failing last line stored; -1: it did not fail
-    std::exception_ptr Error; // raised once the block's lines are stored; ends the rows
+    int FailedStored = -1;    // channels the failing last line stored; -1: none failed
+    std::exception_ptr Error; // to be raised once the block's lines are stored; ends the rows
     bool Last = false;        // no block follows
 
     // Channels stored for line r: every one, or those before the failing field.
-    int Stored(std::size_t r, int fieldCount) const
+    int Stored(std::size_t r, int FieldCount) const
     {
-        return r + 1 == Lines && FailedStored >= 0 ? FailedStored : fieldCount;
+        return r + 1 == Lines && FailedStored >= 0 ? FailedStored : FieldCount;
     }
+
+    // The text of the lines until they are converted, line r ending at LineEnds[r].
+    std::string Text;
+    std::vector<std::size_t> LineEnds;
+    bool Converted = false;
 };
 
 class TRowBlockReader
 {
 public:
-    // Starts reading at most MaxRows lines from Reader, which must stay alive and untouched until
-    // this object is gone, and converting them with Parser.
+    // Starts reading at most MaxRows lines from Reader, which must stay alive and untouched
+    // until this object is gone, to be converted with Parser.
     TRowBlockReader(TLineReader &Reader, const TRecordParser &Parser, std::int64_t MaxRows);
     // Stops the reading thread and waits for it.
     ~TRowBlockReader();
     TRowBlockReader(const TRowBlockReader &) = delete;
     TRowBlockReader &operator=(const TRowBlockReader &) = delete;
 
-    // The next block, valid until the next call; nullptr after the last one. Releases the block
-    // returned before.
+    // The next block, converted, valid until the next call; nullptr after the last one.
     const TRowBlock *Next();
 
 private:
     static constexpr int BlockCount = 4; // in flight between the threads
 
     void Run();
-    void Fill(TRowBlock &block, std::int64_t &rows);
+    void Read(TRowBlock &block, std::int64_t &rows);
+    void Convert(TRowBlock &block) const;
     TRowBlock *FreeBlock();
     void Publish();
 
@@ -71,6 +79,6 @@ private:
     std::int64_t FTaken = 0;     // blocks Next has handed out
     std::int64_t FReleased = 0;  // blocks handed out and given back
     bool FStop = false;
-    bool FEnded = false; // the last block has been handed out
+    bool FEnded = false; // the last block has been handed out (the caller's thread only)
     std::thread FThread; // last: starts once everything above is ready
 };

@@ -92,6 +92,8 @@ struct TTimeRange
 // them in order; otherwise its smallest and largest time, by value rather than by position.
 TTimeRange DataTimeRange(const TKymo &chart)
 {
+    if (chart.ChanTimesNonDecreasing(0)) // known without a look at every sample
+        return {chart.GetFirstTime(), chart.GetLastTime(), true};
     const int last = chart.GetChanLastIdx(0);
     bool inOrder = true;
     TDateTime min = last >= 0 ? chart.GetChanSample(0, 0).Time : 0;
