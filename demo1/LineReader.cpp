@@ -43,7 +43,9 @@ BreakCount CountBreaks(const char *data, std::size_t from, std::size_t to, std::
         std::uint64_t breaks = ~(((x & Low7) + Low7) | x) & High; // high bit of each LF byte
         if (!breaks)
             continue;
-        const auto inWord = static_cast<std::size_t>(std::popcount(breaks));
+        // Their count by a multiply (without a popcount instruction in the target, std::popcount
+        // is a library call).
+        const auto inWord = static_cast<std::size_t>(((breaks >> 7) * Ones) >> 56);
         if (found.Count + inWord >= n) { // the n-th break is in this word
             for (; found.Count + 1 < n; ++found.Count)
                 breaks &= breaks - 1;

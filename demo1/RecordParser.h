@@ -6,7 +6,7 @@
 // comma, every comma in a row counts as that separator (the row reads as if each comma had been
 // replaced by it), so a file with decimal commas reads the same everywhere.
 
-#include "platform/StrToFloat.h"
+#include "platform/NarrowScan.h"
 #include "platform/Types.h"
 
 #include <QChar>
@@ -39,10 +39,12 @@ public:
         const char *p = Row.data();
         const char *const end = p + Row.size();
         const char *start = p;
-        auto time = ScanFloat(p, end, FSeparator, FAlternative);
-        if (!time || p == end || *p != ';')
+        const TNarrowed<double> time = ScanNarrowed<double>(p, end, FSeparator, FAlternative);
+        if (!time.Valid || p == end || *p != ';')
             FailField(start, end, true);
-        const TDateTime t = ExtendedToDouble(*time);
+        if (time.Overflow) [[unlikely]]
+            RaiseOverflow();
+        const TDateTime t = time.Value;
         for (int i = 0; i < FFieldCount; ++i) {
             start = ++p;
             const TSingleScan value = ScanSingle(p, end, FSeparator, FAlternative);

@@ -12,7 +12,6 @@
 
 #include <QString>
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -105,45 +104,6 @@ inline Extended PlainToExtended(const Plain &Number)
     return Number.Negative ? -v : v;
 }
 
-// 10^0 .. 10^22 are exact in a double.
-constexpr int MaxExactDoublePower = 22;
-struct DoublePowers
-{
-    double Value[MaxExactDoublePower + 1];
-    constexpr DoublePowers()
-        : Value {}
-    {
-        double v = 1;
-        for (double &x : Value) {
-            x = v;
-            v *= 10;
-        }
-    }
-};
-inline constexpr DoublePowers Pow10Double {};
-
-// The Single that narrowing PlainToExtended gives, found without 80-bit arithmetic, or nothing
-// where that cannot be told (the caller then takes the 80-bit way). The double quotient of an
-// exact mantissa (at most 2^53) by an exact power (at most 10^22) is correctly rounded, and so
-// is the 80-bit one: both lie on the same side of every point halfway between two Singles, and
-// so narrow to the same Single, unless the double lies within one of its units of such a point.
-// (The smallest quotient, 10^-22, lies far above the Singles' subnormal range.)
-inline std::optional<Single> PlainToSingle(const Plain &Number)
-{
-    constexpr int DroppedBits = 52 - 23; // of a double's fraction, by a Single
-    constexpr std::uint64_t Halfway = std::uint64_t {1} << (DroppedBits - 1);
-    constexpr std::uint64_t DroppedMask = (std::uint64_t {1} << DroppedBits) - 1;
-    if (Number.Mantissa > (std::uint64_t {1} << 53) || Number.Fraction > MaxExactDoublePower)
-        return std::nullopt;
-    const double d = static_cast<double>(Number.Mantissa) / Pow10Double.Value[Number.Fraction];
-    // The bits a Single drops, plus one: within one unit of halfway is Halfway .. Halfway + 2.
-    const std::uint64_t dropped = (std::bit_cast<std::uint64_t>(d) + 1) & DroppedMask;
-    if (dropped - Halfway <= 2)
-        return std::nullopt;
-    const auto f = static_cast<Single>(d);
-    return Number.Negative ? -f : f;
-}
-
 } // namespace strtofloat_detail
 
 // Reads the longest text from Pos (before Last) that the grammar allows, spaces around it
@@ -162,38 +122,6 @@ ScanFloat(const char *&Pos, const char *Last, char Separator, char AltSeparator 
     if (ScanPlain(Pos, Last, Separator, AltSeparator, number))
         return PlainToExtended(number);
     return ScanFloatCareful(Pos, Last, Separator, AltSeparator);
-}
-
-// A number read by ScanFloat and narrowed to a Single as ExtendedToSingle narrows it, without
-// raising.
-struct TSingleScan
-{
-    bool Valid;    // a number stands there (else Overflow and Value mean nothing)
-    bool Overflow; // beyond a Single's range: ExtendedToSingle would raise EOverflow
-    Single Value;
-};
-
-inline TSingleScan NarrowToSingle(std::optional<Extended> Value)
-{
-    if (!Value)
-        return {false, false, 0};
-    const auto f = static_cast<Single>(*Value);
-    return {true, std::isinf(f) && std::isfinite(*Value), f};
-}
-
-// ScanFloat and the narrowing to a Single, bit for bit, but common numbers without 80-bit
-// arithmetic (an 80-bit division and a trip through memory per number cost about as much as
-// reading the number's digits).
-[[gnu::always_inline]] inline TSingleScan ScanSingle(const char *&Pos, const char *Last,
-                                                     char Separator, char AltSeparator = 0)
-{
-    using namespace strtofloat_detail;
-    Plain number;
-    if (!ScanPlain(Pos, Last, Separator, AltSeparator, number))
-        return NarrowToSingle(ScanFloatCareful(Pos, Last, Separator, AltSeparator));
-    if (const auto f = PlainToSingle(number))
-        return {true, false, *f};
-    return NarrowToSingle(PlainToExtended(number));
 }
 
 // The whole of [First, Last) as one number by the grammar, as ScanFloat.

@@ -1,5 +1,6 @@
 #include "platform/StrToFloat.h"
 #include "QtPrinters.h"
+#include "platform/NarrowScan.h"
 #include "platform/Regional.h"
 
 #include "TestRegional.h"
@@ -11,9 +12,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -128,25 +131,34 @@ TEST(StrToFloat, NarrowingOverflows)
     EXPECT_THROW(ExtendedToDouble(1e309L), EOverflow);
 }
 
-// ScanSingle against the reference: the careful scan, which takes every text the 80-bit way,
-// narrowed as ExtendedToSingle narrows. Both must agree bit for bit, and on where they stop.
-void ExpectSingleAsReference(const std::string &text, char separator, char alternative)
+// ScanNarrowed against the reference: the careful scan, which takes every text the 80-bit way,
+// narrowed as ExtendedToSingle or ExtendedToDouble narrows. Both must agree bit for bit, and on
+// where they stop.
+template<typename T>
+void ExpectNarrowedAsReference(const std::string &text, char separator, char alternative)
 {
+    using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
     const char *const first = text.data();
     const char *const last = first + text.size();
     const char *fastPos = first;
     const char *referencePos = first;
-    const TSingleScan fast = ScanSingle(fastPos, last, separator, alternative);
-    const TSingleScan reference = NarrowToSingle(
+    const TNarrowed<T> fast = ScanNarrowed<T>(fastPos, last, separator, alternative);
+    const TNarrowed<T> reference = NarrowScanned<T>(
         strtofloat_detail::ScanFloatCareful(referencePos, last, separator, alternative));
     ASSERT_EQ(fast.Valid, reference.Valid) << '"' << text << '"';
     if (!fast.Valid)
         return;
     EXPECT_EQ(fast.Overflow, reference.Overflow) << '"' << text << '"';
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(fast.Value),
-              std::bit_cast<std::uint32_t>(reference.Value))
-        << '"' << text << "\" gives " << fast.Value << " instead of " << reference.Value;
+    EXPECT_EQ(std::bit_cast<Bits>(fast.Value), std::bit_cast<Bits>(reference.Value))
+        << '"' << text << "\" gives " << std::hexfloat << fast.Value << " instead of "
+        << reference.Value;
     EXPECT_EQ(fastPos - first, referencePos - first) << '"' << text << '"';
+}
+
+void ExpectBothAsReference(const std::string &text, char separator, char alternative)
+{
+    ExpectNarrowedAsReference<Single>(text, separator, alternative);
+    ExpectNarrowedAsReference<double>(text, separator, alternative);
 }
 
 // Texts of the grammar and around it: blanks, signs, 0 to 40 digits with a separator anywhere,
@@ -179,13 +191,12 @@ std::string RandomNumberText(std::mt19937_64 &random)
     return text;
 }
 
-// A plain decimal of at most 19 digits near the point halfway between a random Single and the
-// next one above: the texts for which the double quotient alone cannot tell the Single.
-std::string NearHalfwayText(std::mt19937_64 &random)
+// A plain decimal of at most 19 digits near the point halfway between below and the next value
+// of its type above it: the texts for which the double quotient alone cannot tell the result.
+template<typename T> std::string NearHalfwayText(std::mt19937_64 &random, T below)
 {
-    const auto bits = static_cast<std::uint32_t>(random() % 0x7f000000u);
-    const float below = std::bit_cast<float>(bits);
-    const Extended halfway = (static_cast<Extended>(below) + std::nextafter(below, FLT_MAX)) / 2;
+    const Extended halfway
+        = (static_cast<Extended>(below) + std::nextafter(below, std::numeric_limits<T>::max())) / 2;
     const int fraction = static_cast<int>(random() % 23);
     const Extended scaled
         = halfway * std::pow(10.0L, fraction) + static_cast<Extended>(random() % 3) - 1;
@@ -200,7 +211,7 @@ std::string NearHalfwayText(std::mt19937_64 &random)
     return digits;
 }
 
-TEST(ScanSingle, AgreesWithTheReferenceBitForBit)
+TEST(ScanNarrowed, AgreesWithTheReferenceBitForBit)
 {
     const std::vector<std::string> handPicked = {"0",
                                                  "-0",
@@ -226,6 +237,8 @@ TEST(ScanSingle, AgreesWithTheReferenceBitForBit)
                                                  "0.0000000000000000000001",
                                                  "1.000000000000000000001",
                                                  "0.0005810452566947788",
+                                                 "0.03664481690973816",
+                                                 "0.003384263667793413",
                                                  "0.0007872675487305969",
                                                  "0.0008583546441514045",
                                                  "0.00008576321488362737",
@@ -258,33 +271,41 @@ TEST(ScanSingle, AgreesWithTheReferenceBitForBit)
                                                  "45658.00001157407"};
     for (const std::string &text : handPicked)
         for (const auto &[separator, alternative] : {std::pair {'.', ','}, std::pair {',', '\0'}})
-            ExpectSingleAsReference(text, separator, alternative);
+            ExpectBothAsReference(text, separator, alternative);
 
     std::mt19937_64 random(13);
     for (int i = 0; i < 200000; ++i) {
-        ExpectSingleAsReference(RandomNumberText(random), '.', ',');
-        ExpectSingleAsReference(NearHalfwayText(random), '.', 0);
+        ExpectBothAsReference(RandomNumberText(random), '.', ',');
+        const auto single
+            = std::bit_cast<float>(static_cast<std::uint32_t>(random() % 0x7f000000u));
+        ExpectNarrowedAsReference<Single>(NearHalfwayText(random, single), '.', 0);
+        // Doubles from 2^-12 to 2^53, where the double way is tried.
+        const double scale = std::ldexp(1.0, static_cast<int>(random() % 66) - 12);
+        const double dbl = scale * (1 + static_cast<double>(random() >> 11) * 0x1p-53);
+        ExpectNarrowedAsReference<double>(NearHalfwayText(random, dbl), '.', 0);
         if (HasFailure())
             return;
     }
 }
 
-TEST(ScanSingle, KeepsTheNarrowingOfThe80BitQuotientWhereItDiffersFromTheNearestSingle)
+TEST(ScanNarrowed, KeepsTheNarrowingOfThe80BitQuotientWhereItDiffersFromTheNearestValue)
 {
-    // Each lies a hair off a point halfway between two Singles: the 80-bit quotient rounds onto
-    // that point and then to the even Single, which is not the Single nearest the decimal.
-    const std::pair<const char *, float> cases[] = {
-        {"0.0005810452566947788", 0.0005810452275909483f},
-        {"0.00008576321488362737", 8.576321852160618e-05f},
-    };
-    for (const auto &[text, nearest] : cases) {
+    // Each lies a hair off a point halfway between two Singles or two doubles: the 80-bit
+    // quotient rounds onto that point and then to the even neighbour, which is not the value
+    // nearest the decimal.
+    const auto expectKept = [](const char *text, auto nearest) {
+        using T = decltype(nearest);
+        const char *const last = text + std::char_traits<char>::length(text);
         const char *pos = text;
-        const TSingleScan scanned
-            = ScanSingle(pos, text + std::char_traits<char>::length(text), '.');
-        const Single viaExtended = static_cast<Single>(*TryTextToFloat(text, pos, '.'));
+        const TNarrowed<T> scanned = ScanNarrowed<T>(pos, last, '.');
+        const auto viaExtended = static_cast<T>(*TryTextToFloat(text, last, '.'));
         EXPECT_EQ(scanned.Value, viaExtended) << text;
         EXPECT_NE(scanned.Value, nearest) << text;
-    }
+    };
+    expectKept("0.0005810452566947788", 0.0005810452275909483f);
+    expectKept("0.00008576321488362737", 8.576321852160618e-05f);
+    expectKept("0.03664481690973816", std::strtod("0.03664481690973816", nullptr));
+    expectKept("0.003384263667793413", std::strtod("0.003384263667793413", nullptr));
 }
 
 } // namespace
