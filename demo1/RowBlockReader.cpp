@@ -48,7 +48,11 @@ const TRowBlock *TRowBlockReader::Next()
         std::unique_lock lock(FMutex);
         FReleased = FTaken; // the block handed out before may be filled again
         FChanged.notify_all();
-        FChanged.wait(lock, [this] { return FPublished > FTaken; });
+        while (FPublished <= FTaken) {
+            FCallerWaiting = true;
+            FChanged.wait(lock);
+        }
+        FCallerWaiting = false;
         block = &FBlocks[FTaken % BlockCount];
         ++FTaken;
     }
@@ -61,15 +65,24 @@ const TRowBlock *TRowBlockReader::Next()
 void TRowBlockReader::Run()
 {
     std::int64_t rows = 0;
-    for (std::int64_t index = 0; TRowBlock *block = FreeBlock(); ++index) {
+    while (TRowBlock *block = FreeBlock()) {
         Read(*block, rows);
-        if (index % 2 == 1) // the caller converts the others
+        if (!CallerWaiting())
             Convert(*block);
         const bool last = block->Last;
         Publish();
         if (last)
             return;
     }
+}
+
+// Whether the caller waits for a block. Then it gets the next block unconverted and converts
+// it itself while this thread reads on; otherwise this thread converts it. So whichever thread
+// has less to do takes on more of the converting.
+bool TRowBlockReader::CallerWaiting()
+{
+    const std::lock_guard lock(FMutex);
+    return FCallerWaiting;
 }
 
 // Waits until the block after the published ones is free; nullptr when stopped.

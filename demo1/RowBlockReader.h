@@ -1,8 +1,8 @@
 #pragma once
 // The data rows of a file, read on a second thread and handed over in blocks, in file order.
-// The two threads share the converting: the reading thread converts every other block, the
-// caller the rest as it takes them, so that the caller's storing of the rows overlaps with the
-// reading and converting of those after them.
+// The two threads share the converting: the reading thread converts a block unless the caller
+// is waiting for one, which the caller then converts as it takes it, so that the caller's
+// storing of the rows overlaps with the reading and converting of those after them.
 //
 // What the blocks hold is what reading the rows one by one with TLineReader::NextLine and
 // TRecordParser::ParseRow would give, up to the first failure: the rows before it whole, the
@@ -66,6 +66,7 @@ private:
     void Read(TRowBlock &block, std::int64_t &rows);
     void Convert(TRowBlock &block) const;
     TRowBlock *FreeBlock();
+    bool CallerWaiting();
     void Publish();
 
     TLineReader &FReader;
@@ -79,6 +80,7 @@ private:
     std::int64_t FTaken = 0;     // blocks Next has handed out
     std::int64_t FReleased = 0;  // blocks handed out and given back
     bool FStop = false;
-    bool FEnded = false; // the last block has been handed out (the caller's thread only)
-    std::thread FThread; // last: starts once everything above is ready
+    bool FCallerWaiting = false; // Next waits for a block
+    bool FEnded = false;         // the last block has been handed out (the caller's thread only)
+    std::thread FThread;         // last: starts once everything above is ready
 };
