@@ -1,8 +1,9 @@
-// The viewer's import of a 1,000,000-row, 4-channel log (about 40 MB), end to end through the
+// The viewer's import of a 1,000,000-row, 4-channel log (about 36 MB), end to end through the
 // window (both passes, progress, status texts, scales, window), beside a plain strtod loop and a
-// line count over the same file; and opening logs of thousands of channels, the channel list's
-// part of it apart. Counters: the import's peak memory above what the process held
-// before it, and the chart's sample storage for comparison.
+// line count over the same file (rates from elapsed time for all three, so that they compare); and
+// opening logs of thousands of channels, the channel list's part of it apart. Counters: the
+// import's peak memory above what the process held before it, and the chart's sample storage for
+// comparison.
 #include "demo1/TKymo_Demo1_Unit1.h"
 #include "platform/Regional.h"
 
@@ -237,7 +238,7 @@ BENCHMARK(BM_ImportManyChannels)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 BENCHMARK(BM_ChannelList)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StrtodLoop)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_StrtodLoop)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 
 } // namespace
