@@ -66,9 +66,7 @@ void TRowBlockReader::Run()
 {
     std::int64_t rows = 0;
     while (TRowBlock *block = FreeBlock()) {
-        Read(*block, rows);
-        if (!CallerWaiting())
-            Convert(*block);
+        Read(*block, rows, !CallerWaiting());
         const bool last = block->Last;
         Publish();
         if (last)
@@ -77,7 +75,8 @@ void TRowBlockReader::Run()
 }
 
 // Whether the caller waits for a block. Then it gets the next block unconverted and converts
-// it itself while this thread reads on; otherwise this thread converts it. So whichever thread
+// it itself while this thread reads on; otherwise this thread converts the block as it reads
+// it. So whichever thread
 // has less to do takes on more of the converting.
 bool TRowBlockReader::CallerWaiting()
 {
@@ -102,65 +101,93 @@ void TRowBlockReader::Publish()
     FChanged.notify_all();
 }
 
-// Reads lines into block until it is full or the rows end; a failure to read ends the rows
-// after the lines read. Never throws.
-void TRowBlockReader::Read(TRowBlock &block, std::int64_t &rows)
+// Reads lines into block until it is full or the rows end, converting each as it is read or
+// keeping its text for Convert; a failure to read ends the rows after the lines read, a failure
+// to convert with the failing line. Never throws.
+void TRowBlockReader::Read(TRowBlock &block, std::int64_t &rows, bool convert)
 {
     block.Lines = 0;
     block.FailedStored = -1;
     block.Error = nullptr;
     block.Last = false;
-    block.Converted = false;
+    block.Converted = convert;
     block.Text.clear();
     block.LineEnds.clear();
+    int stored = -1; // channels of the line being converted stored so far; -1 outside one
     try {
         block.Consumed.resize(FRowsPerBlock);
+        if (convert)
+            SizeSamples(block, FRowsPerBlock);
         std::string_view line;
-        while (block.Lines < FRowsPerBlock && block.Text.size() < TextPerBlock) {
+        for (std::size_t text = 0; block.Lines < FRowsPerBlock && text < TextPerBlock;) {
             if (rows >= FMaxRows || !FReader.NextLine(line)) {
                 block.Last = true;
                 return;
             }
             ++rows;
-            block.Text += line;
-            block.LineEnds.push_back(block.Text.size());
-            block.Consumed[block.Lines++] = FReader.Consumed();
+            text += line.size();
+            const std::size_t r = block.Lines++;
+            block.Consumed[r] = FReader.Consumed();
+            if (convert) {
+                ConvertLine(block, r, line, stored);
+            } else {
+                block.Text += line;
+                block.LineEnds.push_back(block.Text.size());
+            }
         }
     } catch (...) {
-        block.Error = std::current_exception();
-        block.Last = true;
+        // A line that failed to convert is one of the lines; one that failed to read is not.
+        Fail(block, block.Lines, stored);
     }
 }
 
-// Converts the lines of block up to the first that fails, which then ends the rows (it comes
-// before any failure to read after the block's lines). Never throws.
+// Converts the kept lines of block up to the first that fails, which then ends the rows (it
+// comes before any failure to read after the block's lines). Never throws.
 void TRowBlockReader::Convert(TRowBlock &block) const
 {
-    const int fields = FParser.FieldCount();
     std::size_t r = 0;
-    int stored = -1; // channels of line r stored so far; -1 outside a line
+    int stored = -1;
     try {
-        block.Times.resize(block.Lines);
-        block.Values.resize(block.Lines * static_cast<std::size_t>(std::max(fields, 0)));
+        SizeSamples(block, block.Lines);
         for (std::size_t start = 0; r < block.Lines; ++r) {
             const std::size_t end = block.LineEnds[r];
-            const std::string_view line(block.Text.data() + start, end - start);
+            ConvertLine(block, r, std::string_view(block.Text.data() + start, end - start), stored);
             start = end;
-            TDateTime &time = block.Times[r];
-            Single *const values = block.Values.data() + r * static_cast<std::size_t>(fields);
-            stored = 0;
-            FParser.ParseRow(line, [&](int chan, TDateTime t, Single value) {
-                time = t;
-                values[chan] = value;
-                stored = chan + 1;
-            });
-            stored = -1;
         }
     } catch (...) {
-        block.Lines = stored >= 0 ? r + 1 : 0;
-        block.FailedStored = stored;
-        block.Error = std::current_exception();
-        block.Last = true;
+        Fail(block, stored < 0 ? 0 : r + 1, stored);
     }
     block.Converted = true;
+}
+
+void TRowBlockReader::SizeSamples(TRowBlock &block, std::size_t lines) const
+{
+    block.Times.resize(lines);
+    block.Values.resize(lines * static_cast<std::size_t>(std::max(FParser.FieldCount(), 0)));
+}
+
+// Converts line r into block; stored counts its channels stored so far, and is -1 once the
+// line is whole.
+void TRowBlockReader::ConvertLine(TRowBlock &block, std::size_t r, std::string_view line,
+                                  int &stored) const
+{
+    TDateTime &time = block.Times[r];
+    Single *const values = block.Values.data() + r * static_cast<std::size_t>(FParser.FieldCount());
+    stored = 0;
+    FParser.ParseRow(line, [&](int chan, TDateTime t, Single value) {
+        time = t;
+        values[chan] = value;
+        stored = chan + 1;
+    });
+    stored = -1;
+}
+
+// Ends the rows of block with the exception being handled, after lines lines of which the last
+// stored only its first stored channels (-1: it is whole, or none failed).
+void TRowBlockReader::Fail(TRowBlock &block, std::size_t lines, int stored)
+{
+    block.Lines = lines;
+    block.FailedStored = stored;
+    block.Error = std::current_exception();
+    block.Last = true;
 }

@@ -39,7 +39,7 @@ struct TRowBlock
         return r + 1 == Lines && FailedStored >= 0 ? FailedStored : FieldCount;
     }
 
-    // The text of the lines until they are converted, line r ending at LineEnds[r].
+    // The text of lines left for the caller to convert, line r ending at LineEnds[r].
     std::string Text;
     std::vector<std::size_t> LineEnds;
     bool Converted = false;
@@ -63,8 +63,11 @@ private:
     static constexpr int BlockCount = 4; // in flight between the threads
 
     void Run();
-    void Read(TRowBlock &block, std::int64_t &rows);
+    void Read(TRowBlock &block, std::int64_t &rows, bool convert);
     void Convert(TRowBlock &block) const;
+    void SizeSamples(TRowBlock &block, std::size_t lines) const;
+    void ConvertLine(TRowBlock &block, std::size_t r, std::string_view line, int &stored) const;
+    static void Fail(TRowBlock &block, std::size_t lines, int stored);
     TRowBlock *FreeBlock();
     bool CallerWaiting();
     void Publish();

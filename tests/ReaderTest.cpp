@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -481,7 +483,10 @@ RowTranscript ReadRowByRow(const QString &path, int fields, std::int64_t maxRows
     return t;
 }
 
-RowTranscript ReadInBlocks(const QString &path, int fields, std::int64_t maxRows)
+// Blocks are converted by the reading thread while the caller is busy and by the caller while
+// it waits: a caller that pauses after each block gets them converted by the reading thread.
+RowTranscript ReadInBlocks(const QString &path, int fields, std::int64_t maxRows,
+                           std::chrono::milliseconds pause = {})
 {
     const auto reader = AfterHeader(path);
     const TRecordParser parser(fields, u'.');
@@ -498,6 +503,7 @@ RowTranscript ReadInBlocks(const QString &path, int fields, std::int64_t maxRows
             }
             if (block->Error)
                 std::rethrow_exception(block->Error);
+            std::this_thread::sleep_for(pause);
         }
     } catch (const Exception &e) {
         t.Error = e.Message();
@@ -554,10 +560,13 @@ TEST(RowBlockReader, GivesWhatReadingRowByRowGives)
         SCOPED_TRACE(c.Name);
         const ReaderFile file(c.Bytes);
         const RowTranscript expected = ReadRowByRow(file.Path(), c.Fields, c.MaxRows);
-        const RowTranscript got = ReadInBlocks(file.Path(), c.Fields, c.MaxRows);
-        EXPECT_EQ(got.Consumed, expected.Consumed);
-        EXPECT_EQ(got.Samples, expected.Samples);
-        EXPECT_EQ(got.Error, expected.Error);
+        for (const auto pause : {std::chrono::milliseconds(0), std::chrono::milliseconds(5)}) {
+            SCOPED_TRACE(pause.count());
+            const RowTranscript got = ReadInBlocks(file.Path(), c.Fields, c.MaxRows, pause);
+            EXPECT_EQ(got.Consumed, expected.Consumed);
+            EXPECT_EQ(got.Samples, expected.Samples);
+            EXPECT_EQ(got.Error, expected.Error);
+        }
     }
 }
 
