@@ -6,7 +6,7 @@
 // comma, every comma in a row counts as that separator (the row reads as if each comma had been
 // replaced by it), so a file with decimal commas reads the same everywhere.
 
-#include "platform/NarrowScan.h"
+#include "platform/StrToFloat.h"
 #include "platform/Types.h"
 
 #include <QChar>
@@ -39,21 +39,17 @@ public:
         const char *p = Row.data();
         const char *const end = p + Row.size();
         const char *start = p;
-        const TNarrowed<double> time = ScanNarrowed<double>(p, end, FSeparator, FAlternative);
-        if (!time.Valid || p == end || *p != ';')
+        auto time = ScanFloat(p, end, FSeparator, FAlternative);
+        if (!time || p == end || *p != ';')
             FailField(start, end, true);
-        if (time.Overflow) [[unlikely]]
-            RaiseOverflow();
-        const TDateTime t = time.Value;
+        const TDateTime t = ExtendedToDouble(*time);
         for (int i = 0; i < FFieldCount; ++i) {
             start = ++p;
-            const TSingleScan value = ScanSingle(p, end, FSeparator, FAlternative);
+            const auto value = ScanFloat(p, end, FSeparator, FAlternative);
             const bool last = i == FFieldCount - 1;
-            if (!value.Valid || (last ? p != end : p == end || *p != ';'))
+            if (!value || (last ? p != end : p == end || *p != ';'))
                 FailField(start, end, !last);
-            if (value.Overflow) [[unlikely]]
-                RaiseOverflow();
-            store(i, t, value.Value);
+            store(i, t, ExtendedToSingle(*value));
         }
     }
 

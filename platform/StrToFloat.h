@@ -53,19 +53,20 @@ inline constexpr Powers Pow10 {};
 std::optional<Extended> ScanFloatCareful(const char *&Pos, const char *Last, char Separator,
                                          char AltSeparator);
 
-// A number of the common form of logged numbers: at most 19 digits, no exponent.
-struct Plain
-{
-    std::uint64_t Mantissa;
-    int Fraction; // digits after the separator
-    bool Negative;
-};
+} // namespace strtofloat_detail
 
-// Reads a number of the common form, spaces around it included, and moves Pos behind it;
-// false for any other text (Pos unmoved).
-[[gnu::always_inline]] inline bool ScanPlain(const char *&Pos, const char *Last, char Separator,
-                                             char AltSeparator, Plain &Number)
+// Reads the longest text from Pos (before Last) that the grammar allows, spaces around it
+// included, and moves Pos behind it. A byte equal to Separator or AltSeparator (0 for none)
+// stands for the decimal separator. Nothing when no number stands there or its magnitude is
+// beyond the 80-bit range (Pos is then unspecified); results below that range become zero.
+// Locale-independent. The caller decides whether the text may go on at Pos.
+//
+// Inline for the common form of logged numbers (at most 19 digits, no exponent): one pass over
+// the digits and one exact 80-bit division.
+[[gnu::always_inline]] inline std::optional<Extended>
+ScanFloat(const char *&Pos, const char *Last, char Separator, char AltSeparator = 0)
 {
+    using namespace strtofloat_detail;
     const auto isDigit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
     const char *p = Pos;
     while (p < Last && *p == ' ')
@@ -87,41 +88,14 @@ struct Plain
         count += fraction;
     }
     if (count == 0 || count > MaxFastDigits || (p < Last && (*p == 'e' || *p == 'E')))
-        return false;
+        return ScanFloatCareful(Pos, Last, Separator, AltSeparator);
     while (p < Last && *p == ' ')
         ++p;
     Pos = p;
-    Number = {m, static_cast<int>(fraction), negative};
-    return true;
-}
-
-// The number at 80-bit precision: one exact conversion and one correctly rounded division.
-inline Extended PlainToExtended(const Plain &Number)
-{
-    Extended v = static_cast<Extended>(Number.Mantissa);
-    if (Number.Fraction)
-        v /= Pow10.Value[Number.Fraction];
-    return Number.Negative ? -v : v;
-}
-
-} // namespace strtofloat_detail
-
-// Reads the longest text from Pos (before Last) that the grammar allows, spaces around it
-// included, and moves Pos behind it. A byte equal to Separator or AltSeparator (0 for none)
-// stands for the decimal separator. Nothing when no number stands there or its magnitude is
-// beyond the 80-bit range (Pos is then unspecified); results below that range become zero.
-// Locale-independent. The caller decides whether the text may go on at Pos.
-//
-// Inline for the common form of logged numbers (at most 19 digits, no exponent): one pass over
-// the digits and one exact 80-bit division.
-[[gnu::always_inline]] inline std::optional<Extended>
-ScanFloat(const char *&Pos, const char *Last, char Separator, char AltSeparator = 0)
-{
-    using namespace strtofloat_detail;
-    Plain number;
-    if (ScanPlain(Pos, Last, Separator, AltSeparator, number))
-        return PlainToExtended(number);
-    return ScanFloatCareful(Pos, Last, Separator, AltSeparator);
+    Extended v = static_cast<Extended>(m);
+    if (fraction)
+        v /= Pow10.Value[fraction];
+    return negative ? -v : v;
 }
 
 // The whole of [First, Last) as one number by the grammar, as ScanFloat.

@@ -1,6 +1,5 @@
 #include "platform/StrToFloat.h"
 #include "QtPrinters.h"
-#include "platform/NarrowScan.h"
 #include "platform/Regional.h"
 
 #include "TestRegional.h"
@@ -16,7 +15,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace {
@@ -131,34 +129,24 @@ TEST(StrToFloat, NarrowingOverflows)
     EXPECT_THROW(ExtendedToDouble(1e309L), EOverflow);
 }
 
-// ScanNarrowed against the reference: the careful scan, which takes every text the 80-bit way,
-// narrowed as ExtendedToSingle or ExtendedToDouble narrows. Both must agree bit for bit, and on
-// where they stop.
-template<typename T>
-void ExpectNarrowedAsReference(const std::string &text, char separator, char alternative)
+// ScanFloat's inline way for common numbers against the reference: the careful scan, which
+// takes every text through its own digit scan. Both must agree on the 80-bit value bit for bit
+// (so on what any narrowing stores), and on where they stop.
+void ExpectAsReference(const std::string &text, char separator, char alternative)
 {
-    using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
     const char *const first = text.data();
     const char *const last = first + text.size();
     const char *fastPos = first;
     const char *referencePos = first;
-    const TNarrowed<T> fast = ScanNarrowed<T>(fastPos, last, separator, alternative);
-    const TNarrowed<T> reference = NarrowScanned<T>(
-        strtofloat_detail::ScanFloatCareful(referencePos, last, separator, alternative));
-    ASSERT_EQ(fast.Valid, reference.Valid) << '"' << text << '"';
-    if (!fast.Valid)
+    const std::optional<Extended> fast = ScanFloat(fastPos, last, separator, alternative);
+    const std::optional<Extended> reference
+        = strtofloat_detail::ScanFloatCareful(referencePos, last, separator, alternative);
+    ASSERT_EQ(fast.has_value(), reference.has_value()) << '"' << text << '"';
+    if (!fast)
         return;
-    EXPECT_EQ(fast.Overflow, reference.Overflow) << '"' << text << '"';
-    EXPECT_EQ(std::bit_cast<Bits>(fast.Value), std::bit_cast<Bits>(reference.Value))
-        << '"' << text << "\" gives " << std::hexfloat << fast.Value << " instead of "
-        << reference.Value;
+    EXPECT_TRUE(*fast == *reference && std::signbit(*fast) == std::signbit(*reference))
+        << '"' << text << "\" gives " << std::hexfloat << *fast << " instead of " << *reference;
     EXPECT_EQ(fastPos - first, referencePos - first) << '"' << text << '"';
-}
-
-void ExpectBothAsReference(const std::string &text, char separator, char alternative)
-{
-    ExpectNarrowedAsReference<Single>(text, separator, alternative);
-    ExpectNarrowedAsReference<double>(text, separator, alternative);
 }
 
 // Texts of the grammar and around it: blanks, signs, 0 to 40 digits with a separator anywhere,
@@ -192,7 +180,7 @@ std::string RandomNumberText(std::mt19937_64 &random)
 }
 
 // A plain decimal of at most 19 digits near the point halfway between below and the next value
-// of its type above it: the texts for which the double quotient alone cannot tell the result.
+// of its type above it: the texts whose narrowing depends on the last bit of the 80-bit value.
 template<typename T> std::string NearHalfwayText(std::mt19937_64 &random, T below)
 {
     const Extended halfway
@@ -211,7 +199,7 @@ template<typename T> std::string NearHalfwayText(std::mt19937_64 &random, T belo
     return digits;
 }
 
-TEST(ScanNarrowed, AgreesWithTheReferenceBitForBit)
+TEST(StrToFloat, InlineWayAgreesWithTheCarefulScanBitForBit)
 {
     const std::vector<std::string> handPicked = {"0",
                                                  "-0",
@@ -271,41 +259,21 @@ TEST(ScanNarrowed, AgreesWithTheReferenceBitForBit)
                                                  "45658.00001157407"};
     for (const std::string &text : handPicked)
         for (const auto &[separator, alternative] : {std::pair {'.', ','}, std::pair {',', '\0'}})
-            ExpectBothAsReference(text, separator, alternative);
+            ExpectAsReference(text, separator, alternative);
 
     std::mt19937_64 random(13);
     for (int i = 0; i < 200000; ++i) {
-        ExpectBothAsReference(RandomNumberText(random), '.', ',');
+        ExpectAsReference(RandomNumberText(random), '.', ',');
         const auto single
             = std::bit_cast<float>(static_cast<std::uint32_t>(random() % 0x7f000000u));
-        ExpectNarrowedAsReference<Single>(NearHalfwayText(random, single), '.', 0);
-        // Doubles from 2^-12 to 2^53, where the double way is tried.
+        ExpectAsReference(NearHalfwayText(random, single), '.', 0);
+        // Doubles from 2^-12 to 2^53.
         const double scale = std::ldexp(1.0, static_cast<int>(random() % 66) - 12);
         const double dbl = scale * (1 + static_cast<double>(random() >> 11) * 0x1p-53);
-        ExpectNarrowedAsReference<double>(NearHalfwayText(random, dbl), '.', 0);
+        ExpectAsReference(NearHalfwayText(random, dbl), '.', 0);
         if (HasFailure())
             return;
     }
-}
-
-TEST(ScanNarrowed, KeepsTheNarrowingOfThe80BitQuotientWhereItDiffersFromTheNearestValue)
-{
-    // Each lies a hair off a point halfway between two Singles or two doubles: the 80-bit
-    // quotient rounds onto that point and then to the even neighbour, which is not the value
-    // nearest the decimal.
-    const auto expectKept = [](const char *text, auto nearest) {
-        using T = decltype(nearest);
-        const char *const last = text + std::char_traits<char>::length(text);
-        const char *pos = text;
-        const TNarrowed<T> scanned = ScanNarrowed<T>(pos, last, '.');
-        const auto viaExtended = static_cast<T>(*TryTextToFloat(text, last, '.'));
-        EXPECT_EQ(scanned.Value, viaExtended) << text;
-        EXPECT_NE(scanned.Value, nearest) << text;
-    };
-    expectKept("0.0005810452566947788", 0.0005810452275909483f);
-    expectKept("0.00008576321488362737", 8.576321852160618e-05f);
-    expectKept("0.03664481690973816", std::strtod("0.03664481690973816", nullptr));
-    expectKept("0.003384263667793413", std::strtod("0.003384263667793413", nullptr));
 }
 
 } // namespace
