@@ -2,9 +2,7 @@
 
 #include <QFile>
 
-#include <bit>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,48 +15,6 @@ constexpr char CtrlZ = '\x1a';
 // A line longer than this is taken for a file that is no data log (a disk image, a device):
 // reading it on would only grow the buffer until memory runs out.
 constexpr std::size_t MaxLineBytes = std::size_t {16} << 20;
-
-static_assert(std::endian::native == std::endian::little, "the break search reads words");
-
-// Up to n line breaks in [from, to) of data: how many, and the position of the last of them.
-// Eight bytes at a time: a byte equal to LF is a zero byte of the word XOR LF, whose high bit
-// the (carry-free) sum below leaves clear, and only its.
-struct BreakCount
-{
-    std::size_t Count;
-    std::size_t Last;
-};
-
-BreakCount CountBreaks(const char *data, std::size_t from, std::size_t to, std::size_t n)
-{
-    constexpr std::uint64_t Ones = 0x0101010101010101u;
-    constexpr std::uint64_t Low7 = 0x7f * Ones;
-    constexpr std::uint64_t High = 0x80 * Ones;
-    BreakCount found {0, 0};
-    std::size_t i = from;
-    for (; i + 8 <= to && found.Count < n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        const std::uint64_t x = word ^ ('\n' * Ones);
-        std::uint64_t breaks = ~(((x & Low7) + Low7) | x) & High; // high bit of each LF byte
-        if (!breaks)
-            continue;
-        // Their count by a multiply (without a popcount instruction in the target, std::popcount
-        // is a library call).
-        const auto inWord = static_cast<std::size_t>(((breaks >> 7) * Ones) >> 56);
-        if (found.Count + inWord >= n) { // the n-th break is in this word
-            for (; found.Count + 1 < n; ++found.Count)
-                breaks &= breaks - 1;
-            return {n, i + static_cast<std::size_t>(std::countr_zero(breaks)) / 8};
-        }
-        found = {found.Count + inWord,
-                 i + (63 - static_cast<std::size_t>(std::countl_zero(breaks))) / 8};
-    }
-    for (; i < to && found.Count < n; ++i)
-        if (data[i] == '\n')
-            found = {found.Count + 1, i};
-    return found;
-}
 
 } // namespace
 
@@ -120,44 +76,6 @@ void TLineReader::Rewind()
     FBegin = FEnd = FSearched = FNextCR = FNextSub = 0;
     FAtEof = false;
     FStopped = false;
-}
-
-std::int64_t TLineReader::SkipLines(std::int64_t MaxLines, std::int64_t StopAt)
-{
-    std::int64_t skipped = 0;
-    std::string_view line;
-    while (skipped < MaxLines && !FStopped) {
-        // Whole lines before any Ctrl-Z, each ending before the break that reaches StopAt.
-        const std::size_t limit = std::min(FEnd, FNextSub);
-        const std::int64_t beforeStop = std::max<std::int64_t>(StopAt - FConsumed - 1, 0);
-        const std::size_t quiet
-            = FBegin + static_cast<std::size_t>(std::min<std::int64_t>(beforeStop, limit - FBegin));
-        const BreakCount run = CountBreaks(FBuffer.data(), FBegin, quiet,
-                                           static_cast<std::size_t>(MaxLines - skipped));
-        if (run.Count > 0)
-            PassLines(run.Count, run.Last + 1);
-        skipped += static_cast<std::int64_t>(run.Count);
-        if (skipped == MaxLines)
-            break;
-        // The line that reaches StopAt, or one that needs the careful way.
-        if (!NextLine(line))
-            break;
-        ++skipped;
-        if (FConsumed >= StopAt)
-            break;
-    }
-    return skipped;
-}
-
-// Moves past count whole lines of the buffer, the last ending with the break before next.
-void TLineReader::PassLines(std::size_t count, std::size_t next)
-{
-    FConsumed += static_cast<std::int64_t>(next - FBegin);
-    FLines += static_cast<std::int64_t>(count);
-    FBegin = next;
-    FSearched = 0;
-    if (FNextCR < FBegin)
-        FNextCR = Find('\r', FBegin);
 }
 
 // A line that needs more of the file, or has a CR or a Ctrl+Z, or the end of the file.

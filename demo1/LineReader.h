@@ -60,18 +60,11 @@ public:
         return true;
     }
 
-    // Passes over at most MaxLines lines as NextLine would read them, stopping early after the
-    // first line that brings Consumed() to StopAt or beyond. Returns the lines passed: fewer
-    // than MaxLines only at such a stop or at the end of the file (0 there). Raises as NextLine.
-    // Whole lines in the buffer go by counting their breaks, not one call per line.
-    std::int64_t SkipLines(std::int64_t MaxLines, std::int64_t StopAt);
-
     // Back to the start of the file.
     void Rewind();
 
 private:
     bool NextLineSlow(std::string_view &Line);
-    void PassLines(std::size_t count, std::size_t next);
     [[noreturn]] void LineTooLong() const;
     bool Fill();
     std::size_t Find(char byte, std::size_t from) const;

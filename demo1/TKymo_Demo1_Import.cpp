@@ -167,11 +167,10 @@ std::unique_ptr<TLineReader> TForm1::StartImport(const QString &FileName)
 
 std::int64_t TForm1::ScanLines(TLineReader &reader)
 {
-    // Lines are passed in runs that end where a status text or a progress step is due, so the
-    // window sees what it would see line by line.
     std::int64_t lines = 0;
-    while (const std::int64_t run = reader.SkipLines(100 - lines % 100, FProgressDue)) {
-        lines += run;
+    std::string_view line;
+    while (reader.NextLine(line)) {
+        ++lines;
         if (lines % 100 == 0)
             StatusBar1->SetPanelText(
                 3, QStringLiteral("Have scanned ") + Number(lines) + QStringLiteral(" rows ..."));

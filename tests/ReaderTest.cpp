@@ -12,10 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -110,56 +108,6 @@ TEST(LineReader, LinesLongerThanTheBufferAndConsumedBytes)
     EXPECT_EQ(line, "end");
     EXPECT_EQ(reader.Consumed(), static_cast<std::int64_t>(bytes.size()));
     EXPECT_FALSE(reader.NextLine(line));
-}
-
-// Lines of random lengths, with CR LF and lone CRs, Ctrl+Z inside lines and, in some files, at
-// the start of one, lines longer than the reader's buffer, and no break after the last line.
-std::string RandomLines(std::mt19937 &random, bool stopByte)
-{
-    const auto pick = [&](unsigned n) { return random() % n; };
-    std::string bytes;
-    const unsigned lines = 1 + pick(3000);
-    for (unsigned i = 0; i < lines; ++i) {
-        const std::size_t length = pick(400) == 0 ? 300000 : pick(120);
-        std::string line(length, '5');
-        if (length > 0 && pick(40) == 0)
-            line[pick(static_cast<unsigned>(length))] = "\r\x1a"[pick(2)];
-        if (stopByte && pick(2000) == 0)
-            bytes += '\x1a';
-        bytes += line + (pick(10) == 0 ? "\r\n" : "\n");
-    }
-    if (pick(2))
-        bytes.pop_back();
-    return bytes;
-}
-
-TEST(LineReader, SkippingLinesStopsWhereReadingThemOneByOneWould)
-{
-    std::mt19937 random(13);
-    for (int file = 0; file < 40; ++file) {
-        SCOPED_TRACE(file);
-        const ReaderFile data(RandomLines(random, file % 4 == 0));
-        TLineReader skipping(data.Path());
-        TLineReader reading(data.Path());
-        std::string_view line;
-        for (int call = 0;; ++call) {
-            // As the import asks: up to the next status text, stopping at the next progress step;
-            // now and then a step already reached or none at all.
-            const std::int64_t maxLines = 1 + static_cast<std::int64_t>(random() % 100);
-            const std::int64_t stopAt = random() % 8 == 0 ? reading.Consumed() - 5
-                : random() % 8 == 0                       ? INT64_MAX
-                                                          : (reading.Consumed() / 1280 + 1) * 1280;
-            std::int64_t expected = 0;
-            while (expected < maxLines && reading.NextLine(line))
-                if (++expected, reading.Consumed() >= stopAt)
-                    break;
-            ASSERT_EQ(skipping.SkipLines(maxLines, stopAt), expected) << "call " << call;
-            ASSERT_EQ(skipping.Consumed(), reading.Consumed()) << "call " << call;
-            if (expected == 0)
-                break;
-        }
-        ASSERT_FALSE(skipping.NextLine(line));
-    }
 }
 
 TEST(LineReader, OpenErrors)
