@@ -1,8 +1,11 @@
-// The viewer's import of a 1,000,000-row, 4-channel log (about 40 MB), end to end through the
+// The viewer's import of a 1,000,000-row, 4-channel log (about 36 MB), end to end through the
 // window (both passes, progress, status texts, scales, window), beside a plain strtod loop and a
-// line count over the same file; and opening logs of thousands of channels, the channel list's
-// part of it apart. Counters: the import's peak memory above what the process held
-// before it, and the chart's sample storage for comparison.
+// line count over the same file (rates from elapsed time for all three, so that they compare);
+// the conversion of its rows alone; and
+// opening logs of thousands of channels, the channel list's part of it apart. Counters: the
+// import's peak memory above what the process held before it, and the chart's sample storage for
+// comparison.
+#include "demo1/RecordParser.h"
 #include "demo1/TKymo_Demo1_Unit1.h"
 #include "platform/Regional.h"
 
@@ -15,8 +18,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -205,6 +211,38 @@ void BM_StrtodLoop(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+// The benchmark log's data rows, in memory.
+const std::vector<std::string_view> &LogRows()
+{
+    static std::string text;
+    static std::vector<std::string_view> rows;
+    if (rows.empty()) {
+        MakeLog();
+        std::ifstream in(LogPath, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+        std::size_t at = text.find('\n') + 1; // after the header
+        for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+            rows.emplace_back(text.data() + at, end - at);
+    }
+    return rows;
+}
+
+// Converting the benchmark log's rows with the import's parser on one thread, without the file
+// and the chart: what the import's second pass shares out between its two threads.
+void BM_ConvertRows(benchmark::State &state)
+{
+    const std::vector<std::string_view> &rows = LogRows();
+    const TRecordParser parser(Channels, u'.');
+    double sum = 0;
+    for (auto _ : state)
+        for (const std::string_view row : rows)
+            parser.ParseRow(row, [&](int, TDateTime time, Single value) {
+                sum += time + static_cast<double>(value);
+            });
+    benchmark::DoNotOptimize(sum);
+    state.SetBytesProcessed(state.iterations() * MakeLog());
+}
+
 // Counting line breaks with large reads: the bound of the import's first pass.
 void BM_CountLines(benchmark::State &state)
 {
@@ -224,14 +262,21 @@ void BM_CountLines(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
-BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->MinTime(2);
+// The import converts rows on a second thread: its rate is taken from the elapsed time, and its
+// CPU time counts both threads.
+BENCHMARK(BM_Import)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_ImportManyChannels)
     ->Arg(1000)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 BENCHMARK(BM_ChannelList)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StrtodLoop)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_StrtodLoop)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_ConvertRows)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "demo1/FileText.h"
 #include "demo1/LineReader.h"
 #include "demo1/RecordParser.h"
+#include "demo1/RowBlockReader.h"
 #include "platform/Application.h"
 #include "platform/DateTime.h"
 #include "platform/Numeric.h"
@@ -91,6 +92,8 @@ struct TTimeRange
 // them in order; otherwise its smallest and largest time, by value rather than by position.
 TTimeRange DataTimeRange(const TKymo &chart)
 {
+    if (chart.ChanTimesNonDecreasing(0)) // known without a look at every sample
+        return {chart.GetFirstTime(), chart.GetLastTime(), true};
     const int last = chart.GetChanLastIdx(0);
     bool inOrder = true;
     TDateTime min = last >= 0 ? chart.GetChanSample(0, 0).Time : 0;
@@ -172,7 +175,7 @@ std::int64_t TForm1::ScanLines(TLineReader &reader)
             StatusBar1->SetPanelText(
                 3, QStringLiteral("Have scanned ") + Number(lines) + QStringLiteral(" rows ..."));
         if (reader.Consumed() >= FProgressDue)
-            ImportProgress(reader);
+            ImportProgress(reader.Consumed());
     }
     return lines;
 }
@@ -201,28 +204,39 @@ int TForm1::ReadHeader(TLineReader &reader, std::int64_t lines)
 std::int64_t TForm1::ReadRows(TLineReader &reader, int fields, std::int64_t lines)
 {
     const TRecordParser parser(fields, Regional().DecimalSeparator);
-    TKymo *const chart = Kymo1;
-    const auto store
-        = [chart](int chan, TDateTime time, Single value) { chart->AddValue(chan, time, value); };
-    std::int64_t rows = 0;
-    std::int64_t records = 1;
-    std::string_view line;
     // Exactly the data rows the first pass counted: rows appended since then would push the
     // oldest samples out of the buffers it sized.
-    while (rows < lines - 1 && reader.NextLine(line)) {
-        ++rows;
-        FImportLine = rows + 1;
-        if (reader.Consumed() >= FProgressDue)
-            ImportProgress(reader);
-        if (rows % 100 == 0)
-            StatusBar1->SetPanelText(3,
-                                     QStringLiteral(" Have read ") + Number(rows)
-                                         + QStringLiteral(" rows of ") + Number(lines));
-        ++records;
-        parser.ParseRow(line, store);
+    TRowBlockReader blocks(reader, parser, lines - 1);
+    std::int64_t rows = 0;
+    std::int64_t records = 1;
+    while (const TRowBlock *block = blocks.Next()) {
+        for (std::size_t r = 0; r < block->Lines; ++r) {
+            ++rows;
+            FImportLine = rows + 1;
+            if (block->Consumed[r] >= FProgressDue)
+                ImportProgress(block->Consumed[r]);
+            if (rows % 100 == 0)
+                StatusBar1->SetPanelText(3,
+                                         QStringLiteral(" Have read ") + Number(rows)
+                                             + QStringLiteral(" rows of ") + Number(lines));
+            ++records;
+            StoreRow(*block, r, fields);
+        }
+        if (block->Error)
+            std::rethrow_exception(block->Error);
     }
     FImportLine = 0;
     return records;
+}
+
+// The samples of one row, channel by channel.
+void TForm1::StoreRow(const TRowBlock &block, std::size_t row, int fields)
+{
+    const TDateTime time = block.Times[row];
+    const Single *const values = block.Values.data() + row * static_cast<std::size_t>(fields);
+    const int stored = block.Stored(row, fields);
+    for (int i = 0; i < stored; ++i)
+        Kymo1->AddValue(i, time, values[i]);
 }
 
 void TForm1::FinishImport(int fields, std::int64_t records, std::int64_t lines)
@@ -253,12 +267,12 @@ void TForm1::SetScalesFromData(int fields)
     Kymo1->EndUpdate();
 }
 
-// Moves the progress bar to the bytes read so far and, when enough time has passed, lets the
+// Moves the progress bar to the bytes consumed so far and, when enough time has passed, lets the
 // window handle its events. The loops call it only once the bar is due to move (FProgressDue),
 // which spares a call per line.
-void TForm1::ImportProgress(const TLineReader &reader)
+void TForm1::ImportProgress(std::int64_t consumed)
 {
-    const int position = ProgressSteps(reader.Consumed());
+    const int position = ProgressSteps(consumed);
     FProgressDue = (static_cast<std::int64_t>(position) + 1) * ProgressStep;
     if (position == FileScan->Position())
         return;

@@ -26,6 +26,7 @@ class QMenu;
 class TEdit;
 class TForm_About;
 class TLineReader;
+struct TRowBlock;
 class TMainMenu;
 class TMenuItem;
 class TProgressBar;
@@ -162,8 +163,9 @@ private:
     std::int64_t ScanLines(TLineReader &reader);
     int ReadHeader(TLineReader &reader, std::int64_t lines);
     std::int64_t ReadRows(TLineReader &reader, int fields, std::int64_t lines);
+    void StoreRow(const TRowBlock &block, std::size_t row, int fields);
     void FinishImport(int fields, std::int64_t records, std::int64_t lines);
-    void ImportProgress(const TLineReader &reader);
+    void ImportProgress(std::int64_t consumed);
     void SetScalesFromData(int fields);
 
     bool FCentred = false;

@@ -1,15 +1,21 @@
-// The data-file reader: lines (TLineReader) and records (TRecordParser).
+// The data-file reader: lines (TLineReader), records (TRecordParser) and rows converted on a
+// second thread (TRowBlockReader).
 #include "QtPrinters.h"
 #include "demo1/FileText.h"
 #include "demo1/LineReader.h"
 #include "demo1/RecordParser.h"
+#include "demo1/RowBlockReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -386,6 +392,143 @@ TEST(RecordParser, StoresAtExtendedPrecision)
     });
     EXPECT_EQ(time, 45658.123456789012);
     EXPECT_EQ(value, 0.1f);
+}
+
+// What reading the data rows gives: the bytes consumed after each line, every sample stored
+// (also those before a failure) and the failure's message.
+struct RowTranscript
+{
+    std::vector<std::int64_t> Consumed;
+    std::vector<Stored> Samples;
+    QString Error;
+};
+
+// Reads the header of path and returns a reader at its first data row.
+std::unique_ptr<TLineReader> AfterHeader(const QString &path)
+{
+    auto reader = std::make_unique<TLineReader>(path);
+    std::string_view header;
+    reader->NextLine(header);
+    return reader;
+}
+
+RowTranscript ReadRowByRow(const QString &path, int fields, std::int64_t maxRows)
+{
+    const auto reader = AfterHeader(path);
+    const TRecordParser parser(fields, u'.');
+    RowTranscript t;
+    std::string_view line;
+    try {
+        for (std::int64_t rows = 0; rows < maxRows && reader->NextLine(line); ++rows) {
+            t.Consumed.push_back(reader->Consumed());
+            parser.ParseRow(line, [&](int chan, TDateTime time, Single value) {
+                t.Samples.push_back({chan, time, value});
+            });
+        }
+    } catch (const Exception &e) {
+        t.Error = e.Message();
+    }
+    return t;
+}
+
+// Blocks are converted by the reading thread while the caller is busy and by the caller while
+// it waits: a caller that pauses after each block gets them converted by the reading thread.
+RowTranscript ReadInBlocks(const QString &path, int fields, std::int64_t maxRows,
+                           std::chrono::milliseconds pause = {})
+{
+    const auto reader = AfterHeader(path);
+    const TRecordParser parser(fields, u'.');
+    TRowBlockReader blocks(*reader, parser, maxRows);
+    RowTranscript t;
+    try {
+        while (const TRowBlock *block = blocks.Next()) {
+            for (std::size_t r = 0; r < block->Lines; ++r) {
+                t.Consumed.push_back(block->Consumed[r]);
+                for (int i = 0; i < block->Stored(r, fields); ++i)
+                    t.Samples.push_back({i, block->Times[r],
+                                         block->Values[r * static_cast<std::size_t>(fields)
+                                                       + static_cast<std::size_t>(i)]});
+            }
+            if (block->Error)
+                std::rethrow_exception(block->Error);
+            std::this_thread::sleep_for(pause);
+        }
+    } catch (const Exception &e) {
+        t.Error = e.Message();
+    }
+    return t;
+}
+
+// A header and rows of a time and three values of assorted forms; row bad (0-based) is
+// replaced by badRow when it is not empty.
+std::string BlockLog(int rows, int bad = -1, const std::string &badRow = {})
+{
+    static const char *const values[]
+        = {"12.5", "-3", " 7 ",    "1e3", "0.0005810452566947788", "123456789012345678901234",
+           "1,25", "+0", "3.4e38", "0.1"};
+    std::string bytes = "Time;A;B;C\n";
+    char time[32];
+    for (int i = 0; i < rows; ++i) {
+        if (i == bad) {
+            bytes += badRow + '\n';
+            continue;
+        }
+        std::snprintf(time, sizeof time, "%.8f", 45658 + i / 86400.0);
+        bytes += time;
+        for (int c = 0; c < 3; ++c)
+            bytes += std::string(";") + values[(i + c * 3) % 10];
+        bytes += i % 7 == 0 ? "\r\n" : "\n";
+    }
+    return bytes;
+}
+
+TEST(RowBlockReader, GivesWhatReadingRowByRowGives)
+{
+    // Three channels make blocks of 8192 rows: failures sit at either side of their edges.
+    const struct
+    {
+        const char *Name;
+        std::string Bytes;
+        int Fields;
+        std::int64_t MaxRows;
+    } cases[] = {
+        {"rows over several blocks", BlockLog(20000), 3, 20000},
+        {"fewer rows taken than the file has", BlockLog(20000), 3, 10000},
+        {"a block's worth exactly", BlockLog(8192), 3, 100000},
+        {"no rows", BlockLog(0), 3, 100},
+        {"bad time opening the second block", BlockLog(9000, 8192, "x;1;2;3"), 3, 9000},
+        {"bad value closing the first block", BlockLog(9000, 8191, "5;1;2;z"), 3, 9000},
+        {"too few fields after the first block", BlockLog(9000, 8193, "5;1"), 3, 9000},
+        {"value beyond a Single in the first row", BlockLog(10, 0, "5;1;1e39;2"), 3, 10},
+        {"time beyond a double in the last row", BlockLog(10, 9, "1e309;1;2;3"), 3, 10},
+        {"empty line", BlockLog(10, 4, ""), 3, 10},
+        {"no channels", "Time\n1;x\n2;y\n", 0, 10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ReaderFile file(c.Bytes);
+        const RowTranscript expected = ReadRowByRow(file.Path(), c.Fields, c.MaxRows);
+        for (const auto pause : {std::chrono::milliseconds(0), std::chrono::milliseconds(5)}) {
+            SCOPED_TRACE(pause.count());
+            const RowTranscript got = ReadInBlocks(file.Path(), c.Fields, c.MaxRows, pause);
+            EXPECT_EQ(got.Consumed, expected.Consumed);
+            EXPECT_EQ(got.Samples, expected.Samples);
+            EXPECT_EQ(got.Error, expected.Error);
+        }
+    }
+}
+
+TEST(RowBlockReader, StopsWhenLeftEarly)
+{
+    // The thread waits for free blocks long before the end of this file: leaving after the
+    // first block must stop it rather than wait for it.
+    const ReaderFile file(BlockLog(200000));
+    const auto reader = AfterHeader(file.Path());
+    const TRecordParser parser(3, u'.');
+    TRowBlockReader blocks(*reader, parser, 200000);
+    const TRowBlock *first = blocks.Next();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Lines, 8192u);
 }
 
 } // namespace

@@ -6,9 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +127,153 @@ TEST(StrToFloat, NarrowingOverflows)
         }
     }
     EXPECT_THROW(ExtendedToDouble(1e309L), EOverflow);
+}
+
+// ScanFloat's inline way for common numbers against the reference: the careful scan, which
+// takes every text through its own digit scan. Both must agree on the 80-bit value bit for bit
+// (so on what any narrowing stores), and on where they stop.
+void ExpectAsReference(const std::string &text, char separator, char alternative)
+{
+    const char *const first = text.data();
+    const char *const last = first + text.size();
+    const char *fastPos = first;
+    const char *referencePos = first;
+    const std::optional<Extended> fast = ScanFloat(fastPos, last, separator, alternative);
+    const std::optional<Extended> reference
+        = strtofloat_detail::ScanFloatCareful(referencePos, last, separator, alternative);
+    ASSERT_EQ(fast.has_value(), reference.has_value()) << '"' << text << '"';
+    if (!fast)
+        return;
+    EXPECT_TRUE(*fast == *reference && std::signbit(*fast) == std::signbit(*reference))
+        << '"' << text << "\" gives " << std::hexfloat << *fast << " instead of " << *reference;
+    EXPECT_EQ(fastPos - first, referencePos - first) << '"' << text << '"';
+}
+
+// Texts of the grammar and around it: blanks, signs, 0 to 40 digits with a separator anywhere,
+// exponents, and now and then a stray byte.
+std::string RandomNumberText(std::mt19937_64 &random)
+{
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto digits = [&](int n) {
+        std::string d;
+        for (int i = 0; i < n; ++i)
+            d += static_cast<char>('0' + pick(10));
+        return d;
+    };
+    std::string text(static_cast<std::size_t>(pick(3) == 0 ? pick(3) : 0), ' ');
+    text += "  +-"[pick(4)] == ' ' ? "" : std::string(1, "  +-"[pick(4)]);
+    const int count = pick(4) == 0 ? pick(41) : pick(20);
+    const int separatorAt = pick(count + 2); // count + 1: none
+    for (int i = 0; i <= count; ++i) {
+        if (i == separatorAt)
+            text += pick(2) ? '.' : ',';
+        if (i < count)
+            text += pick(5) == 0 ? '0' : digits(1)[0];
+    }
+    if (pick(6) == 0)
+        text += std::string(1, "eE"[pick(2)]) + (pick(2) ? "-" : "") + digits(1 + pick(3));
+    text += std::string(static_cast<std::size_t>(pick(3) == 0 ? pick(3) : 0), ' ');
+    if (pick(20) == 0)
+        text.insert(static_cast<std::size_t>(pick(static_cast<int>(text.size()) + 1)), 1,
+                    "x;.,e -+"[pick(8)]);
+    return text;
+}
+
+// A plain decimal of at most 19 digits near the point halfway between below and the next value
+// of its type above it: the texts whose narrowing depends on the last bit of the 80-bit value.
+template<typename T> std::string NearHalfwayText(std::mt19937_64 &random, T below)
+{
+    const Extended halfway
+        = (static_cast<Extended>(below) + std::nextafter(below, std::numeric_limits<T>::max())) / 2;
+    const int fraction = static_cast<int>(random() % 23);
+    const Extended scaled
+        = halfway * std::pow(10.0L, fraction) + static_cast<Extended>(random() % 3) - 1;
+    if (!(scaled >= 0 && scaled < 1e19L))
+        return "0";
+    std::string digits = std::to_string(static_cast<unsigned long long>(std::llroundl(scaled)));
+    if (fraction == 0)
+        return digits;
+    if (static_cast<int>(digits.size()) <= fraction)
+        digits.insert(0, static_cast<std::size_t>(fraction + 1) - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<std::size_t>(fraction), 1, '.');
+    return digits;
+}
+
+TEST(StrToFloat, InlineWayAgreesWithTheCarefulScanBitForBit)
+{
+    const std::vector<std::string> handPicked = {"0",
+                                                 "-0",
+                                                 "+0.000",
+                                                 "0.1",
+                                                 "-0.1",
+                                                 "12.25",
+                                                 " 7 ",
+                                                 "  -3.5  ",
+                                                 ".5",
+                                                 "7.",
+                                                 "1,5",
+                                                 "16777216",
+                                                 "16777217",
+                                                 "16777219",
+                                                 "-16777217",
+                                                 "33554435",
+                                                 "0.30000001192092896",
+                                                 "9007199254740992",
+                                                 "9007199254740993",
+                                                 "9999999999999999999",
+                                                 "18446744073709551615",
+                                                 "0.0000000000000000000001",
+                                                 "1.000000000000000000001",
+                                                 "0.0005810452566947788",
+                                                 "0.03664481690973816",
+                                                 "0.003384263667793413",
+                                                 "0.0007872675487305969",
+                                                 "0.0008583546441514045",
+                                                 "0.00008576321488362737",
+                                                 "340282346638528859811704183484516925440",
+                                                 "3.4028235e38",
+                                                 "3.5e38",
+                                                 "-1e39",
+                                                 "1e-40",
+                                                 "1e-46",
+                                                 "1e-50",
+                                                 "1.4e-45",
+                                                 "1e400",
+                                                 "1e5000",
+                                                 "123456789012345678901234567890",
+                                                 "0.333333333333333333333333333333",
+                                                 "1.5e",
+                                                 "e5",
+                                                 "-",
+                                                 ".",
+                                                 "",
+                                                 "   ",
+                                                 "1 000",
+                                                 "INF",
+                                                 "NAN",
+                                                 "1..2",
+                                                 "1.2.3",
+                                                 "\t1",
+                                                 "+-1",
+                                                 "1;2",
+                                                 "45658.00001157407"};
+    for (const std::string &text : handPicked)
+        for (const auto &[separator, alternative] : {std::pair {'.', ','}, std::pair {',', '\0'}})
+            ExpectAsReference(text, separator, alternative);
+
+    std::mt19937_64 random(13);
+    for (int i = 0; i < 200000; ++i) {
+        ExpectAsReference(RandomNumberText(random), '.', ',');
+        const auto single
+            = std::bit_cast<float>(static_cast<std::uint32_t>(random() % 0x7f000000u));
+        ExpectAsReference(NearHalfwayText(random, single), '.', 0);
+        // Doubles from 2^-12 to 2^53.
+        const double scale = std::ldexp(1.0, static_cast<int>(random() % 66) - 12);
+        const double dbl = scale * (1 + static_cast<double>(random() >> 11) * 0x1p-53);
+        ExpectAsReference(NearHalfwayText(random, dbl), '.', 0);
+        if (HasFailure())
+            return;
+    }
 }
 
 } // namespace

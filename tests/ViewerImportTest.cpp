@@ -1,5 +1,6 @@
 // The viewer's import: what a complete import leaves, the counters, and every failure.
 #include "ViewerFixture.h"
+#include "platform/StrToFloat.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/MenuItem.h"
 #include "platform/Widgets/ProgressBar.h"
@@ -14,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -238,6 +241,119 @@ TEST_F(ViewerImport, FailuresKeepWhatWasDoneBefore)
     }
 }
 
+// A log of rows rows: a time and three values of assorted forms (exponents, long mantissas,
+// blanks, signs, decimal commas, values near halfway between two Singles).
+std::string AssortedLog(int rows)
+{
+    static const char *const values[] = {"12.5",
+                                         "-3",
+                                         " 7 ",
+                                         "1e3",
+                                         "0.0005810452566947788",
+                                         "123456789012345678901234",
+                                         "1,25",
+                                         "+0",
+                                         "3.4e38",
+                                         "0.1",
+                                         "73.82210159301758",
+                                         "-0.000000000000000000000000000000000000001"};
+    std::string bytes = "Time;A;B;C\n";
+    for (int i = 0; i < rows; ++i) {
+        bytes += std::to_string(45658 + i) + '.' + std::to_string(i * 7919 % 100000);
+        for (int c = 0; c < 3; ++c)
+            bytes += std::string(";") + values[(i * 5 + c * 7) % 12];
+        bytes += '\n';
+    }
+    return bytes;
+}
+
+// Converts one field the way the import always has: at 80 bits, then narrowed.
+Extended Field(std::string_view text)
+{
+    const auto v = TryTextToFloat(text.data(), text.data() + text.size(), '.', ',');
+    EXPECT_TRUE(v) << text;
+    return v.value_or(0);
+}
+
+TEST_F(ViewerImport, ManyRowsLeaveTheSamplesTheirTextsGiveAndTheUsualCounters)
+{
+    constexpr int Rows = 20000; // several of the blocks in which rows are converted
+    const std::string bytes = AssortedLog(Rows);
+    QStringList panel3;
+    QObject::connect(form->StatusBar1, &TStatusBar::PanelTextChanged,
+                     [&](int index, const QString &text) {
+                         if (index == 3)
+                             panel3 << text;
+                     });
+    const QTemporaryDir dir;
+    Import(WriteFile(dir, bytes));
+    ASSERT_TRUE(errors.shown.empty()) << errors.Texts().join(u'|').toStdString();
+
+    const TKymo &k = *form->Kymo1;
+    std::size_t at = bytes.find('\n') + 1;
+    for (int row = 0; row < Rows; ++row) {
+        const std::size_t end = bytes.find('\n', at);
+        const QList<QByteArray> fields
+            = QByteArray::fromRawData(bytes.data() + at, static_cast<qsizetype>(end - at))
+                  .split(';');
+        at = end + 1;
+        const TDateTime time = ExtendedToDouble(Field(fields[0].toStdString()));
+        for (int c = 0; c < 3; ++c) {
+            const TTrendSample s = k.GetChanSample(c, row);
+            const Single value = ExtendedToSingle(Field(fields[c + 1].toStdString()));
+            ASSERT_EQ(s.Time, time) << "row " << row;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(s.Value), std::bit_cast<std::uint32_t>(value))
+                << "row " << row << " channel " << c;
+        }
+    }
+
+    QStringList expected;
+    for (int n = 100; n <= Rows + 1; n += 100)
+        expected << QStringLiteral("Have scanned %1 rows ...").arg(n);
+    for (int n = 100; n <= Rows; n += 100)
+        expected << QStringLiteral(" Have read %1 rows of %2").arg(n).arg(Rows + 1);
+    expected << QStringLiteral(" Have read in %1 records of %1 rows ...").arg(Rows + 1);
+    EXPECT_EQ(panel3, expected);
+}
+
+TEST_F(ViewerImport, ARowFailingFarIntoTheFileKeepsEveryRowBeforeIt)
+{
+    // Rows are converted in blocks of 8192 for three channels: failures at either side of an edge.
+    const struct
+    {
+        int Row; // 0-based data row
+        const char *Text;
+        int LastIdx[3]; // of each channel afterwards
+        const char *Message;
+    } cases[] = {
+        {8191, "5;1;2;z", {8191, 8191, 8190}, "'z' is not a valid floating point value."},
+        {8192, "x;1;2;3", {8191, 8191, 8191}, "'x' is not a valid floating point value."},
+        {8193, "5;1;2", {8193, 8192, 8192}, "'' is not a valid floating point value."},
+        {16500, "5;1e39;2;3", {16499, 16499, 16499}, "Floating point overflow."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Row);
+        std::string bytes = AssortedLog(20000);
+        std::size_t at = 0;
+        for (int line = 0; line <= c.Row; ++line)
+            at = bytes.find('\n', at) + 1;
+        bytes.replace(at, bytes.find('\n', at) - at, c.Text);
+        const QTemporaryDir dir;
+        errors.shown.clear();
+        TForm1 f;
+        Guarded([&] { f.ImportFile(WriteFile(dir, bytes)); });
+        EXPECT_EQ(errors.Texts(), QStringList {QString::fromLatin1(c.Message)});
+        for (int chan = 0; chan < 3; ++chan)
+            EXPECT_EQ(f.Kymo1->GetChanLastIdx(chan), c.LastIdx[chan]) << "channel " << chan;
+        EXPECT_EQ(f.ImportLine(), c.Row + 2) << "the header is line 1";
+        EXPECT_EQ(f.StatusBar1->PanelText(3),
+                  QStringLiteral(" Have read %1 rows of 20001").arg((c.Row + 1) / 100 * 100));
+        EXPECT_TRUE(f.FileScan->isVisibleTo(&f));
+        EXPECT_GT(f.FileScan->Position(), 0);
+        EXPECT_FALSE(f.Importing());
+    }
+}
+
 TEST_F(ViewerImport, SecondFileEmptiesChannelZeroFirst)
 {
     Import(DataFile("three_rows.txt"));
@@ -339,6 +455,27 @@ TEST_F(ImportInProgress, ClosingTheWindowStopsIt)
     EXPECT_TRUE(errors.shown.empty());
     EXPECT_EQ(form->Kymo1->GetChanLastIdx(0), -1) << "stopped in the first pass";
     EXPECT_TRUE(form->isVisible()) << "closes once the import has stopped";
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ImportInProgress, ClosingTheWindowWhileRowsAreReadStopsIt)
+{
+    form->show();
+    bool closed = false;
+    QObject::connect(form->StatusBar1, &TStatusBar::PanelTextChanged, form.get(),
+                     [&](int index, const QString &text) {
+                         if (index == 3 && text.startsWith(QStringLiteral(" Have read "))
+                             && !std::exchange(closed, true))
+                             form->close();
+                     });
+    Import(path);
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(form->Importing());
+    EXPECT_TRUE(errors.shown.empty());
+    const int last = form->Kymo1->GetChanLastIdx(0);
+    EXPECT_GE(last, 99) << "the rows before stay";
+    EXPECT_LT(last, Rows - 1) << "stopped while reading rows";
     QApplication::processEvents();
     EXPECT_FALSE(form->isVisible());
 }
