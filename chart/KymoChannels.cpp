@@ -345,15 +345,25 @@ TDateTime TKymo::GetLastTime() const
     return value;
 }
 
+// The first sample starts the extreme and the later ones beat it by `better` (a NaN first sample
+// stays, later NaNs never win), folded from the block summaries. A zero result is taken again
+// sample by sample: which zero (+0 or -0) wins depends on the order the fold does not keep.
 template<typename Better> Single TKymo::ChanExtreme(int Chan, Better better) const
 {
     const TCHANNEL *c = Channel(Chan);
     if (!c || c->Samples.LastIdx() < 0)
         return 0;
-    Single value = c->Samples.ValueAt(0);
-    for (int k = 1; k <= c->Samples.LastIdx(); ++k)
-        if (better(c->Samples.ValueAt(k), value))
-            value = c->Samples.ValueAt(k);
+    const SampleBuffer &s = c->Samples;
+    Single largest = s.ValueAt(0);
+    Single smallest = largest;
+    s.FoldValues(1, s.LastIdx() + 1, largest, smallest);
+    const Single folded = better(largest, smallest) ? largest : smallest;
+    if (folded != 0)
+        return folded;
+    Single value = s.ValueAt(0);
+    for (int k = 1; k <= s.LastIdx(); ++k)
+        if (better(s.ValueAt(k), value))
+            value = s.ValueAt(k);
     return value;
 }
 

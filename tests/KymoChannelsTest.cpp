@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -215,6 +216,62 @@ TEST(KymoChannels, Extremes)
     EXPECT_EQ(m.GetChanMinValue(0), 1.0f);
     EXPECT_EQ(m.GetChanMaxValue(99), 0.0f);
     EXPECT_EQ(m.GetChanMinValue(-1), 0.0f);
+}
+
+// The extremes are the first sample beaten by later ones, sample by sample, whatever the buffer's
+// blocks: NaN only when it comes first, the first zero of equal zeros, after wrapping too.
+TEST(KymoChannels, ExtremesFollowTheSamplesInOrder)
+{
+    struct Row
+    {
+        const char *name;
+        int deep; // the buffer keeps deep + 1 samples
+        std::vector<float> values;
+    };
+    std::vector<float> ramp(1000);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<float>((i * 7919) % 1000) - 500.5f;
+    std::vector<float> nanInside = ramp;
+    nanInside[130] = NaNf;
+    std::vector<float> zeros(1000);
+    for (std::size_t i = 0; i < zeros.size(); ++i)
+        zeros[i] = i % 3 ? 0.0f : -0.0f;
+    std::vector<float> nanFirst = ramp;
+    nanFirst[1000 - 300] = NaNf; // the oldest sample kept by a 300-slot buffer
+    const Row rows[] = {
+        {"many blocks", 1000, ramp},
+        {"wrapped ring", 299, ramp},
+        {"NaN inside never wins", 1000, nanInside},
+        {"NaN first stays", 299, nanFirst},
+        {"zeros: the first one wins", 500, {-0.0f, 0.0f, -3, 0.0f, -0.0f}},
+        {"zeros of both signs, -0 first", 1000, zeros},
+        {"zeros of both signs, +0 first", 998, zeros},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TKymo k;
+        k.SetDataDeep(row.deep);
+        for (std::size_t i = 0; i < row.values.size(); ++i)
+            k.AddValue(0, static_cast<double>(i), row.values[i]);
+        const std::size_t kept = static_cast<std::size_t>(row.deep) + 1;
+        const std::size_t first = row.values.size() > kept ? row.values.size() - kept : 0;
+        float largest = row.values[first];
+        float smallest = largest;
+        for (std::size_t i = first + 1; i < row.values.size(); ++i) {
+            largest = row.values[i] > largest ? row.values[i] : largest;
+            smallest = row.values[i] < smallest ? row.values[i] : smallest;
+        }
+        const float gotMax = k.GetChanMaxValue(0);
+        const float gotMin = k.GetChanMinValue(0);
+        EXPECT_EQ(std::isnan(gotMax), std::isnan(largest));
+        EXPECT_EQ(std::isnan(gotMin), std::isnan(smallest));
+        if (!std::isnan(largest)) {
+            EXPECT_EQ(gotMax, largest);
+            EXPECT_EQ(std::signbit(gotMax), std::signbit(largest));
+            EXPECT_EQ(gotMin, smallest);
+            EXPECT_EQ(std::signbit(gotMin), std::signbit(smallest));
+        }
+    }
 }
 
 TEST(KymoChannels, LimitTests)
