@@ -363,7 +363,7 @@ private:
     void SetMargin(int &Field, int Value);
     void SetChannelDefaults(int FromChan);
     void CheckBuffersFit(std::int64_t channels, std::int64_t slotCount) const;
-    template<typename Better> Single ChanExtreme(int Chan, Better better) const;
+    Single ChanExtreme(int Chan, bool Largest) const;
     template<typename Beyond> bool ChanBeyondLimit(int Chan, int FromIdx, Beyond beyond) const;
     struct TWindowExtremes
     {

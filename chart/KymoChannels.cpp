@@ -345,10 +345,11 @@ TDateTime TKymo::GetLastTime() const
     return value;
 }
 
-// The first sample starts the extreme and the later ones beat it by `better` (a NaN first sample
-// stays, later NaNs never win), folded from the block summaries. A zero result is taken again
-// sample by sample: which zero (+0 or -0) wins depends on the order the fold does not keep.
-template<typename Better> Single TKymo::ChanExtreme(int Chan, Better better) const
+// The first sample, beaten by each later one that is larger (Largest) or smaller: a NaN first
+// sample stays, later NaNs never win. Folded from the block summaries; a zero result is taken
+// again sample by sample, since which zero (+0 or -0) wins depends on an order the fold does not
+// keep.
+Single TKymo::ChanExtreme(int Chan, bool Largest) const
 {
     const TCHANNEL *c = Channel(Chan);
     if (!c || c->Samples.LastIdx() < 0)
@@ -357,24 +358,26 @@ template<typename Better> Single TKymo::ChanExtreme(int Chan, Better better) con
     Single largest = s.ValueAt(0);
     Single smallest = largest;
     s.FoldValues(1, s.LastIdx() + 1, largest, smallest);
-    const Single folded = better(largest, smallest) ? largest : smallest;
+    const Single folded = Largest ? largest : smallest;
     if (folded != 0)
         return folded;
     Single value = s.ValueAt(0);
-    for (int k = 1; k <= s.LastIdx(); ++k)
-        if (better(s.ValueAt(k), value))
-            value = s.ValueAt(k);
+    for (int k = 1; k <= s.LastIdx(); ++k) {
+        const Single v = s.ValueAt(k);
+        if (Largest ? v > value : v < value)
+            value = v;
+    }
     return value;
 }
 
 Single TKymo::GetChanMaxValue(int Chan) const
 {
-    return ChanExtreme(Chan, [](Single v, Single best) { return v > best; });
+    return ChanExtreme(Chan, true);
 }
 
 Single TKymo::GetChanMinValue(int Chan) const
 {
-    return ChanExtreme(Chan, [](Single v, Single best) { return v < best; });
+    return ChanExtreme(Chan, false);
 }
 
 template<typename Beyond> bool TKymo::ChanBeyondLimit(int Chan, int FromIdx, Beyond beyond) const

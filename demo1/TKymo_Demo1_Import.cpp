@@ -95,17 +95,13 @@ TTimeRange DataTimeRange(const TKymo &chart)
     if (chart.ChanTimesNonDecreasing(0)) // known without a look at every sample
         return {chart.GetFirstTime(), chart.GetLastTime(), true};
     const int last = chart.GetChanLastIdx(0);
-    bool inOrder = true;
-    TDateTime min = last >= 0 ? chart.GetChanSample(0, 0).Time : 0;
+    TDateTime min = chart.GetChanSample(0, 0).Time;
     TDateTime max = min;
     for (int i = 1; i <= last; ++i) {
         const TDateTime t = chart.GetChanSample(0, i).Time;
-        inOrder = inOrder && !(t < max);
         min = std::min(min, t);
         max = std::max(max, t);
     }
-    if (inOrder)
-        return {chart.GetFirstTime(), chart.GetLastTime(), true};
     return {min, max, false};
 }
 
