@@ -2,19 +2,45 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t BufferBytes = std::size_t {256} << 10; // fits the cache that parses it
 constexpr char CtrlZ = '\x1a';
-// A line longer than this is taken for a file that is no data log (a disk image, a device):
-// reading it on would only grow the buffer until memory runs out.
-constexpr std::size_t MaxLineBytes = std::size_t {16} << 20;
+
+// How often byte occurs in [p, end).
+std::int64_t CountByte(const char *p, const char *end, char byte)
+{
+    std::int64_t n = 0;
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi8(byte);
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        // Byte-wise counts hold 255 rounds before they are summed.
+        const char *stop = p + std::min<std::ptrdiff_t>((end - p) / 16, 255) * 16;
+        __m128i counts = zero;
+        for (; p < stop; p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, needle));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        n += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    }
+#endif
+    for (; p < end; ++p)
+        n += *p == byte;
+    return n;
+}
 
 } // namespace
 
@@ -113,6 +139,27 @@ bool TLineReader::NextLineSlow(std::string_view &Line)
     if (FNextSub < FBegin)
         FNextSub = Find(CtrlZ, FBegin);
     return true;
+}
+
+std::int64_t TLineReader::SkipLines()
+{
+    // A buffer no larger than the longest line allowed holds no line that is too long.
+    if (!FStopped && FBuffer.size() <= MaxLineBytes) {
+        const char *begin = FBuffer.data() + FBegin;
+        const auto *last = static_cast<const char *>(memrchr(begin, '\n', FNextSub - FBegin));
+        if (last) {
+            const std::int64_t count = CountByte(begin, last + 1, '\n');
+            FConsumed += last + 1 - begin;
+            FLines += count;
+            FBegin = static_cast<std::size_t>(last + 1 - FBuffer.data());
+            FSearched = 0;
+            if (FNextCR < FBegin)
+                FNextCR = Find('\r', FBegin);
+            return count;
+        }
+    }
+    std::string_view line;
+    return NextLine(line) ? 1 : 0;
 }
 
 void TLineReader::LineTooLong() const

@@ -48,7 +48,8 @@ public:
         // Inline for the common line: whole in the buffer, without a CR or a Ctrl+Z.
         const char *begin = FBuffer.data() + FBegin;
         const auto *lf = static_cast<const char *>(std::memchr(begin, '\n', FEnd - FBegin));
-        if (!lf || FStopped)
+        // A buffer grown for a long line may hold one over the limit whole.
+        if (!lf || FStopped || static_cast<std::size_t>(lf - begin) > MaxLineBytes)
             return NextLineSlow(Line);
         const auto end = static_cast<std::size_t>(lf - FBuffer.data());
         if (FNextCR < end || FNextSub < end)
@@ -60,10 +61,19 @@ public:
         return true;
     }
 
+    // Moves past the lines that follow without returning them: as many whole lines as the
+    // buffer holds before any Ctrl+Z, else the next line alone. Returns how many, 0 at the end
+    // of the file; raises as NextLine. For counting lines at the speed of the reads.
+    std::int64_t SkipLines();
+
     // Back to the start of the file.
     void Rewind();
 
 private:
+    // A line longer than this is taken for a file that is no data log (a disk image, a device):
+    // reading it on would only grow the buffer until memory runs out.
+    static constexpr std::size_t MaxLineBytes = std::size_t {16} << 20;
+
     bool NextLineSlow(std::string_view &Line);
     [[noreturn]] void LineTooLong() const;
     bool Fill();

@@ -10,6 +10,7 @@
 #include "platform/Numeric.h"
 #include "platform/Regional.h"
 #include "platform/StrToFloat.h"
+#include "platform/VectorState.h"
 #include "platform/Widgets/MenuItem.h"
 #include "platform/Widgets/ProgressBar.h"
 #include "platform/Widgets/ScrollBar.h"
@@ -48,6 +49,32 @@ QString Number(std::int64_t n)
 {
     return QString::number(n);
 }
+
+// Text and numbers joined with a single allocation: the counters are set every hundred rows.
+class CounterText
+{
+public:
+    CounterText() { FText.reserve(64); }
+    CounterText &operator<<(QStringView text)
+    {
+        FText.append(text);
+        return *this;
+    }
+    CounterText &operator<<(std::int64_t n)
+    {
+        char16_t digits[20];
+        char16_t *first = std::end(digits);
+        do
+            *--first = static_cast<char16_t>(u'0' + n % 10);
+        while ((n /= 10) > 0);
+        FText.append(QStringView(first, std::end(digits)));
+        return *this;
+    }
+    operator QString() const { return FText; }
+
+private:
+    QString FText;
+};
 
 // Marks the form as importing for its lifetime, so that no second import starts, and closes
 // the window afterwards when that was asked for meanwhile.
@@ -161,15 +188,17 @@ std::unique_ptr<TLineReader> TForm1::StartImport(const QString &FileName)
     return reader;
 }
 
+// Counts the lines a buffer at a time. The counter text still goes through every hundredth
+// line in order, and the window sees the text and the progress of the same line whenever it
+// handles its events.
 std::int64_t TForm1::ScanLines(TLineReader &reader)
 {
     std::int64_t lines = 0;
-    std::string_view line;
-    while (reader.NextLine(line)) {
-        ++lines;
-        if (lines % 100 == 0)
-            StatusBar1->SetPanelText(
-                3, QStringLiteral("Have scanned ") + Number(lines) + QStringLiteral(" rows ..."));
+    ClearUpperVectorState(); // after the window's set-up
+    while (const std::int64_t count = reader.SkipLines()) {
+        for (std::int64_t n = (lines / 100 + 1) * 100; n <= lines + count; n += 100)
+            StatusBar1->SetPanelText(3, CounterText() << u"Have scanned " << n << u" rows ...");
+        lines += count;
         if (reader.Consumed() >= FProgressDue)
             ImportProgress(reader.Consumed());
     }
@@ -199,6 +228,7 @@ int TForm1::ReadHeader(TLineReader &reader, std::int64_t lines)
 
 std::int64_t TForm1::ReadRows(TLineReader &reader, int fields, std::int64_t lines)
 {
+    ClearUpperVectorState(); // after the channels' set-up; the reading thread starts from here
     const TRecordParser parser(fields, Regional().DecimalSeparator);
     // Exactly the data rows the first pass counted: rows appended since then would push the
     // oldest samples out of the buffers it sized.
@@ -212,9 +242,8 @@ std::int64_t TForm1::ReadRows(TLineReader &reader, int fields, std::int64_t line
             if (block->Consumed[r] >= FProgressDue)
                 ImportProgress(block->Consumed[r]);
             if (rows % 100 == 0)
-                StatusBar1->SetPanelText(3,
-                                         QStringLiteral(" Have read ") + Number(rows)
-                                             + QStringLiteral(" rows of ") + Number(lines));
+                StatusBar1->SetPanelText(
+                    3, CounterText() << u" Have read " << rows << u" rows of " << lines);
             ++records;
             StoreRow(*block, r, fields);
         }
@@ -276,6 +305,7 @@ void TForm1::ImportProgress(std::int64_t consumed)
     if (FEventClock.elapsed() >= EventIntervalMs) {
         ProcessMessages();
         FEventClock.start();
+        ClearUpperVectorState();
     }
     if (FCloseRequested) // asked for by a handler that ran meanwhile
         throw ImportStopped();

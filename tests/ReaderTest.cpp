@@ -48,6 +48,15 @@ std::vector<std::string> ReadAll(TLineReader &reader)
     return lines;
 }
 
+// Lines counted with SkipLines, and the bytes consumed then.
+std::pair<std::int64_t, std::int64_t> SkipAll(TLineReader &reader)
+{
+    std::int64_t lines = 0;
+    while (const std::int64_t n = reader.SkipLines())
+        lines += n;
+    return {lines, reader.Consumed()};
+}
+
 struct LineCase
 {
     const char *Name;
@@ -89,6 +98,38 @@ TEST(LineReader, LineRules)
         EXPECT_EQ(reader.FileSize(), static_cast<std::int64_t>(c.Bytes.size()));
         reader.Rewind();
         EXPECT_EQ(ReadAll(reader), c.Lines) << "after Rewind";
+        const std::int64_t consumed = reader.Consumed();
+        reader.Rewind();
+        EXPECT_EQ(SkipAll(reader), std::make_pair(std::int64_t(c.Lines.size()), consumed));
+    }
+}
+
+// Skipping must count what reading counts where lines cross the buffer's edge, hold CRs, grow
+// the buffer, or where a Ctrl+Z stops the file far into it.
+TEST(LineReader, SkippingCountsTheLinesReadingGives)
+{
+    std::string rows;
+    for (int i = 0; rows.size() < 700'000; ++i)
+        rows += std::to_string(i) + (i % 7 == 0 ? ";\r1,5\r\n" : ";2.25\n");
+    const std::string wide(600'000, 'w');
+    const std::string cases[] = {
+        rows,
+        rows + wide + "\n" + rows + "tail",
+        rows + "\x1a" + "after the end\n" + rows,
+        rows + "cut\x1a" + "off\n" + rows,
+    };
+    for (const std::string &bytes : cases) {
+        const ReaderFile file(bytes);
+        TLineReader reader(file.Path());
+        const std::size_t lines = ReadAll(reader).size();
+        const std::int64_t consumed = reader.Consumed();
+        reader.Rewind();
+        EXPECT_EQ(SkipAll(reader), std::make_pair(std::int64_t(lines), consumed));
+        // Skipping after a line read one by one, as the viewer's second pass starts.
+        reader.Rewind();
+        std::string_view first;
+        ASSERT_TRUE(reader.NextLine(first));
+        EXPECT_EQ(SkipAll(reader).first, std::int64_t(lines) - 1);
     }
 }
 
@@ -167,11 +208,17 @@ TEST(LineReader, LinesOver16MBAreAnErrorNamingTheLine)
         SCOPED_TRACE(c.Name);
         const ReaderFile file(c.Bytes);
         TLineReader reader(file.Path());
-        try {
-            const std::vector<std::string> lines = ReadAll(reader);
-            EXPECT_EQ(c.Message, nullptr) << "read " << lines.size() << " lines";
-        } catch (const EInOutError &e) {
-            EXPECT_EQ(e.Message(), QString::fromLatin1(c.Message));
+        // Once more after Rewind, when the buffer that grew for the long line holds it whole.
+        const std::function<void()> passes[]
+            = {[&] { ReadAll(reader); }, [&] { ReadAll(reader); }, [&] { SkipAll(reader); }};
+        for (const auto &pass : passes) {
+            reader.Rewind();
+            try {
+                pass();
+                EXPECT_EQ(c.Message, nullptr) << "every line read";
+            } catch (const EInOutError &e) {
+                EXPECT_EQ(e.Message(), QString::fromLatin1(c.Message));
+            }
         }
     }
 }
