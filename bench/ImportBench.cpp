@@ -8,6 +8,7 @@
 #include "demo1/RecordParser.h"
 #include "demo1/TKymo_Demo1_Unit1.h"
 #include "platform/Regional.h"
+#include "platform/VectorState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -234,6 +235,7 @@ void BM_ConvertRows(benchmark::State &state)
     const std::vector<std::string_view> &rows = LogRows();
     const TRecordParser parser(Channels, u'.');
     double sum = 0;
+    ClearUpperVectorState(); // as the import does
     for (auto _ : state)
         for (const std::string_view row : rows)
             parser.ParseRow(row, [&](int, TDateTime time, Single value) {

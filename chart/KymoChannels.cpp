@@ -361,13 +361,12 @@ Single TKymo::ChanExtreme(int Chan, bool Largest) const
     const Single folded = Largest ? largest : smallest;
     if (folded != 0)
         return folded;
-    Single value = s.ValueAt(0);
-    for (int k = 1; k <= s.LastIdx(); ++k) {
-        const Single v = s.ValueAt(k);
-        if (Largest ? v > value : v < value)
-            value = v;
-    }
-    return value;
+    // A zero extreme is the first zero in slot order: a later one, of either sign, is no larger
+    // and no smaller, so it never replaces it.
+    int k = 0;
+    while (s.ValueAt(k) != 0)
+        ++k;
+    return s.ValueAt(k);
 }
 
 Single TKymo::GetChanMaxValue(int Chan) const

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -45,11 +46,13 @@ public:
         const TDateTime t = ExtendedToDouble(*time);
         for (int i = 0; i < FFieldCount; ++i) {
             start = ++p;
-            const auto value = ScanFloat(p, end, FSeparator, FAlternative);
+            const auto value = ScanSingle(p, end, FSeparator, FAlternative);
             const bool last = i == FFieldCount - 1;
             if (!value || (last ? p != end : p == end || *p != ';'))
                 FailField(start, end, !last);
-            store(i, t, ExtendedToSingle(*value));
+            if (std::isinf(*value)) [[unlikely]] // the grammar has no infinity: a finite overflow
+                RaiseOverflow();
+            store(i, t, *value);
         }
     }
 

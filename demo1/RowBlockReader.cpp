@@ -10,6 +10,8 @@ namespace {
 constexpr std::size_t ValuesPerBlock = std::size_t {1} << 15;
 constexpr std::size_t MaxRowsPerBlock = 8192;
 constexpr std::size_t TextPerBlock = std::size_t {1} << 20;
+// A block being converted looks this often whether the caller has begun to wait for it.
+constexpr std::size_t LinesBetweenLooks = 256;
 
 std::size_t RowsPerBlock(int fieldCount)
 {
@@ -76,12 +78,11 @@ void TRowBlockReader::Run()
 
 // Whether the caller waits for a block. Then it gets the next block unconverted and converts
 // it itself while this thread reads on; otherwise this thread converts the block as it reads
-// it. So whichever thread
-// has less to do takes on more of the converting.
+// it, and ends it early once the caller begins to wait. So whichever thread has less to do
+// takes on more of the converting.
 bool TRowBlockReader::CallerWaiting()
 {
-    const std::lock_guard lock(FMutex);
-    return FCallerWaiting;
+    return FCallerWaiting.load();
 }
 
 // Waits until the block after the published ones is free; nullptr when stopped.
@@ -130,6 +131,9 @@ void TRowBlockReader::Read(TRowBlock &block, std::int64_t &rows, bool convert)
             block.Consumed[r] = FReader.Consumed();
             if (convert) {
                 ConvertLine(block, r, line, stored);
+                if (block.Lines % LinesBetweenLooks == 0
+                    && FCallerWaiting.load(std::memory_order_relaxed))
+                    return; // the caller need not wait for the rest of the block
             } else {
                 block.Text += line;
                 block.LineEnds.push_back(block.Text.size());

@@ -15,6 +15,7 @@
 #include "demo1/RecordParser.h"
 #include "platform/Types.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -85,7 +86,9 @@ private:
     std::int64_t FTaken = 0;     // blocks Next has handed out
     std::int64_t FReleased = 0;  // blocks handed out and given back
     bool FStop = false;
-    bool FCallerWaiting = false; // Next waits for a block
-    bool FEnded = false;         // the last block has been handed out (the caller's thread only)
-    std::thread FThread;         // last: starts once everything above is ready
+    // Next waits for a block; read without the lock too, by a conversion that then ends its
+    // block early.
+    std::atomic<bool> FCallerWaiting = false;
+    bool FEnded = false; // the last block has been handed out (the caller's thread only)
+    std::thread FThread; // last: starts once everything above is ready
 };

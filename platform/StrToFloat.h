@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -53,20 +54,20 @@ inline constexpr Powers Pow10 {};
 std::optional<Extended> ScanFloatCareful(const char *&Pos, const char *Last, char Separator,
                                          char AltSeparator);
 
-} // namespace strtofloat_detail
-
-// Reads the longest text from Pos (before Last) that the grammar allows, spaces around it
-// included, and moves Pos behind it. A byte equal to Separator or AltSeparator (0 for none)
-// stands for the decimal separator. Nothing when no number stands there or its magnitude is
-// beyond the 80-bit range (Pos is then unspecified); results below that range become zero.
-// Locale-independent. The caller decides whether the text may go on at Pos.
-//
-// Inline for the common form of logged numbers (at most 19 digits, no exponent): one pass over
-// the digits and one exact 80-bit division.
-[[gnu::always_inline]] inline std::optional<Extended>
-ScanFloat(const char *&Pos, const char *Last, char Separator, char AltSeparator = 0)
+// A number in the common form of logged values: optional blanks and sign, at most 19 digits
+// with at most one separator among them, no exponent, optional blanks.
+struct PlainDecimal
 {
-    using namespace strtofloat_detail;
+    std::uint64_t Mantissa; // the digits without the separator
+    int Fraction;           // digits after the separator
+    bool Negative;
+};
+
+// Reads a PlainDecimal from Pos and moves Pos behind it; nothing, with Pos where it was, when
+// the text at Pos is of any other form.
+[[gnu::always_inline]] inline std::optional<PlainDecimal>
+ScanPlainDecimal(const char *&Pos, const char *Last, char Separator, char AltSeparator)
+{
     const auto isDigit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
     const char *p = Pos;
     while (p < Last && *p == ' ')
@@ -88,14 +89,89 @@ ScanFloat(const char *&Pos, const char *Last, char Separator, char AltSeparator 
         count += fraction;
     }
     if (count == 0 || count > MaxFastDigits || (p < Last && (*p == 'e' || *p == 'E')))
-        return ScanFloatCareful(Pos, Last, Separator, AltSeparator);
+        return std::nullopt;
     while (p < Last && *p == ' ')
         ++p;
     Pos = p;
-    Extended v = static_cast<Extended>(m);
-    if (fraction)
-        v /= Pow10.Value[fraction];
-    return negative ? -v : v;
+    return PlainDecimal {m, static_cast<int>(fraction), negative};
+}
+
+// The value of d at 80-bit precision: one correctly rounded division.
+inline Extended PlainToExtended(PlainDecimal d)
+{
+    Extended v = static_cast<Extended>(d.Mantissa);
+    if (d.Fraction)
+        v /= Pow10.Value[d.Fraction];
+    return d.Negative ? -v : v;
+}
+
+// 10^0 .. 10^19, each exact in a double (as far as 10^22 are).
+struct DoublePowers
+{
+    double Value[MaxFastDigits + 1];
+    constexpr DoublePowers()
+        : Value {}
+    {
+        double v = 1;
+        for (double &x : Value) {
+            x = v;
+            v *= 10;
+        }
+    }
+};
+inline constexpr DoublePowers Pow10Double {};
+
+// The value of d at 80-bit precision rounded to a Single, mostly without the 80-bit unit: a
+// mantissa below 2^53 over a power of ten is one correctly rounded double division. Unless that
+// double lies exactly halfway between two Singles, the 80-bit quotient does not either (a
+// halfway point is a double, and the 80-bit quotient lies nearer the exact one than any other
+// double), so both round to the Single nearest the exact quotient.
+inline Single PlainToSingle(PlainDecimal d)
+{
+    if (d.Mantissa <= std::uint64_t {1} << 53) {
+        const double q = static_cast<double>(static_cast<std::int64_t>(d.Mantissa))
+            / Pow10Double.Value[d.Fraction];
+        // Halfway between Singles: the 29 bits below a Single's precision are 1 then 28 zeros.
+        constexpr std::uint64_t Below = (std::uint64_t {1} << 29) - 1;
+        if ((std::bit_cast<std::uint64_t>(q) & Below) != std::uint64_t {1} << 28) {
+            const auto f = static_cast<Single>(q);
+            return d.Negative ? -f : f;
+        }
+    }
+    return static_cast<Single>(PlainToExtended(d));
+}
+
+} // namespace strtofloat_detail
+
+// Reads the longest text from Pos (before Last) that the grammar allows, spaces around it
+// included, and moves Pos behind it. A byte equal to Separator or AltSeparator (0 for none)
+// stands for the decimal separator. Nothing when no number stands there or its magnitude is
+// beyond the 80-bit range (Pos is then unspecified); results below that range become zero.
+// Locale-independent. The caller decides whether the text may go on at Pos.
+//
+// Inline for the common form of logged numbers (at most 19 digits, no exponent): one pass over
+// the digits and one exact 80-bit division.
+[[gnu::always_inline]] inline std::optional<Extended>
+ScanFloat(const char *&Pos, const char *Last, char Separator, char AltSeparator = 0)
+{
+    using namespace strtofloat_detail;
+    if (const auto plain = ScanPlainDecimal(Pos, Last, Separator, AltSeparator))
+        return PlainToExtended(*plain);
+    return ScanFloatCareful(Pos, Last, Separator, AltSeparator);
+}
+
+// ScanFloat with its value rounded to nearest Single, as ExtendedToSingle rounds it; a finite
+// value beyond the Single range reads as an infinity, for the caller to raise (EOverflow) once
+// it has checked what follows.
+[[gnu::always_inline]] inline std::optional<Single>
+ScanSingle(const char *&Pos, const char *Last, char Separator, char AltSeparator = 0)
+{
+    using namespace strtofloat_detail;
+    if (const auto plain = ScanPlainDecimal(Pos, Last, Separator, AltSeparator))
+        return PlainToSingle(*plain);
+    if (const auto v = ScanFloatCareful(Pos, Last, Separator, AltSeparator))
+        return static_cast<Single>(*v);
+    return std::nullopt;
 }
 
 // The whole of [First, Last) as one number by the grammar, as ScanFloat.

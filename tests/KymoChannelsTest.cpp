@@ -244,6 +244,8 @@ TEST(KymoChannels, ExtremesFollowTheSamplesInOrder)
         {"NaN inside never wins", 1000, nanInside},
         {"NaN first stays", 299, nanFirst},
         {"zeros: the first one wins", 500, {-0.0f, 0.0f, -3, 0.0f, -0.0f}},
+        {"a largest zero after smaller values", 500, {-5, 0.0f, -0.0f, -2}},
+        {"a smallest zero after larger values", 500, {5, -0.0f, 0.0f, 2}},
         {"zeros of both signs, -0 first", 1000, zeros},
         {"zeros of both signs, +0 first", 998, zeros},
     };

@@ -131,7 +131,7 @@ TEST(StrToFloat, NarrowingOverflows)
 
 // ScanFloat's inline way for common numbers against the reference: the careful scan, which
 // takes every text through its own digit scan. Both must agree on the 80-bit value bit for bit
-// (so on what any narrowing stores), and on where they stop.
+// (so on what any narrowing stores), and on where they stop; ScanSingle on that value rounded.
 void ExpectAsReference(const std::string &text, char separator, char alternative)
 {
     const char *const first = text.data();
@@ -147,6 +147,15 @@ void ExpectAsReference(const std::string &text, char separator, char alternative
     EXPECT_TRUE(*fast == *reference && std::signbit(*fast) == std::signbit(*reference))
         << '"' << text << "\" gives " << std::hexfloat << *fast << " instead of " << *reference;
     EXPECT_EQ(fastPos - first, referencePos - first) << '"' << text << '"';
+
+    // Straight to a Single: as the 80-bit value rounds to one, infinity for an overflow.
+    const char *singlePos = first;
+    const std::optional<Single> single = ScanSingle(singlePos, last, separator, alternative);
+    ASSERT_TRUE(single.has_value());
+    const auto rounded = static_cast<Single>(*reference);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(*single), std::bit_cast<std::uint32_t>(rounded))
+        << '"' << text << "\" gives " << std::hexfloat << *single << " instead of " << rounded;
+    EXPECT_EQ(singlePos - first, referencePos - first) << '"' << text << '"';
 }
 
 // Texts of the grammar and around it: blanks, signs, 0 to 40 digits with a separator anywhere,
