@@ -18,30 +18,6 @@ namespace {
 constexpr std::size_t BufferBytes = std::size_t {256} << 10; // fits the cache that parses it
 constexpr char CtrlZ = '\x1a';
 
-// How often byte occurs in [p, end).
-std::int64_t CountByte(const char *p, const char *end, char byte)
-{
-    std::int64_t n = 0;
-#if defined(__SSE2__)
-    const __m128i needle = _mm_set1_epi8(byte);
-    const __m128i zero = _mm_setzero_si128();
-    while (end - p >= 16) {
-        // Byte-wise counts hold 255 rounds before they are summed.
-        const char *stop = p + std::min<std::ptrdiff_t>((end - p) / 16, 255) * 16;
-        __m128i counts = zero;
-        for (; p < stop; p += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, needle));
-        }
-        const __m128i sums = _mm_sad_epu8(counts, zero);
-        n += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
-    }
-#endif
-    for (; p < end; ++p)
-        n += *p == byte;
-    return n;
-}
-
 } // namespace
 
 EInOutError EInOutError::FromErrno(int Error)
@@ -141,14 +117,20 @@ bool TLineReader::NextLineSlow(std::string_view &Line)
     return true;
 }
 
-std::int64_t TLineReader::SkipLines()
+std::int64_t TLineReader::SkipLines(std::int64_t Until)
 {
+    if (FConsumed >= Until)
+        return 0;
     // A buffer no larger than the longest line allowed holds no line that is too long.
     if (!FStopped && FBuffer.size() <= MaxLineBytes) {
         const char *begin = FBuffer.data() + FBegin;
-        const auto *last = static_cast<const char *>(memrchr(begin, '\n', FNextSub - FBegin));
+        // The buffer from FBegin on holds the file from FConsumed on.
+        const std::int64_t span
+            = std::min(static_cast<std::int64_t>(FNextSub - FBegin), Until - FConsumed);
+        const auto *last
+            = static_cast<const char *>(memrchr(begin, '\n', static_cast<std::size_t>(span)));
         if (last) {
-            const std::int64_t count = CountByte(begin, last + 1, '\n');
+            const std::int64_t count = CountBreaks(begin, last + 1);
             FConsumed += last + 1 - begin;
             FLines += count;
             FBegin = static_cast<std::size_t>(last + 1 - FBuffer.data());
@@ -160,6 +142,30 @@ std::int64_t TLineReader::SkipLines()
     }
     std::string_view line;
     return NextLine(line) ? 1 : 0;
+}
+
+std::int64_t TLineReader::CountBreaks(const char *First, const char *Last)
+{
+    const char *p = First;
+    std::int64_t n = 0;
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (Last - p >= 16) {
+        // Byte-wise counts hold 255 rounds before they are summed.
+        const char *stop = p + std::min<std::ptrdiff_t>((Last - p) / 16, 255) * 16;
+        __m128i counts = zero;
+        for (; p < stop; p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, needle));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        n += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    }
+#endif
+    for (; p < Last; ++p)
+        n += *p == '\n';
+    return n;
 }
 
 void TLineReader::LineTooLong() const

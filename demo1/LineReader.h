@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -62,18 +63,25 @@ public:
     }
 
     // Moves past the lines that follow without returning them: as many whole lines as the
-    // buffer holds before any Ctrl+Z, else the next line alone. Returns how many, 0 at the end
-    // of the file; raises as NextLine. For counting lines at the speed of the reads.
-    std::int64_t SkipLines();
+    // buffer holds before any Ctrl+Z and before byte Until, a line start, else the next line
+    // alone. Returns how many, 0 at the end of the file or at Until; raises as NextLine. For
+    // counting lines at the speed of the reads.
+    std::int64_t SkipLines(std::int64_t Until = INT64_MAX);
+
+    // The open file, for reads at a position beside this reader's own.
+    int Handle() const { return FFd; }
+
+    // How many line breaks [First, Last) holds.
+    static std::int64_t CountBreaks(const char *First, const char *Last);
+
+    // A line longer than this is taken for a file that is no data log (a disk image, a device):
+    // reading it on would only grow the buffer until memory runs out.
+    static constexpr std::size_t MaxLineBytes = std::size_t {16} << 20;
 
     // Back to the start of the file.
     void Rewind();
 
 private:
-    // A line longer than this is taken for a file that is no data log (a disk image, a device):
-    // reading it on would only grow the buffer until memory runs out.
-    static constexpr std::size_t MaxLineBytes = std::size_t {16} << 20;
-
     bool NextLineSlow(std::string_view &Line);
     [[noreturn]] void LineTooLong() const;
     bool Fill();

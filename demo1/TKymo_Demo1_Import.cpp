@@ -2,6 +2,7 @@
 #include "demo1/TKymo_Demo1_Unit1.h"
 
 #include "demo1/FileText.h"
+#include "demo1/LineCounter.h"
 #include "demo1/LineReader.h"
 #include "demo1/RecordParser.h"
 #include "demo1/RowBlockReader.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -36,6 +38,9 @@ constexpr qint64 EventIntervalMs = 25;
 struct ImportStopped
 {
 };
+
+// A file from this size on has the lines of its second half counted on a second thread.
+constexpr std::int64_t SplitScanBytes = std::int64_t {1} << 20;
 
 // The progress bar counts in steps of 1280 bytes.
 constexpr std::int64_t ProgressStep = 128 * 10;
@@ -188,20 +193,35 @@ std::unique_ptr<TLineReader> TForm1::StartImport(const QString &FileName)
     return reader;
 }
 
-// Counts the lines a buffer at a time. The counter text still goes through every hundredth
-// line in order, and the window sees the text and the progress of the same line whenever it
-// handles its events.
+// Counts the lines a buffer at a time, those of the second half of a large file on a second
+// thread. The counter text still goes through every hundredth line in order, and the window
+// sees the text and the progress of the same line whenever it handles its events.
 std::int64_t TForm1::ScanLines(TLineReader &reader)
 {
-    std::int64_t lines = 0;
     ClearUpperVectorState(); // after the window's set-up
-    while (const std::int64_t count = reader.SkipLines()) {
+    std::int64_t lines = 0;
+    const auto counted = [&](std::int64_t count, std::int64_t consumed) {
         for (std::int64_t n = (lines / 100 + 1) * 100; n <= lines + count; n += 100)
             StatusBar1->SetPanelText(3, CounterText() << u"Have scanned " << n << u" rows ...");
         lines += count;
-        if (reader.Consumed() >= FProgressDue)
-            ImportProgress(reader.Consumed());
+        if (consumed >= FProgressDue)
+            ImportProgress(consumed);
+    };
+    std::optional<TLineCounter> rest;
+    if (reader.FileSize() >= SplitScanBytes)
+        rest.emplace(reader, reader.FileSize() / 2);
+    const std::int64_t until = rest && rest->Start() >= 0 ? rest->Start() : INT64_MAX;
+    while (const std::int64_t count = reader.SkipLines(until))
+        counted(count, reader.Consumed());
+    if (reader.Consumed() != until) // the end of the file, or a Ctrl+Z, came first
+        return lines;
+    if (const auto pieces = rest->Wait()) {
+        for (const TLineCounter::Piece &piece : *pieces)
+            counted(piece.Lines, piece.End);
+        return lines;
     }
+    while (const std::int64_t count = reader.SkipLines())
+        counted(count, reader.Consumed());
     return lines;
 }
 

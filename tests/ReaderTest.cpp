@@ -1,7 +1,8 @@
-// The data-file reader: lines (TLineReader), records (TRecordParser) and rows converted on a
-// second thread (TRowBlockReader).
+// The data-file reader: lines (TLineReader, and TLineCounter counting them on a second
+// thread), records (TRecordParser) and rows converted on a second thread (TRowBlockReader).
 #include "QtPrinters.h"
 #include "demo1/FileText.h"
+#include "demo1/LineCounter.h"
 #include "demo1/LineReader.h"
 #include "demo1/RecordParser.h"
 #include "demo1/RowBlockReader.h"
@@ -151,6 +152,78 @@ TEST(LineReader, LinesLongerThanTheBufferAndConsumedBytes)
     EXPECT_FALSE(reader.NextLine(line));
 }
 
+// Lines counted as the import's first pass counts them: up to the counter's start by the
+// reader, from there by the counter, or by the reader again where the counter gives no count.
+struct SplitCount
+{
+    std::int64_t Lines = 0;
+    std::int64_t Consumed = 0;
+    bool Counted = false; // the counter's count was used
+};
+
+SplitCount CountSplit(TLineReader &reader, std::int64_t from)
+{
+    TLineCounter rest(reader, from);
+    const std::int64_t until = rest.Start() >= 0 ? rest.Start() : INT64_MAX;
+    SplitCount c;
+    while (const std::int64_t n = reader.SkipLines(until))
+        c.Lines += n;
+    c.Consumed = reader.Consumed();
+    if (c.Consumed != until)
+        return c;
+    if (const auto pieces = rest.Wait()) {
+        for (const TLineCounter::Piece &piece : *pieces) {
+            EXPECT_GT(piece.End, c.Consumed);
+            c.Lines += piece.Lines;
+            c.Consumed = piece.End;
+        }
+        c.Counted = true;
+        return c;
+    }
+    const auto [lines, consumed] = SkipAll(reader);
+    return {c.Lines + lines, consumed, false};
+}
+
+// The count on a second thread must agree with reading line by line wherever it starts, and
+// give way where the file holds what only reading line by line handles.
+TEST(LineCounter, CountsWhatReadingCountsOrGivesWay)
+{
+    std::string rows;
+    for (int i = 0; rows.size() < 1'500'000; ++i)
+        rows += std::to_string(i) + (i % 5 == 0 ? ";\r7,5\r\n" : ";2.25\n");
+    const struct
+    {
+        const char *Name;
+        std::string Bytes;
+        bool Counted; // whether the counter's count stands when it starts in the middle
+    } cases[] = {
+        {"rows", rows, true},
+        {"a last line without a break", rows + "tail", true},
+        {"a long line across the middle", rows + std::string(900'000, 'w') + "\n" + rows, true},
+        {"Ctrl+Z at a line start late", rows + rows + "\x1a" + "gone\n", false},
+        {"Ctrl+Z inside a line late", rows + rows + "cut\x1a" + "off\n" + rows, false},
+        {"Ctrl+Z at a line start early", "\x1a" + rows + rows, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ReaderFile file(c.Bytes);
+        TLineReader reader(file.Path());
+        const std::int64_t lines = static_cast<std::int64_t>(ReadAll(reader).size());
+        const std::int64_t consumed = reader.Consumed();
+        const std::int64_t size = reader.FileSize();
+        for (const std::int64_t from : {std::int64_t {0}, size / 2, size - 3, size + 10}) {
+            SCOPED_TRACE(from);
+            reader.Rewind();
+            const SplitCount split = CountSplit(reader, from);
+            EXPECT_EQ(split.Lines, lines);
+            EXPECT_EQ(split.Consumed, consumed);
+            if (from == size / 2) {
+                EXPECT_EQ(split.Counted, c.Counted);
+            }
+        }
+    }
+}
+
 TEST(LineReader, OpenErrors)
 {
     const QTemporaryDir dir;
@@ -210,7 +283,8 @@ TEST(LineReader, LinesOver16MBAreAnErrorNamingTheLine)
         TLineReader reader(file.Path());
         // Once more after Rewind, when the buffer that grew for the long line holds it whole.
         const std::function<void()> passes[]
-            = {[&] { ReadAll(reader); }, [&] { ReadAll(reader); }, [&] { SkipAll(reader); }};
+            = {[&] { ReadAll(reader); }, [&] { ReadAll(reader); }, [&] { SkipAll(reader); },
+               [&] { CountSplit(reader, 0); }};
         for (const auto &pass : passes) {
             reader.Rewind();
             try {

@@ -277,8 +277,11 @@ Extended Field(std::string_view text)
 
 TEST_F(ViewerImport, ManyRowsLeaveTheSamplesTheirTextsGiveAndTheUsualCounters)
 {
-    constexpr int Rows = 20000; // several of the blocks in which rows are converted
+    // Several of the blocks in which rows are converted, and a file large enough to have the
+    // lines of its second half counted on another thread.
+    constexpr int Rows = 40000;
     const std::string bytes = AssortedLog(Rows);
+    ASSERT_GT(bytes.size(), 1u << 20);
     QStringList panel3;
     QObject::connect(form->StatusBar1, &TStatusBar::PanelTextChanged,
                      [&](int index, const QString &text) {
