@@ -144,6 +144,18 @@ std::int64_t TLineReader::SkipLines(std::int64_t Until)
     return NextLine(line) ? 1 : 0;
 }
 
+std::string_view TLineReader::PeekLines() const
+{
+    // A buffer no larger than the longest line allowed holds no line that is too long.
+    if (FStopped || FBuffer.size() > MaxLineBytes)
+        return {};
+    const char *begin = FBuffer.data() + FBegin;
+    const auto *last
+        = static_cast<const char *>(memrchr(begin, '\n', std::min(FNextCR, FNextSub) - FBegin));
+    return last ? std::string_view(begin, static_cast<std::size_t>(last + 1 - begin))
+                : std::string_view();
+}
+
 std::int64_t TLineReader::CountBreaks(const char *First, const char *Last)
 {
     const char *p = First;

@@ -68,6 +68,19 @@ public:
     // counting lines at the speed of the reads.
     std::int64_t SkipLines(std::int64_t Until = INT64_MAX);
 
+    // The whole lines that follow in the buffer before any CR or Ctrl+Z, as one text whose lines
+    // each end in their break (LF); empty when the next line is not such a line or not yet in
+    // the buffer (NextLine reads it). Valid until the reader is used again.
+    std::string_view PeekLines() const;
+    // Moves past Bytes of what PeekLines gave, Lines whole lines.
+    void Take(std::size_t Bytes, std::int64_t Lines)
+    {
+        FConsumed += static_cast<std::int64_t>(Bytes);
+        FLines += Lines;
+        FBegin += Bytes;
+        FSearched = 0;
+    }
+
     // The open file, for reads at a position beside this reader's own.
     int Handle() const { return FFd; }
 

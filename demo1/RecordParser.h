@@ -38,25 +38,77 @@ public:
     template<typename Store> void ParseRow(std::string_view Row, Store &&store) const
     {
         const char *p = Row.data();
-        const char *const end = p + Row.size();
+        ScanRow<true>(p, p + Row.size(), '\0', store);
+    }
+
+    // ParseRow for the row at Pos among Rows up to Last, rows that each end in a line break (and
+    // hold no CR): the row ends at its break. Moves Pos behind that break. Spares the caller a
+    // search for the break: the fields' own scan meets it.
+    template<typename Store>
+    void ParseRowAt(const char *&Pos, const char *Last, Store &&store) const
+    {
+        int stored = 0;
+        const auto counted = [&](int chan, TDateTime time, Single value) {
+            ++stored;
+            store(chan, time, value);
+        };
+        const char *p = Pos;
+        if (FFieldCount > 0 && ScanRow<false>(p, Last, '\n', counted)) {
+            Pos = p + 1;
+            return;
+        }
+        // A failure, or no channels (whose rows end anywhere): the row alone, as ParseRow takes
+        // it, without storing again what was stored.
+        const auto *end = static_cast<const char *>(std::memchr(Pos, '\n', Last - Pos));
+        end = end ? end : Last;
+        ParseRow(std::string_view(Pos, static_cast<std::size_t>(end - Pos)),
+                 [&](int chan, TDateTime time, Single value) {
+                     if (stored-- <= 0)
+                         store(chan, time, value);
+                 });
+        Pos = end == Last ? Last : end + 1;
+    }
+
+private:
+    // Converts the row from p, which ends at the byte RowEnd (0: at end) after its last field, and
+    // leaves p at that end. A failure raises (Raise) or returns false.
+    template<bool Raise, typename Store>
+    bool ScanRow(const char *&p, const char *end, char RowEnd, Store &store) const
+    {
         const char *start = p;
-        auto time = ScanFloat(p, end, FSeparator, FAlternative);
+        const auto time = ScanFloat(p, end, FSeparator, FAlternative);
         if (!time || p == end || *p != ';')
-            FailField(start, end, true);
-        const TDateTime t = ExtendedToDouble(*time);
+            return Failed<Raise>(start, end, true);
+        const auto t = static_cast<TDateTime>(*time);
+        if (std::isinf(t)) [[unlikely]] // the grammar has no infinity: a finite overflow
+            return Overflowed<Raise>();
         for (int i = 0; i < FFieldCount; ++i) {
             start = ++p;
             const auto value = ScanSingle(p, end, FSeparator, FAlternative);
             const bool last = i == FFieldCount - 1;
-            if (!value || (last ? p != end : p == end || *p != ';'))
-                FailField(start, end, !last);
-            if (std::isinf(*value)) [[unlikely]] // the grammar has no infinity: a finite overflow
-                RaiseOverflow();
+            const bool ended
+                = last ? (RowEnd ? p != end && *p == RowEnd : p == end) : p != end && *p == ';';
+            if (!value || !ended)
+                return Failed<Raise>(start, end, !last);
+            if (std::isinf(*value)) [[unlikely]]
+                return Overflowed<Raise>();
             store(i, t, *value);
         }
+        return true;
+    }
+    template<bool Raise> bool Failed(const char *start, const char *end, bool endsAtSeparator) const
+    {
+        if constexpr (Raise)
+            FailField(start, end, endsAtSeparator);
+        return false;
+    }
+    template<bool Raise> static bool Overflowed()
+    {
+        if constexpr (Raise)
+            RaiseOverflow();
+        return false;
     }
 
-private:
     // Raises the error for the field from start: up to the next ";" when one must end it (the
     // empty text when none follows), else up to end.
     [[noreturn]] void FailField(const char *start, const char *end, bool endsAtSeparator) const;

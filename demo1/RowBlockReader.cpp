@@ -1,6 +1,7 @@
 #include "demo1/RowBlockReader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -102,6 +103,18 @@ void TRowBlockReader::Publish()
     FChanged.notify_all();
 }
 
+// Stores the channels of line r into block, counting them in stored.
+auto TRowBlockReader::StoreInto(TRowBlock &block, std::size_t r, int &stored) const
+{
+    TDateTime &time = block.Times[r];
+    Single *const values = block.Values.data() + r * static_cast<std::size_t>(FParser.FieldCount());
+    return [&time, values, &stored](int chan, TDateTime t, Single value) {
+        time = t;
+        values[chan] = value;
+        stored = chan + 1;
+    };
+}
+
 // Reads lines into block until it is full or the rows end, converting each as it is read or
 // keeping its text for Convert; a failure to read ends the rows after the lines read, a failure
 // to convert with the failing line. Never throws.
@@ -121,6 +134,11 @@ void TRowBlockReader::Read(TRowBlock &block, std::int64_t &rows, bool convert)
             SizeSamples(block, FRowsPerBlock);
         std::string_view line;
         for (std::size_t text = 0; block.Lines < FRowsPerBlock && text < TextPerBlock;) {
+            if (rows < FMaxRows && convert && ConvertRun(block, rows, text, stored)) {
+                if (EndEarly(block))
+                    return;
+                continue;
+            }
             if (rows >= FMaxRows || !FReader.NextLine(line)) {
                 block.Last = true;
                 return;
@@ -131,9 +149,8 @@ void TRowBlockReader::Read(TRowBlock &block, std::int64_t &rows, bool convert)
             block.Consumed[r] = FReader.Consumed();
             if (convert) {
                 ConvertLine(block, r, line, stored);
-                if (block.Lines % LinesBetweenLooks == 0
-                    && FCallerWaiting.load(std::memory_order_relaxed))
-                    return; // the caller need not wait for the rest of the block
+                if (EndEarly(block))
+                    return;
             } else {
                 block.Text += line;
                 block.LineEnds.push_back(block.Text.size());
@@ -143,6 +160,46 @@ void TRowBlockReader::Read(TRowBlock &block, std::int64_t &rows, bool convert)
         // A line that failed to convert is one of the lines; one that failed to read is not.
         Fail(block, block.Lines, stored);
     }
+}
+
+// Converts lines straight from the reader's buffer while it holds plain whole lines, up to the
+// block's limits and the next look whether the caller waits; false when it holds none.
+bool TRowBlockReader::ConvertRun(TRowBlock &block, std::int64_t &rows, std::size_t &text,
+                                 int &stored)
+{
+    const std::string_view run = FReader.PeekLines();
+    if (run.empty())
+        return false;
+    const char *p = run.data();
+    const char *const last = p + run.size();
+    const std::int64_t consumed = FReader.Consumed(); // where run starts in the file
+    std::int64_t lines = 0;
+    do {
+        const char *const row = p;
+        const std::size_t r = block.Lines++;
+        ++rows;
+        ++lines;
+        try {
+            stored = 0;
+            FParser.ParseRowAt(p, last, StoreInto(block, r, stored));
+            stored = -1;
+        } catch (...) {
+            block.Consumed[r] = consumed + (RowEnd(row, last) - run.data());
+            throw;
+        }
+        block.Consumed[r] = consumed + (p - run.data());
+        text += static_cast<std::size_t>(p - row - 1);
+    } while (p < last && rows < FMaxRows && block.Lines < FRowsPerBlock && text < TextPerBlock
+             && block.Lines % LinesBetweenLooks != 0);
+    FReader.Take(static_cast<std::size_t>(p - run.data()), lines);
+    return true;
+}
+
+// Whether a block being converted ends here: the caller has begun to wait for it and need not
+// wait for the rest.
+bool TRowBlockReader::EndEarly(const TRowBlock &block) const
+{
+    return block.Lines % LinesBetweenLooks == 0 && FCallerWaiting.load(std::memory_order_relaxed);
 }
 
 // Converts the kept lines of block up to the first that fails, which then ends the rows (it
@@ -175,15 +232,17 @@ void TRowBlockReader::SizeSamples(TRowBlock &block, std::size_t lines) const
 void TRowBlockReader::ConvertLine(TRowBlock &block, std::size_t r, std::string_view line,
                                   int &stored) const
 {
-    TDateTime &time = block.Times[r];
-    Single *const values = block.Values.data() + r * static_cast<std::size_t>(FParser.FieldCount());
     stored = 0;
-    FParser.ParseRow(line, [&](int chan, TDateTime t, Single value) {
-        time = t;
-        values[chan] = value;
-        stored = chan + 1;
-    });
+    FParser.ParseRow(line, StoreInto(block, r, stored));
     stored = -1;
+}
+
+// The end of the row from row, behind its line break.
+const char *TRowBlockReader::RowEnd(const char *row, const char *last)
+{
+    const auto *lf
+        = static_cast<const char *>(std::memchr(row, '\n', static_cast<std::size_t>(last - row)));
+    return lf ? lf + 1 : last;
 }
 
 // Ends the rows of block with the exception being handled, after lines lines of which the last

@@ -69,7 +69,11 @@ private:
     void Read(TRowBlock &block, std::int64_t &rows, bool convert);
     void Convert(TRowBlock &block) const;
     void SizeSamples(TRowBlock &block, std::size_t lines) const;
+    bool ConvertRun(TRowBlock &block, std::int64_t &rows, std::size_t &text, int &stored);
+    bool EndEarly(const TRowBlock &block) const;
     void ConvertLine(TRowBlock &block, std::size_t r, std::string_view line, int &stored) const;
+    auto StoreInto(TRowBlock &block, std::size_t r, int &stored) const;
+    static const char *RowEnd(const char *row, const char *last);
     static void Fail(TRowBlock &block, std::size_t lines, int stored);
     TRowBlock *FreeBlock();
     bool CallerWaiting();

@@ -488,22 +488,36 @@ const RowCase RowCases[] = {
      "'1e9999' is not a valid floating point value"},
 };
 
+// Each row alone (ParseRow) and as the first of several, each ending in a line break
+// (ParseRowAt, which must stop behind the row's own break).
 TEST(RecordParser, Rows)
 {
     for (const RowCase &c : RowCases) {
         SCOPED_TRACE(c.Name);
         const TRecordParser parser(c.Fields, c.Separator);
-        std::vector<Stored> stored;
-        QString error;
-        try {
-            parser.ParseRow(c.Row, [&](int chan, TDateTime time, Single value) {
+        const std::string rows = c.Row + "\n9;8;7;6;5\n";
+        for (const bool among : {false, true}) {
+            SCOPED_TRACE(among ? "among rows" : "alone");
+            std::vector<Stored> stored;
+            const auto store = [&](int chan, TDateTime time, Single value) {
                 stored.push_back({chan, time, value});
-            });
-        } catch (const Exception &e) {
-            error = e.Message();
+            };
+            QString error;
+            const char *pos = rows.data();
+            try {
+                if (among)
+                    parser.ParseRowAt(pos, rows.data() + rows.size(), store);
+                else
+                    parser.ParseRow(c.Row, store);
+            } catch (const Exception &e) {
+                error = e.Message();
+            }
+            EXPECT_EQ(stored, c.Stores);
+            EXPECT_EQ(error, c.Error ? QString::fromUtf8(c.Error) : QString());
+            if (among && !c.Error) {
+                EXPECT_EQ(pos - rows.data(), static_cast<std::ptrdiff_t>(c.Row.size() + 1));
+            }
         }
-        EXPECT_EQ(stored, c.Stores);
-        EXPECT_EQ(error, c.Error ? QString::fromUtf8(c.Error) : QString());
     }
 }
 
@@ -586,9 +600,9 @@ RowTranscript ReadInBlocks(const QString &path, int fields, std::int64_t maxRows
     return t;
 }
 
-// A header and rows of a time and three values of assorted forms; row bad (0-based) is
-// replaced by badRow when it is not empty.
-std::string BlockLog(int rows, int bad = -1, const std::string &badRow = {})
+// A header and rows of a time and three values of assorted forms, a CR LF ending every seventh
+// (crs: false, none); row bad (0-based) is replaced by badRow when it is not empty.
+std::string BlockLog(int rows, int bad = -1, const std::string &badRow = {}, bool crs = true)
 {
     static const char *const values[]
         = {"12.5", "-3", " 7 ",    "1e3", "0.0005810452566947788", "123456789012345678901234",
@@ -604,7 +618,7 @@ std::string BlockLog(int rows, int bad = -1, const std::string &badRow = {})
         bytes += time;
         for (int c = 0; c < 3; ++c)
             bytes += std::string(";") + values[(i + c * 3) % 10];
-        bytes += i % 7 == 0 ? "\r\n" : "\n";
+        bytes += crs && i % 7 == 0 ? "\r\n" : "\n";
     }
     return bytes;
 }
@@ -630,6 +644,10 @@ TEST(RowBlockReader, GivesWhatReadingRowByRowGives)
         {"time beyond a double in the last row", BlockLog(10, 9, "1e309;1;2;3"), 3, 10},
         {"empty line", BlockLog(10, 4, ""), 3, 10},
         {"no channels", "Time\n1;x\n2;y\n", 0, 10},
+        // In a later block, which the reading thread converts when the caller pauses.
+        {"without CRs, a bad value amid many plain lines", BlockLog(20000, 12000, "5;1;2;z", false),
+         3, 20000},
+        {"without CRs, too many fields", BlockLog(20000, 17000, "5;1;2;3;4", false), 3, 20000},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
