@@ -145,11 +145,13 @@ void MinMaxSummary::Clear()
     FGroups.Reset(static_cast<std::size_t>(GroupsFor(FSlots)));
 }
 
-void MinMaxSummary::Rebuild(const Single *Values)
+void MinMaxSummary::Rebuild(const Single *Values, std::int64_t Written)
 {
-    for (std::int64_t b = 0; b < static_cast<std::int64_t>(FBlocks.Largest.size()); ++b)
+    const std::int64_t blocks
+        = (std::clamp<std::int64_t>(Written, 0, FSlots) + Block - 1) >> BlockShift;
+    for (std::int64_t b = 0; b < blocks; ++b)
         TakeBlock(b, Values);
-    for (std::int64_t g = 0; g < static_cast<std::int64_t>(FGroups.Largest.size()); ++g)
+    for (std::int64_t g = 0; g < (blocks + Group - 1) >> GroupShift; ++g)
         TakeGroup(g);
 }
 

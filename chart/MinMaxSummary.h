@@ -32,8 +32,10 @@ public:
 
     // Every value zero again.
     void Clear();
-    // Takes every block's figures from Values (slotCount values) afresh.
-    void Rebuild(const Single *Values);
+    // Takes the figures from Values (slotCount values) afresh, where the values from Written on
+    // are zero and their figures still those Clear gave (zero too): only the blocks below
+    // Written are read.
+    void Rebuild(const Single *Values, std::int64_t Written);
 
     // Values[Slot] has just been written; the writes before it went to the slots before it. A
     // block's figures are taken when its last slot is written. The block being written is never

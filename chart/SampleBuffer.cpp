@@ -49,7 +49,7 @@ SampleBuffer SampleBuffer::Resized(std::int64_t slotCount) const
                     static_cast<std::size_t>(n) * sizeof(Single));
         to += n;
     });
-    copy.FSummary.Rebuild(copy.Values());
+    copy.FSummary.Rebuild(copy.Values(), to - dropped);
     copy.FLastIdx = static_cast<int>(std::max<std::int64_t>(-1, FLastIdx - dropped));
     for (std::int64_t k = 1; k <= copy.FLastIdx; ++k)
         copy.FInversions += Inverted(copy.TimeAt(k - 1), copy.TimeAt(k));
