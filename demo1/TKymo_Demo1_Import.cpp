@@ -55,14 +55,16 @@ QString Number(std::int64_t n)
     return QString::number(n);
 }
 
-// Text and numbers joined with a single allocation: the counters are set every hundred rows.
+// Text and numbers joined on the stack and made a string with one allocation: the counters are
+// set every hundred rows.
 class CounterText
 {
 public:
-    CounterText() { FText.reserve(64); }
     CounterText &operator<<(QStringView text)
     {
-        FText.append(text);
+        const qsizetype n = std::min<qsizetype>(text.size(), Capacity - FSize);
+        std::copy_n(text.utf16(), n, FText + FSize);
+        FSize += n;
         return *this;
     }
     CounterText &operator<<(std::int64_t n)
@@ -72,13 +74,14 @@ public:
         do
             *--first = static_cast<char16_t>(u'0' + n % 10);
         while ((n /= 10) > 0);
-        FText.append(QStringView(first, std::end(digits)));
-        return *this;
+        return *this << QStringView(first, std::end(digits));
     }
-    operator QString() const { return FText; }
+    operator QString() const { return QString(reinterpret_cast<const QChar *>(FText), FSize); }
 
 private:
-    QString FText;
+    static constexpr qsizetype Capacity = 96; // two 19-digit numbers and their words
+    char16_t FText[Capacity];
+    qsizetype FSize = 0;
 };
 
 // Marks the form as importing for its lifetime, so that no second import starts, and closes
