@@ -35,20 +35,21 @@ namespace strtofloat_detail {
 constexpr int MaxExactPower = 27;
 constexpr int MaxFastDigits = 19; // below 2^64
 
-struct Powers
+// 10^0 .. 10^Last in T.
+template<typename T, int Last> struct PowersOfTen
 {
-    Extended Value[MaxExactPower + 1];
-    constexpr Powers()
+    T Value[Last + 1];
+    constexpr PowersOfTen()
         : Value {}
     {
-        Extended v = 1;
-        for (Extended &x : Value) {
+        T v = 1;
+        for (T &x : Value) {
             x = v;
             v *= 10;
         }
     }
 };
-inline constexpr Powers Pow10 {};
+inline constexpr PowersOfTen<Extended, MaxExactPower> Pow10 {};
 
 // ScanFloat for every text: exponents, more than 19 digits, and all errors.
 std::optional<Extended> ScanFloatCareful(const char *&Pos, const char *Last, char Separator,
@@ -106,20 +107,7 @@ inline Extended PlainToExtended(PlainDecimal d)
 }
 
 // 10^0 .. 10^19, each exact in a double (as far as 10^22 are).
-struct DoublePowers
-{
-    double Value[MaxFastDigits + 1];
-    constexpr DoublePowers()
-        : Value {}
-    {
-        double v = 1;
-        for (double &x : Value) {
-            x = v;
-            v *= 10;
-        }
-    }
-};
-inline constexpr DoublePowers Pow10Double {};
+inline constexpr PowersOfTen<double, MaxFastDigits> Pow10Double {};
 
 // The value of d at 80-bit precision rounded to a Single, mostly without the 80-bit unit: a
 // mantissa below 2^53 over a power of ten is one correctly rounded double division. Unless that
