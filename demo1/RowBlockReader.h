@@ -2,9 +2,10 @@
 // The data rows of a file, read on a second thread and handed over in blocks, in file order.
 // The two threads share the converting: the reading thread converts a block unless the caller
 // is waiting for one, which the caller then converts as it takes it, so that the caller's
-// storing of the rows overlaps with the reading and converting of those after them. (The
-// 10^6-row benchmark log imports in about 93 ms this way against 121 ms on one thread, and
-// 101 ms with the blocks converted by the two threads in turn.)
+// storing of the rows overlaps with the reading and converting of those after them. A block
+// being converted ends early once the caller begins to wait. (The rows of the 10^6-row
+// benchmark log take about 50 ms this way; converting them alone takes about 41 ms on one
+// thread, storing them about 25 ms.)
 //
 // What the blocks hold is what reading the rows one by one with TLineReader::NextLine and
 // TRecordParser::ParseRow would give, up to the first failure: the rows before it whole, the
