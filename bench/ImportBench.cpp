@@ -1,4 +1,4 @@
-// The viewer's import of a 1,000,000-row, 4-channel log (about 36 MB), end to end through the
+// The viewer's import of a 1,000,000-row, 4-channel log (about 41 MB), end to end through the
 // window (both passes, progress, status texts, scales, window), beside a plain strtod loop and a
 // line count over the same file (rates from elapsed time for all three, so that they compare);
 // the conversion of its rows alone; and
