@@ -11,6 +11,7 @@
 #include "platform/ImageCanvas.h"
 #include "platform/Numeric.h"
 #include "platform/Regional.h"
+#include "platform/VectorState.h"
 
 #include <QPainter>
 #include <QScopeGuard>
@@ -20,34 +21,12 @@
 #include <cmath>
 #include <utility>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 namespace {
 
 // A pixel coordinate from wide arithmetic on margins and offsets, which are stored unchecked.
 int Px(std::int64_t v)
 {
     return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx"))) void ZeroUpper()
-{
-    _mm256_zeroupper();
-}
-#endif
-
-// Qt's fills and text leave the upper halves of the AVX registers dirty, and every SSE
-// instruction afterwards pays for it until they are cleared; the curve pass runs after them.
-void ClearUpperVectorState()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool hasAvx = __builtin_cpu_supports("avx");
-    if (hasAvx)
-        ZeroUpper();
-#endif
 }
 
 // The last sample before a window starting at Start (or slot 0): the smallest i with
@@ -149,7 +128,8 @@ void TKymo::RenderTo(TCanvas &Canvas)
     FUnitUsable = !FUnitText.isEmpty();
     FRenderFault = nullptr;
     DrawFrameAndGrid(Canvas);
-    ClearUpperVectorState();
+    ClearUpperVectorState(); // after Qt's fills and text; the curve pass is SSE code
+
     // Curves need a time per pixel: none over an empty window or a plot without height.
     if (FTimeAxisValid && pixelTime > 0 && std::isfinite(pixelTime))
         for (int j = 0; j < static_cast<int>(FChannels.Chan.size()); ++j)
