@@ -10,9 +10,7 @@
 #include "demo1/LineReader.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -45,7 +43,6 @@ public:
     std::optional<std::vector<Piece>> Wait();
 
 private:
-    void Run();
     bool CountFrom(std::int64_t position);
 
     const int FHandle;

@@ -121,24 +121,14 @@ std::int64_t TLineReader::SkipLines(std::int64_t Until)
 {
     if (FConsumed >= Until)
         return 0;
-    // A buffer no larger than the longest line allowed holds no line that is too long.
-    if (!FStopped && FBuffer.size() <= MaxLineBytes) {
+    // The buffer from FBegin on holds the file from FConsumed on.
+    const std::int64_t span
+        = std::min(static_cast<std::int64_t>(FNextSub - FBegin), Until - FConsumed);
+    if (const char *last = LastBreakBefore(FBegin + static_cast<std::size_t>(span))) {
         const char *begin = FBuffer.data() + FBegin;
-        // The buffer from FBegin on holds the file from FConsumed on.
-        const std::int64_t span
-            = std::min(static_cast<std::int64_t>(FNextSub - FBegin), Until - FConsumed);
-        const auto *last
-            = static_cast<const char *>(memrchr(begin, '\n', static_cast<std::size_t>(span)));
-        if (last) {
-            const std::int64_t count = CountBreaks(begin, last + 1);
-            FConsumed += last + 1 - begin;
-            FLines += count;
-            FBegin = static_cast<std::size_t>(last + 1 - FBuffer.data());
-            FSearched = 0;
-            if (FNextCR < FBegin)
-                FNextCR = Find('\r', FBegin);
-            return count;
-        }
+        const std::int64_t count = CountBreaks(begin, last + 1);
+        Take(static_cast<std::size_t>(last + 1 - begin), count);
+        return count;
     }
     std::string_view line;
     return NextLine(line) ? 1 : 0;
@@ -146,14 +136,30 @@ std::int64_t TLineReader::SkipLines(std::int64_t Until)
 
 std::string_view TLineReader::PeekLines() const
 {
-    // A buffer no larger than the longest line allowed holds no line that is too long.
-    if (FStopped || FBuffer.size() > MaxLineBytes)
-        return {};
+    const char *last = LastBreakBefore(std::min(FNextCR, FNextSub));
     const char *begin = FBuffer.data() + FBegin;
-    const auto *last
-        = static_cast<const char *>(memrchr(begin, '\n', std::min(FNextCR, FNextSub) - FBegin));
     return last ? std::string_view(begin, static_cast<std::size_t>(last + 1 - begin))
                 : std::string_view();
+}
+
+void TLineReader::Take(std::size_t Bytes, std::int64_t Lines)
+{
+    FConsumed += static_cast<std::int64_t>(Bytes);
+    FLines += Lines;
+    FBegin += Bytes;
+    FSearched = 0;
+    if (FNextCR < FBegin)
+        FNextCR = Find('\r', FBegin);
+}
+
+// The last line break in the buffer from FBegin to before Limit; nullptr when there is none, or
+// after a Ctrl+Z at a line start, or when a buffer grown beyond the longest line allowed may hold
+// one that is too long (a smaller one cannot).
+const char *TLineReader::LastBreakBefore(std::size_t Limit) const
+{
+    if (FStopped || FBuffer.size() > MaxLineBytes)
+        return nullptr;
+    return static_cast<const char *>(memrchr(FBuffer.data() + FBegin, '\n', Limit - FBegin));
 }
 
 std::int64_t TLineReader::CountBreaks(const char *First, const char *Last)

@@ -10,7 +10,6 @@
 
 #include <QString>
 
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -73,13 +72,7 @@ public:
     // the buffer (NextLine reads it). Valid until the reader is used again.
     std::string_view PeekLines() const;
     // Moves past Bytes of what PeekLines gave, Lines whole lines.
-    void Take(std::size_t Bytes, std::int64_t Lines)
-    {
-        FConsumed += static_cast<std::int64_t>(Bytes);
-        FLines += Lines;
-        FBegin += Bytes;
-        FSearched = 0;
-    }
+    void Take(std::size_t Bytes, std::int64_t Lines);
 
     // The open file, for reads at a position beside this reader's own.
     int Handle() const { return FFd; }
@@ -95,6 +88,7 @@ public:
     void Rewind();
 
 private:
+    const char *LastBreakBefore(std::size_t Limit) const;
     bool NextLineSlow(std::string_view &Line);
     [[noreturn]] void LineTooLong() const;
     bool Fill();
