@@ -5,10 +5,10 @@
 // opening logs of thousands of channels, the channel list's part of it apart. Counters: the
 // import's peak memory above what the process held before it, and the chart's sample storage for
 // comparison.
-#include "demo1/RecordParser.h"
 #include "demo1/TKymo_Demo1_Unit1.h"
-#include "platform/Regional.h"
-#include "platform/VectorState.h"
+#include "log/RecordParser.h"
+#include "platform/system/VectorState.h"
+#include "platform/text/Regional.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // working days) imported, drawn at 1200 x 600 and written as PNG and as SVG. Beside it the
 // window alone, the import alone and the PNG written from a finished chart, to show where the
 // time goes.
-#include "demo1/RenderCommand.h"
 #include "demo1/TKymo_Demo1_Unit1.h"
+#include "render/RenderCommand.h"
 
 #include <QTemporaryDir>
 #include <QTextStream>

@@ -12,8 +12,8 @@
 // first use maps in are not the program's data.
 #include "demo2/TKymo_Demo2_Unit1.h"
 #include "demo2/Timer.h"
-#include "platform/DateTime.h"
 #include "platform/Widgets/PBSuperSpin.h"
+#include "platform/text/DateTime.h"
 #include "rsgen/RSGen.h"
 
 #include <QApplication>

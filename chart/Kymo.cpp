@@ -1,8 +1,8 @@
 // TKymo: construction, published properties, time window and the refresh protocol.
 #include "chart/Kymo.h"
 
-#include "platform/Application.h"
-#include "platform/DateTime.h"
+#include "platform/app/Application.h"
+#include "platform/text/DateTime.h"
 
 #include <QPaintEvent>
 #include <QPainter>

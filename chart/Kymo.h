@@ -7,13 +7,13 @@
 // 0..DataDeep). A channel index outside 0..NoOfChan makes every setter do nothing;
 // getters then answer zero, empty text or false. Times are days since 1899-12-30.
 
-#include "chart/KymoAxes.h"
-#include "chart/OffScaleColumns.h"
-#include "chart/SampleBuffer.h"
-#include "chart/WindowMath.h"
-#include "chart/ZoomHistory.h"
-#include "platform/TextCache.h"
+#include "chart/core/KymoAxes.h"
+#include "chart/core/OffScaleColumns.h"
+#include "chart/core/SampleBuffer.h"
+#include "chart/core/WindowMath.h"
+#include "chart/core/ZoomHistory.h"
 #include "platform/Types.h"
+#include "platform/draw/TextCache.h"
 
 #include <QCursor>
 #include <QFont>

@@ -1,9 +1,9 @@
 // TKymo: channels, sample buffers, selection and statistics.
 #include "chart/Kymo.h"
 
-#include "chart/ZeroedBlock.h"
-#include "platform/DateTime.h"
 #include "platform/Exception.h"
+#include "platform/system/ZeroedBlock.h"
+#include "platform/text/DateTime.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 // each are reported together, so that a program can show their differences.
 #include "chart/Kymo.h"
 
-#include "platform/ImageCanvas.h"
+#include "platform/draw/ImageCanvas.h"
 
 #include <algorithm>
 #include <cmath>

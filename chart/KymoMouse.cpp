@@ -2,8 +2,8 @@
 // selected channel's value scale; Shift+right: pan the window.
 #include "chart/Kymo.h"
 
-#include "chart/SortedSearch.h"
-#include "platform/Application.h"
+#include "chart/core/SortedSearch.h"
+#include "platform/app/Application.h"
 
 #include <QMouseEvent>
 

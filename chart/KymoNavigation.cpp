@@ -3,7 +3,7 @@
 // these back (band zoom and pan drag included).
 #include "chart/Kymo.h"
 
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 
 #include <QKeyEvent>
 #include <QPainter>

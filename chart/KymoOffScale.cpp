@@ -2,7 +2,7 @@
 // where a curve leaves its channel's scale.
 #include "chart/Kymo.h"
 
-#include "platform/Canvas.h"
+#include "platform/draw/Canvas.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,10 +2,10 @@
 // on screens whose pixel ratio is above 1.
 #include "chart/Kymo.h"
 
-#include "platform/Color.h"
 #include "platform/Exception.h"
-#include "platform/ImageCanvas.h"
-#include "platform/PainterCanvas.h"
+#include "platform/draw/Color.h"
+#include "platform/draw/ImageCanvas.h"
+#include "platform/draw/PainterCanvas.h"
 
 #include <QFileInfo>
 #include <QImageWriter>

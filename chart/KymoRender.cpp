@@ -1,17 +1,17 @@
 // TKymo: rendering into the off-screen image, painting, and adaptive plotting.
 #include "chart/Kymo.h"
 
-#include "chart/ColumnReducer.h"
-#include "chart/PointThinner.h"
-#include "chart/SortedSearch.h"
-#include "platform/Color.h"
-#include "platform/DateTime.h"
+#include "chart/core/ColumnReducer.h"
+#include "chart/core/PointThinner.h"
+#include "chart/core/SortedSearch.h"
 #include "platform/Exception.h"
-#include "platform/Format.h"
-#include "platform/ImageCanvas.h"
 #include "platform/Numeric.h"
-#include "platform/Regional.h"
-#include "platform/VectorState.h"
+#include "platform/draw/Color.h"
+#include "platform/draw/ImageCanvas.h"
+#include "platform/system/VectorState.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/Format.h"
+#include "platform/text/Regional.h"
 
 #include <QPainter>
 #include <QScopeGuard>

@@ -1,10 +1,10 @@
 // TForm1: the channel list and the channel setup panel.
 #include "demo1/TKymo_Demo1_Unit1.h"
 
-#include "platform/StrToFloat.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/PBNumEdit.h"
 #include "platform/Widgets/PBSuperSpin.h"
+#include "platform/text/StrToFloat.h"
 #include "shared/AutoScale.h"
 #include "shared/FormEvents.h"
 #include "shared/MyRadioGroup.h"

@@ -1,12 +1,12 @@
 // TForm1: the chart's picture saved or copied, the visible data exported, files dropped in.
 #include "demo1/TKymo_Demo1_Unit1.h"
 
-#include "demo1/LogWriter.h"
-#include "platform/Application.h"
+#include "log/LogWriter.h"
 #include "platform/Exception.h"
-#include "platform/Regional.h"
 #include "platform/Widgets/MainMenu.h"
 #include "platform/Widgets/MenuItem.h"
+#include "platform/app/Application.h"
+#include "platform/text/Regional.h"
 #include "shared/FormEvents.h"
 
 #include <QClipboard>

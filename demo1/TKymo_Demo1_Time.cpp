@@ -1,12 +1,12 @@
 // TForm1: the duration and end-time scroll bars and the marker readout.
 #include "demo1/TKymo_Demo1_Unit1.h"
 
-#include "platform/DateTime.h"
-#include "platform/Format.h"
 #include "platform/Numeric.h"
 #include "platform/Widgets/Edit.h"
 #include "platform/Widgets/ScrollBar.h"
 #include "platform/Widgets/StatusBar.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/Format.h"
 #include "shared/MarkerDelta.h"
 
 #include <algorithm>

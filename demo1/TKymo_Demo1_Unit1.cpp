@@ -1,8 +1,7 @@
 // TForm1: the window description, start-up and the menu commands other than the import.
 #include "demo1/TKymo_Demo1_Unit1.h"
 
-#include "demo1/LineReader.h"
-#include "platform/Application.h"
+#include "log/LineReader.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/ColorBox.h"
 #include "platform/Widgets/Edit.h"
@@ -12,6 +11,7 @@
 #include "platform/Widgets/ProgressBar.h"
 #include "platform/Widgets/ScrollBar.h"
 #include "platform/Widgets/StatusBar.h"
+#include "platform/app/Application.h"
 #include "shared/DemoStart.h"
 #include "shared/FormEvents.h"
 #include "shared/FormParts.h"

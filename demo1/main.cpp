@@ -1,7 +1,7 @@
 // TKymo_Demo1: the data-log viewer. Started with a file name, it imports that file at once.
 // "--screenshot OUT.png" saves the window once the import has ended, then exits.
 #include "demo1/TKymo_Demo1_Unit1.h"
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 #include "shared/DemoStart.h"
 
 #include <QFileInfo>

@@ -3,13 +3,13 @@
 #include "demo2/TKymo_Demo2_Unit1.h"
 
 #include "demo2/Timer.h"
-#include "platform/DateTime.h"
-#include "platform/Format.h"
 #include "platform/Numeric.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/Edit.h"
 #include "platform/Widgets/PBSuperSpin.h"
 #include "platform/Widgets/ScrollBar.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/Format.h"
 #include "rsgen/RSGen.h"
 #include "shared/MarkerDelta.h"
 

@@ -3,12 +3,12 @@
 // they show, which is what the channel and the generator hold.
 #include "demo2/TKymo_Demo2_Unit1.h"
 
-#include "platform/StrToFloat.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/ComboBox.h"
 #include "platform/Widgets/GroupBox.h"
 #include "platform/Widgets/PBNumEdit.h"
 #include "platform/Widgets/PBSuperSpin.h"
+#include "platform/text/StrToFloat.h"
 #include "rsgen/RSGen.h"
 #include "shared/AutoScale.h"
 #include "shared/FormEvents.h"

@@ -2,8 +2,6 @@
 #include "demo2/TKymo_Demo2_Unit1.h"
 
 #include "demo2/Timer.h"
-#include "platform/Application.h"
-#include "platform/DateTime.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/ColorBox.h"
 #include "platform/Widgets/ComboBox.h"
@@ -14,6 +12,8 @@
 #include "platform/Widgets/PBSuperSpin.h"
 #include "platform/Widgets/ScrollBar.h"
 #include "platform/Widgets/StatusBar.h"
+#include "platform/app/Application.h"
+#include "platform/text/DateTime.h"
 #include "rsgen/RSGen.h"
 #include "shared/DemoStart.h"
 #include "shared/FormEvents.h"

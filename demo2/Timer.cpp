@@ -1,6 +1,6 @@
 #include "demo2/Timer.h"
 
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 
 #include <QTimer>
 

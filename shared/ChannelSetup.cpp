@@ -2,8 +2,6 @@
 
 #include "chart/Kymo.h"
 #include "platform/Exception.h"
-#include "platform/Format.h"
-#include "platform/StrToFloat.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/ColorBox.h"
 #include "platform/Widgets/ComboBox.h"
@@ -11,6 +9,8 @@
 #include "platform/Widgets/GroupBox.h"
 #include "platform/Widgets/PBNumEdit.h"
 #include "platform/Widgets/PBSuperSpin.h"
+#include "platform/text/Format.h"
+#include "platform/text/StrToFloat.h"
 #include "shared/FormEvents.h"
 #include "shared/FormParts.h"
 #include "shared/MyRadioGroup.h"

@@ -2,8 +2,8 @@
 // Wiring a window's handlers to the events of its controls and of its chart.
 
 #include "chart/Kymo.h"
-#include "platform/Application.h"
 #include "platform/Widgets/NotifyEvent.h"
+#include "platform/app/Application.h"
 
 #include <vector>
 

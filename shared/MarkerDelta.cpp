@@ -1,7 +1,7 @@
 #include "shared/MarkerDelta.h"
 
 #include "platform/Numeric.h"
-#include "platform/Regional.h"
+#include "platform/text/Regional.h"
 
 #include <cmath>
 

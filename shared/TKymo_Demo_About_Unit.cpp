@@ -1,6 +1,6 @@
 #include "shared/TKymo_Demo_About_Unit.h"
 
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 
 #include <QDesktopServices>
 #include <QFont>

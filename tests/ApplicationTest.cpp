@@ -1,4 +1,4 @@
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 #include "ErrorBoxRecorder.h"
 #include "QtPrinters.h"
 #include "platform/Exception.h"

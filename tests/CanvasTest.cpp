@@ -1,5 +1,5 @@
-#include "platform/ImageCanvas.h"
-#include "platform/TextCache.h"
+#include "platform/draw/ImageCanvas.h"
+#include "platform/draw/TextCache.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "chart/ColumnReducer.h"
-#include "chart/PointThinner.h"
+#include "chart/core/ColumnReducer.h"
+#include "chart/core/PointThinner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/DateTime.h"
+#include "platform/text/DateTime.h"
 #include "QtPrinters.h"
 #include "platform/Exception.h"
-#include "platform/Regional.h"
+#include "platform/text/Regional.h"
 
 #include <QDateTime>
 #include <QLocale>

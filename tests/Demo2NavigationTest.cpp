@@ -2,12 +2,12 @@
 // the duration bar following the keys, and the edits keeping their keys.
 #include "demo2/TKymo_Demo2_Unit1.h"
 #include "demo2/Timer.h"
-#include "platform/Application.h"
-#include "platform/DateTime.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/Edit.h"
 #include "platform/Widgets/MenuItem.h"
 #include "platform/Widgets/ScrollBar.h"
+#include "platform/app/Application.h"
+#include "platform/text/DateTime.h"
 #include "rsgen/RSGen.h"
 #include "shared/MyRadioGroup.h"
 

@@ -2,8 +2,6 @@
 #include "QtPrinters.h"
 #include "demo2/TKymo_Demo2_Unit1.h"
 #include "demo2/Timer.h"
-#include "platform/Application.h"
-#include "platform/DateTime.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/ColorBox.h"
 #include "platform/Widgets/ComboBox.h"
@@ -13,6 +11,8 @@
 #include "platform/Widgets/PBNumEdit.h"
 #include "platform/Widgets/PBSuperSpin.h"
 #include "platform/Widgets/ScrollBar.h"
+#include "platform/app/Application.h"
+#include "platform/text/DateTime.h"
 #include "rsgen/RSGen.h"
 #include "shared/MyRadioGroup.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Records what the standard error box would show, instead of showing it, while it lives.
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 
 #include <QString>
 #include <QStringList>

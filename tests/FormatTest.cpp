@@ -1,7 +1,7 @@
-#include "platform/Format.h"
+#include "platform/text/Format.h"
 #include "QtPrinters.h"
 #include "platform/Exception.h"
-#include "platform/Regional.h"
+#include "platform/text/Regional.h"
 
 #include <gtest/gtest.h>
 

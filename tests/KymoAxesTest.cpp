@@ -1,4 +1,4 @@
-#include "chart/KymoAxes.h"
+#include "chart/core/KymoAxes.h"
 #include "platform/Numeric.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "KymoProbe.h"
-#include "platform/DateTime.h"
 #include "platform/Exception.h"
+#include "platform/text/DateTime.h"
 
 #include <gtest/gtest.h>
 

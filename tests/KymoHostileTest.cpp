@@ -3,7 +3,7 @@
 // picture of the widget's size and leave a chart that draws as a fresh one once the settings are
 // ordinary again. Built with the sanitizers, any undefined behaviour on the way fails the run.
 #include "KymoProbe.h"
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "RecordingCanvas.h"
 #include "chart/Kymo.h"
-#include "platform/DateTime.h"
 #include "platform/Exception.h"
-#include "platform/Regional.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/Regional.h"
 
 #include <QDate>
 #include <QLocale>

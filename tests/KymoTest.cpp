@@ -1,7 +1,7 @@
 #include "KymoProbe.h"
 #include "TestRegional.h"
-#include "platform/DateTime.h"
 #include "platform/Exception.h"
+#include "platform/text/DateTime.h"
 
 #include <QFont>
 #include <QImage>

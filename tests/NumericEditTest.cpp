@@ -1,9 +1,9 @@
 // The numeric spin edit and the numeric display.
 #include "QtPrinters.h"
-#include "platform/Regional.h"
 #include "platform/Widgets/NumericText.h"
 #include "platform/Widgets/PBNumEdit.h"
 #include "platform/Widgets/PBSuperSpin.h"
+#include "platform/text/Regional.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,11 +1,11 @@
 // The data-file reader: lines (TLineReader, and TLineCounter counting them on a second
 // thread), records (TRecordParser) and rows converted on a second thread (TRowBlockReader).
 #include "QtPrinters.h"
-#include "demo1/FileText.h"
-#include "demo1/LineCounter.h"
-#include "demo1/LineReader.h"
-#include "demo1/RecordParser.h"
-#include "demo1/RowBlockReader.h"
+#include "log/FileText.h"
+#include "log/LineCounter.h"
+#include "log/LineReader.h"
+#include "log/RecordParser.h"
+#include "log/RowBlockReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

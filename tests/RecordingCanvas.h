@@ -2,7 +2,7 @@
 // A canvas that draws nothing and records every drawing call with the pen and brush in force, so
 // that tests can check exact coordinates. Text is measured with fixed cell sizes.
 
-#include "platform/Canvas.h"
+#include "platform/draw/Canvas.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // The headless render: its arguments, exit codes, messages and the picture it writes.
-#include "demo1/RenderCommand.h"
+#include "render/RenderCommand.h"
 #include "QtPrinters.h"
 #include "demo1/TKymo_Demo1_Unit1.h"
-#include "platform/Regional.h"
+#include "platform/text/Regional.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "chart/SampleBuffer.h"
+#include "chart/core/SampleBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/Widgets/ScrollBar.h"
 #include "QtPrinters.h"
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 
 #include <gtest/gtest.h>
 

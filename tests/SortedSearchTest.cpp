@@ -1,4 +1,4 @@
-#include "chart/SortedSearch.h"
+#include "chart/core/SortedSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/StrToFloat.h"
+#include "platform/text/StrToFloat.h"
 #include "QtPrinters.h"
-#include "platform/Regional.h"
+#include "platform/text/Regional.h"
 
 #include "TestRegional.h"
 

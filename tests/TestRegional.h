@@ -1,6 +1,6 @@
 #pragma once
 // Regional settings that tests install with ScopedRegional.
-#include "platform/Regional.h"
+#include "platform/text/Regional.h"
 
 // The given decimal separator, and the other of "." and "," as the thousands separator.
 inline TRegionalSettings WithDecimalSeparator(QChar separator)

@@ -3,8 +3,8 @@
 #include "ErrorBoxRecorder.h"
 #include "QtPrinters.h"
 #include "demo1/TKymo_Demo1_Unit1.h"
-#include "platform/Application.h"
-#include "platform/Regional.h"
+#include "platform/app/Application.h"
+#include "platform/text/Regional.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // The viewer's import: what a complete import leaves, the counters, and every failure.
 #include "ViewerFixture.h"
-#include "platform/StrToFloat.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/MenuItem.h"
 #include "platform/Widgets/ProgressBar.h"
 #include "platform/Widgets/ScrollBar.h"
 #include "platform/Widgets/StatusBar.h"
+#include "platform/text/StrToFloat.h"
 #include "shared/MyRadioGroup.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The viewer's picture commands, the export of the visible data and files dropped on the window.
 #include "ViewerFixture.h"
-#include "demo1/LogWriter.h"
+#include "log/LogWriter.h"
 #include "platform/Exception.h"
-#include "platform/StrToFloat.h"
 #include "platform/Widgets/MainMenu.h"
 #include "platform/Widgets/MenuItem.h"
 #include "platform/Widgets/StatusBar.h"
+#include "platform/text/StrToFloat.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // Ordered channels answer column extremes and limit tests from block summaries; everything else
 // reads sample by sample. Random channels must give the same points and answers both ways.
-#include "chart/ColumnReducer.h"
 #include "chart/Kymo.h"
-#include "chart/MinMaxSummary.h"
-#include "chart/SampleBuffer.h"
+#include "chart/core/ColumnReducer.h"
+#include "chart/core/MinMaxSummary.h"
+#include "chart/core/SampleBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "QtPrinters.h"
 #include "demo1/TKymo_Demo1_Unit1.h"
 #include "demo2/TKymo_Demo2_Unit1.h"
-#include "platform/Regional.h"
 #include "platform/Widgets/PBSuperSpin.h"
 #include "platform/Widgets/StatusBar.h"
+#include "platform/text/Regional.h"
 #include "shared/MyRadioGroup.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "chart/WindowMath.h"
-#include "chart/OffScaleColumns.h"
-#include "chart/ZoomHistory.h"
+#include "chart/core/WindowMath.h"
+#include "chart/core/OffScaleColumns.h"
+#include "chart/core/ZoomHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/Widgets/CheckBox.h"
 
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 
 TCheckBox::TCheckBox(const QString &Caption, QWidget *Parent)
     : QCheckBox(Caption, Parent)

@@ -1,7 +1,7 @@
 #include "platform/Widgets/ColorBox.h"
 
-#include "platform/Application.h"
-#include "platform/Color.h"
+#include "platform/app/Application.h"
+#include "platform/draw/Color.h"
 
 #include <QPixmap>
 

@@ -1,6 +1,6 @@
 #include "platform/Widgets/ComboBox.h"
 
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 
 TComboBox::TComboBox(QWidget *Parent)
     : QComboBox(Parent)

@@ -1,6 +1,6 @@
 #include "platform/Widgets/Edit.h"
 
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 
 #include <QFocusEvent>
 

@@ -1,6 +1,6 @@
 #include "platform/Widgets/MenuItem.h"
 
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 
 TMenuItem::TMenuItem(const QString &Caption, const QKeySequence &ShortCut, QObject *Parent)
     : QAction(Caption, Parent)

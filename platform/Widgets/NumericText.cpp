@@ -1,8 +1,8 @@
 #include "platform/Widgets/NumericText.h"
 
-#include "platform/Format.h"
-#include "platform/Regional.h"
-#include "platform/StrToFloat.h"
+#include "platform/text/Format.h"
+#include "platform/text/Regional.h"
+#include "platform/text/StrToFloat.h"
 
 #include <algorithm>
 #include <cmath>

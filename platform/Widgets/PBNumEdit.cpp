@@ -1,9 +1,9 @@
 #include "platform/Widgets/PBNumEdit.h"
 
-#include "platform/Application.h"
-#include "platform/Color.h"
 #include "platform/Numeric.h"
 #include "platform/Widgets/NumericText.h"
+#include "platform/app/Application.h"
+#include "platform/draw/Color.h"
 
 #include <QValidator>
 

@@ -1,9 +1,9 @@
 #include "platform/Widgets/PBSuperSpin.h"
 
-#include "platform/Application.h"
 #include "platform/Numeric.h"
-#include "platform/StrToFloat.h"
 #include "platform/Widgets/NumericText.h"
+#include "platform/app/Application.h"
+#include "platform/text/StrToFloat.h"
 
 #include <QLineEdit>
 

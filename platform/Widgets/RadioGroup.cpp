@@ -1,6 +1,6 @@
 #include "platform/Widgets/RadioGroup.h"
 
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>

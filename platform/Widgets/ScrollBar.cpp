@@ -1,6 +1,6 @@
 #include "platform/Widgets/ScrollBar.h"
 
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 
 #include <algorithm>
 

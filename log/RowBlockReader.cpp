@@ -1,0 +1,256 @@
+#include "log/RowBlockReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A block ends at this many values or this much text, whichever comes first: a few hundred
+// kilobytes per block keeps the blocks in flight in the cache and the hand-overs (one lock
+// each) rare next to the rows.
+constexpr std::size_t ValuesPerBlock = std::size_t {1} << 15;
+constexpr std::size_t MaxRowsPerBlock = 8192;
+constexpr std::size_t TextPerBlock = std::size_t {1} << 20;
+// A block being converted looks this often whether the caller has begun to wait for it.
+constexpr std::size_t LinesBetweenLooks = 256;
+
+std::size_t RowsPerBlock(int fieldCount)
+{
+    const std::size_t perRow = static_cast<std::size_t>(std::max(fieldCount, 0)) + 1;
+    return std::clamp<std::size_t>(ValuesPerBlock / perRow, 1, MaxRowsPerBlock);
+}
+
+} // namespace
+
+TRowBlockReader::TRowBlockReader(TLineReader &Reader, const TRecordParser &Parser,
+                                 std::int64_t MaxRows)
+    : FReader(Reader)
+    , FParser(Parser)
+    , FMaxRows(MaxRows)
+    , FRowsPerBlock(RowsPerBlock(Parser.FieldCount()))
+    , FThread(&TRowBlockReader::Run, this)
+{
+}
+
+TRowBlockReader::~TRowBlockReader()
+{
+    {
+        const std::lock_guard lock(FMutex);
+        FStop = true;
+    }
+    FChanged.notify_all();
+    FThread.join();
+}
+
+const TRowBlock *TRowBlockReader::Next()
+{
+    if (FEnded)
+        return nullptr;
+    TRowBlock *block;
+    {
+        std::unique_lock lock(FMutex);
+        FReleased = FTaken; // the block handed out before may be filled again
+        FChanged.notify_all();
+        while (FPublished <= FTaken) {
+            FCallerWaiting = true;
+            FChanged.wait(lock);
+        }
+        FCallerWaiting = false;
+        block = &FBlocks[FTaken % BlockCount];
+        ++FTaken;
+    }
+    if (!block->Converted)
+        Convert(*block);
+    FEnded = block->Last;
+    return block;
+}
+
+void TRowBlockReader::Run()
+{
+    std::int64_t rows = 0;
+    while (TRowBlock *block = FreeBlock()) {
+        Read(*block, rows, !CallerWaiting());
+        const bool last = block->Last;
+        Publish();
+        if (last)
+            return;
+    }
+}
+
+// Whether the caller waits for a block. Then it gets the next block unconverted and converts
+// it itself while this thread reads on; otherwise this thread converts the block as it reads
+// it, and ends it early once the caller begins to wait. So whichever thread has less to do
+// takes on more of the converting.
+bool TRowBlockReader::CallerWaiting()
+{
+    return FCallerWaiting.load();
+}
+
+// Waits until the block after the published ones is free; nullptr when stopped.
+TRowBlock *TRowBlockReader::FreeBlock()
+{
+    std::unique_lock lock(FMutex);
+    FChanged.wait(lock, [this] { return FStop || FPublished - FReleased < BlockCount; });
+    return FStop ? nullptr : &FBlocks[FPublished % BlockCount];
+}
+
+void TRowBlockReader::Publish()
+{
+    {
+        const std::lock_guard lock(FMutex);
+        ++FPublished;
+    }
+    FChanged.notify_all();
+}
+
+// Stores the channels of line r into block, counting them in stored.
+auto TRowBlockReader::StoreInto(TRowBlock &block, std::size_t r, int &stored) const
+{
+    TDateTime &time = block.Times[r];
+    Single *const values = block.Values.data() + r * static_cast<std::size_t>(FParser.FieldCount());
+    return [&time, values, &stored](int chan, TDateTime t, Single value) {
+        time = t;
+        values[chan] = value;
+        stored = chan + 1;
+    };
+}
+
+// Reads lines into block until it is full or the rows end, converting each as it is read or
+// keeping its text for Convert; a failure to read ends the rows after the lines read, a failure
+// to convert with the failing line. Never throws.
+void TRowBlockReader::Read(TRowBlock &block, std::int64_t &rows, bool convert)
+{
+    block.Lines = 0;
+    block.FailedStored = -1;
+    block.Error = nullptr;
+    block.Last = false;
+    block.Converted = convert;
+    block.Text.clear();
+    block.LineEnds.clear();
+    int stored = -1; // channels of the line being converted stored so far; -1 outside one
+    try {
+        block.Consumed.resize(FRowsPerBlock);
+        if (convert)
+            SizeSamples(block, FRowsPerBlock);
+        std::string_view line;
+        for (std::size_t text = 0; block.Lines < FRowsPerBlock && text < TextPerBlock;) {
+            if (rows < FMaxRows && convert && ConvertRun(block, rows, text, stored)) {
+                if (EndEarly(block))
+                    return;
+                continue;
+            }
+            if (rows >= FMaxRows || !FReader.NextLine(line)) {
+                block.Last = true;
+                return;
+            }
+            ++rows;
+            text += line.size();
+            const std::size_t r = block.Lines++;
+            block.Consumed[r] = FReader.Consumed();
+            if (convert) {
+                ConvertLine(block, r, line, stored);
+                if (EndEarly(block))
+                    return;
+            } else {
+                block.Text += line;
+                block.LineEnds.push_back(block.Text.size());
+            }
+        }
+    } catch (...) {
+        // A line that failed to convert is one of the lines; one that failed to read is not.
+        Fail(block, block.Lines, stored);
+    }
+}
+
+// Converts lines straight from the reader's buffer while it holds plain whole lines, up to the
+// block's limits and the next look whether the caller waits; false when it holds none.
+bool TRowBlockReader::ConvertRun(TRowBlock &block, std::int64_t &rows, std::size_t &text,
+                                 int &stored)
+{
+    const std::string_view run = FReader.PeekLines();
+    if (run.empty())
+        return false;
+    const char *p = run.data();
+    const char *const last = p + run.size();
+    const std::int64_t consumed = FReader.Consumed(); // where run starts in the file
+    std::int64_t lines = 0;
+    do {
+        const char *const row = p;
+        const std::size_t r = block.Lines++;
+        ++rows;
+        ++lines;
+        try {
+            stored = 0;
+            FParser.ParseRowAt(p, last, StoreInto(block, r, stored));
+            stored = -1;
+        } catch (...) {
+            block.Consumed[r] = consumed + (RowEnd(row, last) - run.data());
+            throw;
+        }
+        block.Consumed[r] = consumed + (p - run.data());
+        text += static_cast<std::size_t>(p - row - 1);
+    } while (p < last && rows < FMaxRows && block.Lines < FRowsPerBlock && text < TextPerBlock
+             && block.Lines % LinesBetweenLooks != 0);
+    FReader.Take(static_cast<std::size_t>(p - run.data()), lines);
+    return true;
+}
+
+// Whether a block being converted ends here: the caller has begun to wait for it and need not
+// wait for the rest.
+bool TRowBlockReader::EndEarly(const TRowBlock &block) const
+{
+    return block.Lines % LinesBetweenLooks == 0 && FCallerWaiting.load(std::memory_order_relaxed);
+}
+
+// Converts the kept lines of block up to the first that fails, which then ends the rows (it
+// comes before any failure to read after the block's lines). Never throws.
+void TRowBlockReader::Convert(TRowBlock &block) const
+{
+    std::size_t r = 0;
+    int stored = -1;
+    try {
+        SizeSamples(block, block.Lines);
+        for (std::size_t start = 0; r < block.Lines; ++r) {
+            const std::size_t end = block.LineEnds[r];
+            ConvertLine(block, r, std::string_view(block.Text.data() + start, end - start), stored);
+            start = end;
+        }
+    } catch (...) {
+        Fail(block, stored < 0 ? 0 : r + 1, stored);
+    }
+    block.Converted = true;
+}
+
+void TRowBlockReader::SizeSamples(TRowBlock &block, std::size_t lines) const
+{
+    block.Times.resize(lines);
+    block.Values.resize(lines * static_cast<std::size_t>(std::max(FParser.FieldCount(), 0)));
+}
+
+// Converts line r into block; stored counts its channels stored so far, and is -1 once the
+// line is whole.
+void TRowBlockReader::ConvertLine(TRowBlock &block, std::size_t r, std::string_view line,
+                                  int &stored) const
+{
+    stored = 0;
+    FParser.ParseRow(line, StoreInto(block, r, stored));
+    stored = -1;
+}
+
+// The end of the row from row, behind its line break.
+const char *TRowBlockReader::RowEnd(const char *row, const char *last)
+{
+    const auto *lf
+        = static_cast<const char *>(std::memchr(row, '\n', static_cast<std::size_t>(last - row)));
+    return lf ? lf + 1 : last;
+}
+
+// Ends the rows of block with the exception being handled, after lines lines of which the last
+// stored only its first stored channels (-1: it is whole, or none failed).
+void TRowBlockReader::Fail(TRowBlock &block, std::size_t lines, int stored)
+{
+    block.Lines = lines;
+    block.FailedStored = stored;
+    block.Error = std::current_exception();
+    block.Last = true;
+}

@@ -1,0 +1,232 @@
+#include "render/RenderCommand.h"
+
+#include "demo1/TKymo_Demo1_Unit1.h"
+#include "platform/Exception.h"
+#include "platform/app/Application.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/StrToFloat.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+std::optional<QSize> ParseSize(const QString &Text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+    const QRegularExpressionMatch m = pattern.match(Text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
+    if (size.width() < 1 || size.height() < 1 || size.width() > 20000 || size.height() > 20000)
+        return std::nullopt;
+    return size;
+}
+
+// "all" gives the empty list (every channel).
+std::optional<std::vector<int>> ParseChannels(const QString &Text)
+{
+    if (Text == QLatin1String("all"))
+        return std::vector<int> {};
+    std::vector<int> channels;
+    for (const QString &part : Text.split(u',')) {
+        bool ok = false;
+        const int c = part.trimmed().toInt(&ok);
+        if (!ok || c < 0)
+            return std::nullopt;
+        channels.push_back(c);
+    }
+    return channels;
+}
+
+// Where the import stopped, for the message: "FILE:LINE" for a row that failed, else "FILE".
+QString Place(const QString &File, std::int64_t Line)
+{
+    return Line > 0 ? QStringLiteral("%1:%2").arg(File).arg(Line) : File;
+}
+
+// Imports Options.Input into the viewer's window; a message in Error when that fails.
+bool Import(TForm1 &Form, const QString &File, QString &Error)
+{
+    QString boxed; // an error that a nested handler showed in the error box
+    SetErrorBoxHook([&](const QString &, const QString &Message) {
+        if (boxed.isEmpty())
+            boxed = Message;
+    });
+    try {
+        Form.ImportFile(File);
+    } catch (const EConvertError &e) {
+        Error = Place(File, Form.ImportLine()) + QStringLiteral(": ") + e.Message();
+    } catch (const EOverflow &e) {
+        Error = Place(File, Form.ImportLine()) + QStringLiteral(": ") + e.Message();
+    } catch (const Exception &e) {
+        Error = File + QStringLiteral(": ") + e.Message();
+    } catch (const std::exception &e) {
+        Error = File + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+    }
+    SetErrorBoxHook({});
+    if (Error.isEmpty() && !boxed.isEmpty())
+        Error = File + QStringLiteral(": ") + boxed;
+    return Error.isEmpty();
+}
+
+} // namespace
+
+QString RenderUsage()
+{
+    return QStringLiteral(
+        "usage: render FILE -o OUT.png|OUT.svg [--size WxH] [--channels 0,2|all]\n"
+        "              [--from TIME] [--to TIME]\n"
+        "  TIME: days since 1899-12-30 (45658.5) or YYYY-MM-DD[THH:MM[:SS]]\n"
+        "  exit codes: 0 written, 1 the log cannot be read, 2 bad arguments,\n"
+        "              3 the picture cannot be written\n");
+}
+
+std::optional<TDateTime> ParseRenderTime(const QString &Text)
+{
+    const QByteArray bytes = Text.toLatin1();
+    if (const auto days = TryTextToFloat(bytes.constData(), bytes.constData() + bytes.size(), '.');
+        days && !Text.trimmed().isEmpty())
+        return static_cast<TDateTime>(*days);
+    static const QRegularExpression iso(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    const QRegularExpressionMatch m = iso.match(Text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const auto date
+        = TryEncodeDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const auto time
+        = TryEncodeTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), 0);
+    if (!date || !time)
+        return std::nullopt;
+    return *date < 0 ? *date - *time : *date + *time;
+}
+
+std::optional<TRenderOptions> ParseRenderOptions(const QStringList &Arguments, QString &Error)
+{
+    TRenderOptions o;
+    for (qsizetype i = 0; i < Arguments.size(); ++i) {
+        const QString &a = Arguments[i];
+        const bool hasValue = i + 1 < Arguments.size();
+        const auto value = [&]() -> QString { return hasValue ? Arguments[++i] : QString(); };
+        if (a == QLatin1String("-o") || a == QLatin1String("--size")
+            || a == QLatin1String("--channels") || a == QLatin1String("--from")
+            || a == QLatin1String("--to")) {
+            if (!hasValue) {
+                Error = QStringLiteral("%1 needs a value").arg(a);
+                return std::nullopt;
+            }
+            const QString v = value();
+            if (a == QLatin1String("-o")) {
+                o.Output = v;
+            } else if (a == QLatin1String("--size")) {
+                const auto size = ParseSize(v);
+                if (!size) {
+                    Error = QStringLiteral("bad size '%1' (WIDTHxHEIGHT, e.g. 1200x600)").arg(v);
+                    return std::nullopt;
+                }
+                o.Size = *size;
+            } else if (a == QLatin1String("--channels")) {
+                const auto channels = ParseChannels(v);
+                if (!channels) {
+                    Error = QStringLiteral("bad channel list '%1' (e.g. 0,2 or all)").arg(v);
+                    return std::nullopt;
+                }
+                o.Channels = *channels;
+            } else {
+                const auto t = ParseRenderTime(v);
+                if (!t) {
+                    Error = QStringLiteral("bad time '%1'").arg(v);
+                    return std::nullopt;
+                }
+                (a == QLatin1String("--from") ? o.From : o.To) = *t;
+            }
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            Error = QStringLiteral("unknown option '%1'").arg(a);
+            return std::nullopt;
+        } else if (o.Input.isEmpty()) {
+            o.Input = a;
+        } else {
+            Error = QStringLiteral("more than one log file given");
+            return std::nullopt;
+        }
+    }
+    if (o.Input.isEmpty() || o.Output.isEmpty()) {
+        Error = o.Input.isEmpty() ? QStringLiteral("no log file given")
+                                  : QStringLiteral("no picture file given (-o OUT.png)");
+        return std::nullopt;
+    }
+    if (o.From && o.To && !(*o.From < *o.To)) {
+        Error = QStringLiteral("--from must lie before --to");
+        return std::nullopt;
+    }
+    return o;
+}
+
+int RunRender(const TRenderOptions &Options, QTextStream &Errors)
+{
+    TForm1 form;
+    QString error;
+    if (!Import(form, Options.Input, error)) {
+        Errors << "render: " << error << Qt::endl;
+        return reImportFailed;
+    }
+    TKymo &chart = *form.Kymo1;
+    for (int c : Options.Channels)
+        if (c > chart.NoOfChan()) {
+            Errors << "render: " << Options.Input << " has no channel " << c << " (channels 0.."
+                   << chart.NoOfChan() << ")" << Qt::endl;
+            return reUsage;
+        }
+    for (int c = 0; c <= chart.NoOfChan(); ++c)
+        chart.SetChanEnabled(c,
+                             Options.Channels.empty()
+                                 || std::find(Options.Channels.begin(), Options.Channels.end(), c)
+                                     != Options.Channels.end());
+    if (Options.From || Options.To) {
+        const Extended from = Options.From ? *Options.From : chart.GetFirstTime();
+        const Extended to = Options.To ? *Options.To : chart.GetLastTime();
+        if (!(from < to)) {
+            Errors << "render: the window from " << DateTimeToStr(static_cast<TDateTime>(from))
+                   << " to " << DateTimeToStr(static_cast<TDateTime>(to)) << " is empty"
+                   << Qt::endl;
+            return reUsage;
+        }
+        chart.SetDuration(to - from);
+        chart.SetEndTime(to);
+    }
+    try {
+        chart.SavePicture(Options.Output, Options.Size.width(), Options.Size.height());
+    } catch (const Exception &e) {
+        Errors << "render: " << e.Message() << Qt::endl;
+        return reWriteFailed;
+    }
+    return reOk;
+}
+
+int RenderCommand(const QStringList &Arguments, QTextStream &Errors)
+{
+    if (Arguments.contains(QLatin1String("-h")) || Arguments.contains(QLatin1String("--help"))) {
+        Errors << RenderUsage();
+        return reOk;
+    }
+    QString error;
+    const auto options = ParseRenderOptions(Arguments, error);
+    if (!options) {
+        Errors << "render: " << error << "\n" << RenderUsage();
+        Errors.flush();
+        return reUsage;
+    }
+    // Whatever else goes wrong (building the window, say) ends the command with its message
+    // rather than an abort.
+    try {
+        return RunRender(*options, Errors);
+    } catch (const Exception &e) {
+        Errors << "render: " << e.Message() << Qt::endl;
+    } catch (const std::exception &e) {
+        Errors << "render: " << QString::fromLocal8Bit(e.what()) << Qt::endl;
+    }
+    return reImportFailed;
+}
