@@ -2,10 +2,6 @@
 #include "demo1/TKymo_Demo1_Unit1.h"
 
 #include "platform/Widgets/CheckBox.h"
-#include "platform/Widgets/PBNumEdit.h"
-#include "platform/Widgets/PBSuperSpin.h"
-#include "platform/text/StrToFloat.h"
-#include "shared/AutoScale.h"
 #include "shared/FormEvents.h"
 #include "shared/MyRadioGroup.h"
 
@@ -50,12 +46,7 @@ void TForm1::cbAdaptPlotClick(QObject *)
 
 void TForm1::btnOptimizeScaleClick(QObject *)
 {
-    const Extended max = pbnScMax->Value();
-    const Extended min = pbnScMin->Value();
-    if (max == 0 && min == 0)
-        return;
-    pbsScaleMax->SetSingleValue(ExtendedToSingle(ScaleTop(max, OptimizeScaleFactors)));
-    pbsScaleMin->SetSingleValue(ExtendedToSingle(ScaleBottom(min, OptimizeScaleFactors)));
+    ScaleToDisplays();
 }
 
 void TForm1::Kymo1ChangedChanScale(TKymo *, int)

@@ -7,9 +7,11 @@
 #include "platform/Widgets/StatusBar.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
+#include "shared/DataSpan.h"
 #include "shared/MarkerDelta.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -61,15 +63,11 @@ QString TForm1::myDurationTime() const
 
 void TForm1::scbRewindChange(QObject *)
 {
-    const TDateTime first = Kymo1->GetFirstTime();
-    const TDateTime last = Kymo1->GetLastTime();
     const Extended d = scbDuration->Position() / SecondsPerDay;
-    if (!(first + d < last))
-        return; // no more data than one window
-    const Extended range = last - (first + d);
-    const Extended fromEnd
-        = static_cast<Extended>(scbRewind->Max() - scbRewind->Position()) / scbRewind->Max();
-    Kymo1->SetEndTime(last - fromEnd * range);
+    // With no more data than one window the window stays.
+    if (const std::optional<Extended> end
+        = WindowEndAt(DataSpan(*Kymo1), d, scbRewind->Position(), scbRewind->Max()))
+        Kymo1->SetEndTime(*end);
 }
 
 void TForm1::Kymo1ChangedTimeScale(TKymo *)

@@ -17,7 +17,6 @@
 #include "shared/FormParts.h"
 #include "shared/MyRadioGroup.h"
 #include "shared/SetupGrid.h"
-#include "shared/TKymo_Demo_About_Unit.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -83,16 +82,12 @@ void TForm1::CreateMenu()
     ChannelSetup = new TMenuItem(QStringLiteral("Channel &Setup's ..."),
                                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), this);
     Visa1->addAction(ChannelSetup);
-    // Home and Backspace are editing keys too: a focused text field keeps them (TMainMenu).
-    FitAll1 = new TMenuItem(QStringLiteral("Fit all"), QKeySequence(Qt::Key_Home), this);
-    ZoomBack1 = new TMenuItem(QStringLiteral("Zoom back"), QKeySequence(Qt::Key_Backspace), this);
-    Visa1->addAction(FitAll1);
-    Visa1->addAction(ZoomBack1);
+    CreateZoomCommands(Visa1, this);
     N1 = MainMenu1->AddMenu(QStringLiteral("&?"));
     About1 = new TMenuItem(QStringLiteral("&About"), QKeySequence(Qt::Key_F1), this);
     N1->addAction(About1);
     // The shortcuts work while the menus are closed.
-    addActions({OpenFile, Exit, ChannelSetup, About1, FitAll1, ZoomBack1});
+    addActions({OpenFile, Exit, ChannelSetup, About1});
 }
 
 void TForm1::CreateChart()
@@ -185,8 +180,7 @@ void TForm1::AssignEvents()
     Exit->OnClick = Handler(this, &TForm1::ExitClick);
     ChannelSetup->OnClick = Handler(this, &TForm1::ChannelSetupClick);
     About1->OnClick = Handler(this, &TForm1::About1Click);
-    FitAll1->OnClick = Handler(this, &TForm1::FitAll1Click);
-    ZoomBack1->OnClick = Handler(this, &TForm1::ZoomBack1Click);
+    AssignZoomCommandEvents(Kymo1);
     ChanSel->OnClick = Handler(this, &TForm1::ChanSel_Click);
     ChanSel->OnDblClick = Handler(this, &TForm1::ChanSelDblClick);
     AssignChannelRowEvents();
@@ -220,9 +214,7 @@ void TForm1::ChannelSetupClick(QObject *)
 
 void TForm1::About1Click(QObject *)
 {
-    if (!Form_About)
-        Form_About = new TForm_About(this);
-    Form_About->ShowModal();
+    ShowAboutBox(this, Form_About);
 }
 
 void TForm1::ExitClick(QObject *)
@@ -230,23 +222,10 @@ void TForm1::ExitClick(QObject *)
     close();
 }
 
-void TForm1::FitAll1Click(QObject *)
-{
-    Kymo1->FitAll();
-}
-
-void TForm1::ZoomBack1Click(QObject *)
-{
-    Kymo1->ZoomBack();
-}
-
 void TForm1::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (event->spontaneous())
-        return;
-    CentreOnScreenOnce(this, FCentred);
-    Guarded([this] { FormShow(this); });
+    ShownByProgram(this, event, FCentred);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

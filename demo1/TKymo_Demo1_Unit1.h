@@ -10,6 +10,7 @@
 #include "chart/Kymo.h"
 #include "platform/Types.h"
 #include "shared/ChannelSetup.h"
+#include "shared/ZoomCommands.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -33,7 +34,7 @@ class TProgressBar;
 class TScrollBar;
 class TStatusBar;
 
-class TForm1 : public QMainWindow, public TChannelSetup
+class TForm1 : public QMainWindow, public TChannelSetup, public TZoomCommands
 {
     Q_OBJECT
 
@@ -104,18 +105,15 @@ public:
     void Kymo1ChangedMarkers(TKymo *Sender, TDateTime A, TDateTime B,
                              const std::vector<Single> &ValuesA,
                              const std::vector<Single> &ValuesB);
-    void FitAll1Click(QObject *Sender);
-    void ZoomBack1Click(QObject *Sender);
 
-    // ---- components (the chart, the channel list and the panel's rows: TChannelSetup) ----
+    // ---- components (the chart, the channel list and the panel's rows: TChannelSetup; Fit all
+    // and Zoom back: TZoomCommands) ----
     TMainMenu *MainMenu1;
     QMenu *Arkiv1;
     TMenuItem *OpenFile;
     TMenuItem *Exit;
     QMenu *Visa1;
     TMenuItem *ChannelSetup;
-    TMenuItem *FitAll1;
-    TMenuItem *ZoomBack1;
     QMenu *N1;
     TMenuItem *About1;
     TMenuItem *SavePicture1;

@@ -11,11 +11,13 @@
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
 #include "rsgen/RSGen.h"
+#include "shared/DataSpan.h"
 #include "shared/MarkerDelta.h"
 
 #include <QLabel>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -70,13 +72,10 @@ void TForm_Demo2::sbDurationChange(QObject *)
 void TForm_Demo2::sbEndTimeChange(QObject *)
 {
     const Extended d = sbDuration->Position() / SecondsPerDay;
-    const TDateTime first = Kymo1->GetFirstTime();
-    const TDateTime last = Kymo1->GetLastTime();
-    if (first + d >= last)
-        return; // no more data than one window
-    const Extended fromEnd
-        = static_cast<Extended>(sbEndTime->Max() - sbEndTime->Position()) / sbEndTime->Max();
-    Kymo1->SetEndTime(last - fromEnd * (last - (first + d)));
+    // With no more data than one window the window stays.
+    if (const std::optional<Extended> end
+        = WindowEndAt(DataSpan(*Kymo1), d, sbEndTime->Position(), sbEndTime->Max()))
+        Kymo1->SetEndTime(*end);
 }
 
 void TForm_Demo2::DurationBarFromChart()

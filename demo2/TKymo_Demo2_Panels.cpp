@@ -10,7 +10,6 @@
 #include "platform/Widgets/PBSuperSpin.h"
 #include "platform/text/StrToFloat.h"
 #include "rsgen/RSGen.h"
-#include "shared/AutoScale.h"
 #include "shared/FormEvents.h"
 #include "shared/MyRadioGroup.h"
 
@@ -69,12 +68,7 @@ void TForm_Demo2::btnOptimizeScaleClick(QObject *)
     const int n = SelectedEntry();
     pbnScMax->SetSingleValue(Kymo1->GetChanMaxValue(n));
     pbnScMin->SetSingleValue(Kymo1->GetChanMinValue(n));
-    if (pbnScMax->Value() == 0 && pbnScMin->Value() == 0)
-        return;
-    pbsScaleMax->SetSingleValue(
-        ExtendedToSingle(ScaleTop(pbnScMax->Value(), OptimizeScaleFactors)));
-    pbsScaleMin->SetSingleValue(
-        ExtendedToSingle(ScaleBottom(pbnScMin->Value(), OptimizeScaleFactors)));
+    ScaleToDisplays();
 }
 
 // ---- generator panel ----

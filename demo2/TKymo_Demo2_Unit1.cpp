@@ -20,7 +20,6 @@
 #include "shared/FormParts.h"
 #include "shared/MyRadioGroup.h"
 #include "shared/SetupGrid.h"
-#include "shared/TKymo_Demo_About_Unit.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -86,16 +85,12 @@ void TForm_Demo2::CreateMenu()
                                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), this);
     View1->addAction(SetupChannels1);
     View1->addAction(SetupRSgen1);
-    // Home and Backspace are editing keys too: a focused text field keeps them (TMainMenu).
-    FitAll1 = new TMenuItem(QStringLiteral("Fit all"), QKeySequence(Qt::Key_Home), this);
-    ZoomBack1 = new TMenuItem(QStringLiteral("Zoom back"), QKeySequence(Qt::Key_Backspace), this);
-    View1->addAction(FitAll1);
-    View1->addAction(ZoomBack1);
+    CreateZoomCommands(View1, this);
     Help1 = MainMenu1->AddMenu(QStringLiteral("&?"));
     About = new TMenuItem(QStringLiteral("&About"), QKeySequence(Qt::Key_F1), this);
     Help1->addAction(About);
     // The shortcuts work while the menus are closed.
-    addActions({Exit1, SetupChannels1, SetupRSgen1, About, FitAll1, ZoomBack1});
+    addActions({Exit1, SetupChannels1, SetupRSgen1, About});
 }
 
 void TForm_Demo2::CreateTopPanel()
@@ -262,8 +257,7 @@ void TForm_Demo2::AssignEvents()
     SetupChannels1->OnClick = Handler(this, &TForm_Demo2::SetupChannels1Click);
     SetupRSgen1->OnClick = Handler(this, &TForm_Demo2::SetupRSgen1Click);
     About->OnClick = Handler(this, &TForm_Demo2::AboutClick);
-    FitAll1->OnClick = Handler(this, &TForm_Demo2::FitAll1Click);
-    ZoomBack1->OnClick = Handler(this, &TForm_Demo2::ZoomBack1Click);
+    AssignZoomCommandEvents(Kymo1);
     pbsChannels->OnChange = Handler(this, &TForm_Demo2::pbsChannelsChange);
     sbDuration->OnChange = Handler(this, &TForm_Demo2::sbDurationChange);
     sbEndTime->OnChange = Handler(this, &TForm_Demo2::sbEndTimeChange);
@@ -305,10 +299,7 @@ void TForm_Demo2::FormShow(QObject *)
 void TForm_Demo2::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (event->spontaneous())
-        return;
-    CentreOnScreenOnce(this, FCentred);
-    Guarded([this] { FormShow(this); });
+    ShownByProgram(this, event, FCentred);
 }
 
 void TForm_Demo2::Exit1Click(QObject *)
@@ -336,17 +327,5 @@ void TForm_Demo2::SetupRSgen1Click(QObject *)
 
 void TForm_Demo2::AboutClick(QObject *)
 {
-    if (!Form_About)
-        Form_About = new TForm_About(this);
-    Form_About->ShowModal();
-}
-
-void TForm_Demo2::FitAll1Click(QObject *)
-{
-    Kymo1->FitAll();
-}
-
-void TForm_Demo2::ZoomBack1Click(QObject *)
-{
-    Kymo1->ZoomBack();
+    ShowAboutBox(this, Form_About);
 }

@@ -11,6 +11,7 @@
 #include "chart/Kymo.h"
 #include "platform/Types.h"
 #include "shared/ChannelSetup.h"
+#include "shared/ZoomCommands.h"
 
 #include <QMainWindow>
 
@@ -34,7 +35,7 @@ class TScrollBar;
 class TStatusBar;
 class TTimer;
 
-class TForm_Demo2 : public QMainWindow, public TChannelSetup
+class TForm_Demo2 : public QMainWindow, public TChannelSetup, public TZoomCommands
 {
     Q_OBJECT
 
@@ -71,8 +72,6 @@ public:
     void Kymo1ChangedMarkers(TKymo *Sender, TDateTime A, TDateTime B,
                              const std::vector<Single> &ValuesA,
                              const std::vector<Single> &ValuesB);
-    void FitAll1Click(QObject *Sender);
-    void ZoomBack1Click(QObject *Sender);
 
     // ---- channel list and the two setup panels (channel n = ChanSel's selection; the channel
     // panel's other handlers: TChannelSetup) ----
@@ -98,15 +97,13 @@ public:
     std::function<TDateTime()> SampleClock;
 
     // ---- components (the chart, the channel list and the channel panel's rows:
-    // TChannelSetup) ----
+    // TChannelSetup; Fit all and Zoom back: TZoomCommands) ----
     TMainMenu *MainMenu1;
     QMenu *File1;
     TMenuItem *Exit1;
     QMenu *View1;
     TMenuItem *SetupChannels1;
     TMenuItem *SetupRSgen1;
-    TMenuItem *FitAll1;
-    TMenuItem *ZoomBack1;
     QMenu *Help1;
     TMenuItem *About;
 

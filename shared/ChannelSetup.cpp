@@ -11,6 +11,7 @@
 #include "platform/Widgets/PBSuperSpin.h"
 #include "platform/text/Format.h"
 #include "platform/text/StrToFloat.h"
+#include "shared/AutoScale.h"
 #include "shared/FormEvents.h"
 #include "shared/FormParts.h"
 #include "shared/MyRadioGroup.h"
@@ -123,6 +124,16 @@ void TChannelSetup::ShowSelectedChannel()
     pbnScMax->SetSingleValue(Kymo1->GetChanMaxValue(n));
     pbnScMin->SetSingleValue(Kymo1->GetChanMinValue(n));
     cbAdaptPlot->SetChecked(Kymo1->GetChanAdaptive(n));
+}
+
+void TChannelSetup::ScaleToDisplays()
+{
+    const Extended max = pbnScMax->Value();
+    const Extended min = pbnScMin->Value();
+    if (max == 0 && min == 0)
+        return;
+    pbsScaleMax->SetSingleValue(ExtendedToSingle(ScaleTop(max, OptimizeScaleFactors)));
+    pbsScaleMin->SetSingleValue(ExtendedToSingle(ScaleBottom(min, OptimizeScaleFactors)));
 }
 
 void TChannelSetup::edNameChange(QObject *)

@@ -97,4 +97,8 @@ protected:
     // text writes it back into the chart through its handler; the numbers show every decimal
     // they need, so what is written back is what the channel holds.
     void ShowSelectedChannel();
+    // The scale of "Optimize scaling ..": from the values the two displays show, widened by
+    // OptimizeScaleFactors, written through the scale settings (whose handlers store it); nothing
+    // when both displays show 0.
+    void ScaleToDisplays();
 };

@@ -11,3 +11,10 @@ void CentreOnScreenOnce(QWidget *Window, bool &Centred)
     Window->move(desktop->availableGeometry().center() - Window->rect().center());
     Centred = true;
 }
+
+void ShowAboutBox(QWidget *Owner, TForm_About *&Box)
+{
+    if (!Box)
+        Box = new TForm_About(Owner);
+    Box->ShowModal();
+}

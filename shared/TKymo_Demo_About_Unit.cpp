@@ -1,6 +1,7 @@
 #include "shared/TKymo_Demo_About_Unit.h"
 
 #include "platform/app/Application.h"
+#include "shared/FormParts.h"
 
 #include <QDesktopServices>
 #include <QFont>
@@ -19,13 +20,6 @@ QString &HomePageSetting()
 {
     static QString address = QStringLiteral(KYMO_HOME_PAGE);
     return address;
-}
-
-QFont PixelFont(const QString &family, int pixels)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    return f;
 }
 
 } // namespace

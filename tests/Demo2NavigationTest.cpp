@@ -1,5 +1,6 @@
 // The live demo with the chart's navigation: the View menu's new entries, marker B's readout,
 // the duration bar following the keys, and the edits keeping their keys.
+#include "LiveFixture.h"
 #include "demo2/TKymo_Demo2_Unit1.h"
 #include "demo2/Timer.h"
 #include "platform/Widgets/CheckBox.h"
@@ -20,26 +21,18 @@
 
 namespace {
 
-class Demo2Navigation : public testing::Test
+class Demo2Navigation : public LiveFixture
 {
 protected:
     void SetUp() override
     {
-        form.SampleClock = [this] { return clock; };
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         form.cbOnLine->SetChecked(false); // the window stays where the test puts it
-        for (int i = 0; i < 400; ++i) {   // 20 s of samples
-            clock += 0.05 / 86400;
-            form.RSGen1->GenTimerTick();
-            form.Timer1Timer(form.Timer1);
-        }
+        Sample(400);                      // 20 s of samples
         form.Kymo1->SetEndTime(form.Kymo1->GetLastTime());
     }
-
-    TDateTime clock = 46000.5;
-    TForm_Demo2 form;
 };
 
 TEST_F(Demo2Navigation, FitAllZoomBackAndTheDurationBar)

@@ -1,4 +1,5 @@
 // The live demo's window driven as a user would: its controls, menu commands and timer ticks.
+#include "LiveFixture.h"
 #include "QtPrinters.h"
 #include "demo2/TKymo_Demo2_Unit1.h"
 #include "demo2/Timer.h"
@@ -28,20 +29,18 @@
 
 namespace {
 
-constexpr TDateTime MilliSecond = 1.0 / 86400000;
 // A duration in seconds as the window takes it, in days.
 constexpr Extended Days(Extended seconds)
 {
     return seconds / 86400;
 }
 
-class Demo2Test : public testing::Test
+class Demo2Test : public LiveFixture
 {
 protected:
     void SetUp() override
     {
         SetErrorBoxHook([this](const QString &, const QString &message) { errors << message; });
-        form.SampleClock = [this] { return clock; };
         form.show(); // FormShow
     }
 
@@ -49,16 +48,6 @@ protected:
     {
         SetErrorBoxHook({});
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-    }
-
-    // Sampling ticks StepMs apart, each after a generator tick.
-    void Sample(int ticks, int stepMs = 50)
-    {
-        for (int i = 0; i < ticks; ++i) {
-            clock += stepMs * MilliSecond;
-            form.RSGen1->GenTimerTick();
-            form.Timer1Timer(form.Timer1);
-        }
     }
 
     void ClickEntry(int chan) { form.ChanSel->Buttons(chan)->click(); }
@@ -83,9 +72,22 @@ protected:
     }
 
     QStringList errors;
-    TDateTime clock = 46000.5; // 2025-12-09 12:00
-    TForm_Demo2 form;
 };
+
+// The window as the program starts it: the generators, sampling and the auto update run on their
+// own timers (which this test does not wait for).
+TEST(Demo2Start, GeneratorsSamplingAndAutoUpdateRunFromTheStart)
+{
+    TForm_Demo2 form;
+    form.show();
+    EXPECT_TRUE(form.RSGen1->RSGenEnabled());
+    EXPECT_TRUE(form.cbOnLine->Checked());
+    EXPECT_TRUE(form.timOnline->Enabled());
+    EXPECT_EQ(form.timOnline->Interval(), 2000);
+    EXPECT_EQ(form.pbOnLineTime->Text(), "2.0");
+    EXPECT_TRUE(form.Timer1->Running());
+    EXPECT_EQ(form.Timer1->Interval(), 50);
+}
 
 TEST_F(Demo2Test, StartsWithFourEnabledChannelsAndRunningGenerators)
 {
@@ -94,17 +96,9 @@ TEST_F(Demo2Test, StartsWithFourEnabledChannelsAndRunningGenerators)
     EXPECT_EQ(form.Kymo1->SelChan(), 1);
     EXPECT_EQ(form.pbsChannels->Text(), "4");
 
-    EXPECT_TRUE(form.RSGen1->RSGenEnabled());
     EXPECT_EQ(form.RSGen1->RSNoOfChan(), 3);
     for (int i : {RSG_Sin, RSG_Cos, RSG_Triangle, RSG_Sawtooth})
         EXPECT_EQ(form.RSGen1->GetGenType(i - 1), i);
-
-    EXPECT_TRUE(form.cbOnLine->Checked());
-    EXPECT_TRUE(form.timOnline->Enabled());
-    EXPECT_EQ(form.timOnline->Interval(), 2000);
-    EXPECT_EQ(form.pbOnLineTime->Text(), "2.0");
-    EXPECT_TRUE(form.Timer1->Running());
-    EXPECT_EQ(form.Timer1->Interval(), 50);
 
     // Five minutes as a day fraction times 86400 lies just under 300.
     EXPECT_EQ(form.sbDuration->Position(), 299);
@@ -586,8 +580,8 @@ TEST(Timer, TicksOnlyWhileEnabledWithAPositiveIntervalAndReportsErrors)
 
     timer.SetInterval(1);
     EXPECT_TRUE(timer.Running());
-    QTest::qWait(20);
-    EXPECT_GT(ticks, 0);
+    // However late the machine lets the tick come: the deadline only bounds a failing run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 60000));
     EXPECT_EQ(errors.value(0), "tick failed.");
 
     timer.SetEnabled(false);

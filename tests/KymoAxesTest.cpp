@@ -2,7 +2,10 @@
 #include "platform/Numeric.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QStringList>
+#include <QTime>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -29,14 +32,62 @@ Extended At(int h, int m, Extended s = 0)
     return Day0 + Seconds(h * 3600 + m * 60 + s);
 }
 
-TEST(KymoAxes, StepTableHoldsSecondsAndDaysInExtended)
+// A time as the clock reads it (UTC: TDateTime counts no time zone), to the millisecond.
+QDateTime ClockOf(Extended t)
 {
-    const int seconds[]
-        = {1, 5, 10, 15, 30, 60, 300, 600, 900, 1800, 3600, 7200, 10800, 21600, 43200};
-    for (std::size_t r = 0; r < std::size(seconds); ++r)
-        EXPECT_EQ(TimeStepTable[r], Seconds(seconds[r])) << "row " << r;
-    EXPECT_EQ(TimeStepTable[15], 1.0L);
-    EXPECT_EQ(TimeStepTable[18], 7.0L);
+    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc());
+    return epoch.addMSecs(std::llround(t * 86400000));
+}
+
+// The table's rows as the clock reads them: whole seconds that divide a day, or whole days, each
+// row longer than the one before, held as n / 86400 in Extended. A window that needs just more
+// than the row before gets the row's step, and its lines fall on whole steps of the clock counted
+// from midnight, one step apart.
+TEST(KymoAxes, StepTableRowsAreClockStepsThatTheGridKeeps)
+{
+    const Extended start = At(10, 7, 31.25L);
+    for (int r = 0; r < TimeTableEndRow; ++r) {
+        SCOPED_TRACE(r);
+        const Extended step = TimeStepTable[static_cast<std::size_t>(r)];
+        const Extended seconds = step * 86400;
+        ASSERT_EQ(seconds, std::round(seconds)) << "whole seconds";
+        const std::int64_t s = std::llround(seconds);
+        EXPECT_EQ(step, Seconds(static_cast<Extended>(s)));
+        EXPECT_EQ(s < 86400 ? 86400 % s : s % 86400, 0) << s << " s";
+        if (r > 0) {
+            EXPECT_GT(step, TimeStepTable[static_cast<std::size_t>(r - 1)]);
+        }
+
+        const Extended needed
+            = r == 0 ? step : TimeStepTable[static_cast<std::size_t>(r - 1)] * 1.001L;
+        const TTimeGrid g = CalcTimeGrid(start, needed, 1, 0);
+        ASSERT_TRUE(g.Valid);
+        EXPECT_EQ(g.Row, r);
+        EXPECT_EQ(g.Step, step);
+        Extended t = g.FirstGridTime;
+        QDateTime previous = ClockOf(start);
+        for (int n = 0; n < 5; ++n, t += g.Step) {
+            const QDateTime line = ClockOf(t);
+            SCOPED_TRACE(line.toString(Qt::ISODateWithMs).toStdString());
+            const std::int64_t ms = line.time().msecsSinceStartOfDay();
+            if (s < 86400) {
+                EXPECT_EQ(ms % (s * 1000), 0) << "on whole steps from midnight";
+            } else {
+                EXPECT_EQ(ms, 0) << "on midnight";
+            }
+            EXPECT_GT(line, previous);
+            if (n > 0) {
+                EXPECT_EQ(previous.msecsTo(line), s * 1000) << "one step apart";
+            }
+            previous = line;
+        }
+    }
+}
+
+// The label table beside it: every row's labels align to a usable row at least as long, and the
+// row that ends the table has none.
+TEST(KymoAxes, LabelTableRowsAlignWithinTheTable)
+{
     EXPECT_EQ(TimeStepTable[TimeTableEndRow], -1.0L);
     EXPECT_EQ(TimeLabelTable[TimeTableEndRow].LabelEvery, 0);
     for (int r = 0; r < TimeTableEndRow; ++r) {

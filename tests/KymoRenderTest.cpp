@@ -5,8 +5,11 @@
 #include "platform/text/Regional.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QStringList>
+#include <QTime>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -116,28 +119,39 @@ std::vector<TCanvasCall> Curves(const TRecordingCanvas &c)
     return out;
 }
 
-// Grid lines of the chart's window as the axis arithmetic lays them out.
-struct TimeLine
+// A line of a clock grid, found with QDateTime rather than with the chart's arithmetic.
+struct ClockLine
 {
     int X;
-    bool Major;
-    bool Label;
-    Extended T;
+    bool Major; // on a whole MajorMinutes of the clock: drawn solid, with a label
+    QDateTime Time;
 };
 
-std::vector<TimeLine> ExpectedTimeLines(const TKymo &k)
+// The lines of a window of Seconds from From on the default plot (x 50 .. 589) at
+// SecondsPerPixel: every whole StepMinutes of the clock strictly inside the window, at x = 50 +
+// the whole pixels from the start.
+std::vector<ClockLine> ClockLines(const QDateTime &From, int Seconds, int SecondsPerPixel,
+                                  int StepMinutes, int MajorMinutes)
 {
-    const QString widest = DateToStr(static_cast<TDateTime>(k.StartTime())) + QStringLiteral("00");
-    const Extended tpp = k.TimeSpan() / k.PlotWidth();
-    const TTimeGrid g = CalcTimeGrid(k.StartTime(), tpp, k.X_DistBetweenLines(),
-                                     static_cast<int>(widest.size()) * CharW);
-    const TTimeAxis axis(k.StartTime(), tpp, k.MarginLeft());
-    std::vector<TimeLine> out;
-    std::int64_t n = 0;
-    for (Extended t = g.FirstGridTime; g.Valid && t < k.EndTime(); t += g.Step, ++n)
-        out.push_back({axis.TimeToX(t), (g.MajorCounter + n) % g.LabelEvery == 0,
-                       (g.LabelCounter + n) % g.LabelInterval == 0, t});
+    std::vector<ClockLine> out;
+    for (int s = 1; s < Seconds; ++s) {
+        const QDateTime t = From.addSecs(s);
+        const int minute = t.time().hour() * 60 + t.time().minute();
+        if (t.time().second() == 0 && minute % StepMinutes == 0)
+            out.push_back({50 + s / SecondsPerPixel, minute % MajorMinutes == 0, t});
+    }
     return out;
+}
+
+// The window five seconds after WindowEnd's, 10:32:35 .. 12:02:35 on 540 px: 10 s a pixel, so
+// that every grid line falls in the middle of a pixel, whatever the last bits of its time.
+constexpr Extended GridWindowEnd = WindowEnd + 5.0L / 86400;
+
+// The lines of GridWindowEnd's window: every 5 minutes, majors and labels on the quarter hours.
+std::vector<ClockLine> NinetyMinuteLines()
+{
+    const QDateTime start(QDate(2023, 3, 15), QTime(10, 32, 35), QTimeZone::utc());
+    return ClockLines(start, 5400, 10, 5, 15);
 }
 
 TEST_F(Render, FrameComesFirst)
@@ -160,9 +174,10 @@ TEST_F(Render, FrameComesFirst)
 
 TEST_F(Render, GridLinesAndTicksFollowGridMode)
 {
-    k.SetEndTime(WindowEnd); // 10:32:30 .. 12:02:30, a 5-minute grid
-    const std::vector<TimeLine> timeLines = ExpectedTimeLines(k);
+    k.SetEndTime(GridWindowEnd); // 10:32:35 .. 12:02:35, a 5-minute grid
+    const std::vector<ClockLine> timeLines = NinetyMinuteLines();
     ASSERT_EQ(timeLines.size(), 18u);
+    ASSERT_EQ(timeLines.front().X, 64); // 10:35, 145 s after the start
     for (TGridMode mode : {gmNone, gmVer, gmHor, gmBoth}) {
         k.SetGridMode(mode);
         const bool crossesTime = mode == gmVer || mode == gmBoth;
@@ -171,13 +186,13 @@ TEST_F(Render, GridLinesAndTicksFollowGridMode)
 
         std::vector<TCanvasCall> vertical = VerticalGridLines(c);
         std::size_t v = 0;
-        for (const TimeLine &line : timeLines) {
-            if (!crossesTime && !line.Label)
+        for (const ClockLine &line : timeLines) {
+            if (!crossesTime && !line.Major)
                 continue; // between labels nothing shows without crossing lines
             ASSERT_LT(v, vertical.size()) << mode;
             const TCanvasCall &drawn = vertical[v++];
             EXPECT_EQ(drawn.Points[0], (TPoint {line.X, crossesTime ? 11 : 460})) << mode;
-            EXPECT_EQ(drawn.Points[1], (TPoint {line.X, line.Label ? 465 : 460})) << mode;
+            EXPECT_EQ(drawn.Points[1], (TPoint {line.X, line.Major ? 465 : 460})) << mode;
             EXPECT_EQ(drawn.Pen.Style, line.Major ? psSolid : psDot) << mode;
         }
         EXPECT_EQ(v, vertical.size()) << mode;
@@ -198,15 +213,19 @@ TEST_F(Render, GridLinesAndTicksFollowGridMode)
 
 TEST_F(Render, LinesBetweenLabelsCanBeLeftOut)
 {
-    k.SetEndTime(WindowEnd);
+    k.SetEndTime(GridWindowEnd);
     k.SetX_LinesBetweenLabels(false);
     k.SetY_LinesBetweenLabels(false);
     const TRecordingCanvas c = Draw();
-    std::size_t labels = 0;
-    for (const TimeLine &line : ExpectedTimeLines(k))
-        labels += line.Label;
+    std::vector<int> labelX;
+    for (const ClockLine &line : NinetyMinuteLines())
+        if (line.Major)
+            labelX.push_back(line.X);
+    ASSERT_EQ(labelX.size(), 6u); // 10:45 .. 12:00
     const std::vector<TCanvasCall> vertical = VerticalGridLines(c);
-    EXPECT_EQ(vertical.size(), labels);
+    ASSERT_EQ(vertical.size(), labelX.size());
+    for (std::size_t n = 0; n < vertical.size(); ++n)
+        EXPECT_EQ(vertical[n].Points[0].X, labelX[n]);
     for (const TCanvasCall &line : vertical)
         EXPECT_EQ(line.Pen.Style, psDot);
     EXPECT_EQ(HorizontalGridLines(c).size(), 6u);
@@ -214,7 +233,7 @@ TEST_F(Render, LinesBetweenLabelsCanBeLeftOut)
 
 TEST_F(Render, TimeLabelsWithTheDateCentredWithinOneDay)
 {
-    k.SetEndTime(WindowEnd); // 10:32:30 .. 12:02:30: labels at the quarter hours
+    k.SetEndTime(GridWindowEnd); // 10:32:35 .. 12:02:35: labels at the quarter hours
     const TRecordingCanvas c = Draw();
     std::vector<TCanvasCall> labels, dates;
     for (const TCanvasCall &call : c.Of(TCanvasCall::TextOut)) {
@@ -223,15 +242,13 @@ TEST_F(Render, TimeLabelsWithTheDateCentredWithinOneDay)
         else if (call.Rect.Top == 460 + 7 + CharH)
             dates.push_back(call);
     }
-    std::vector<TimeLine> lines;
-    for (const TimeLine &line : ExpectedTimeLines(k))
-        if (line.Label && line.Major)
+    std::vector<ClockLine> lines;
+    for (const ClockLine &line : NinetyMinuteLines())
+        if (line.Major)
             lines.push_back(line);
-    const QStringList expected = {"10:45", "11:00", "11:15", "11:30", "11:45", "12:00"};
-    ASSERT_EQ(labels.size(), static_cast<std::size_t>(expected.size()));
     ASSERT_EQ(lines.size(), labels.size());
     for (std::size_t n = 0; n < labels.size(); ++n) {
-        EXPECT_EQ(labels[n].Text, expected[static_cast<qsizetype>(n)]);
+        EXPECT_EQ(labels[n].Text, lines[n].Time.toString(QStringLiteral("hh:mm")));
         EXPECT_EQ(labels[n].Rect.Left, lines[n].X - 5 * CharW / 2);
         EXPECT_EQ(labels[n].Brush.Color, k.BorderColor());
     }
@@ -247,10 +264,13 @@ TEST_F(Render, DateUnderTheFirstLabelOfEachDay)
     k.SetDuration(0.25L);
     k.SetEndTime(Day0 + 1 + 0.0625L); // 19:30 .. 01:30 the next day, hourly labels
     const TRecordingCanvas c = Draw();
-    std::vector<TimeLine> labels;
-    for (const TimeLine &line : ExpectedTimeLines(k))
-        if (line.Label && line.Major)
+    // 40 s a pixel; lines every 15 minutes, labels on the hours.
+    std::vector<ClockLine> labels;
+    for (const ClockLine &line : ClockLines(
+             QDateTime(QDate(2023, 3, 15), QTime(19, 30), QTimeZone::utc()), 21600, 40, 15, 60))
+        if (line.Major)
             labels.push_back(line);
+    ASSERT_EQ(labels.size(), 6u); // 20:00 .. 01:00
     std::vector<TCanvasCall> dates;
     for (const TCanvasCall &call : c.Of(TCanvasCall::TextOut))
         if (call.Text.size() == 10)
@@ -259,8 +279,9 @@ TEST_F(Render, DateUnderTheFirstLabelOfEachDay)
     EXPECT_EQ(dates[0].Text, QStringLiteral("15.03.2023"));
     EXPECT_EQ(dates[0].Rect.Left, labels.front().X - 30);
     EXPECT_EQ(dates[1].Text, QStringLiteral("16.03.2023"));
-    const auto midnight = std::find_if(labels.begin(), labels.end(),
-                                       [](const TimeLine &l) { return l.T >= Day0 + 1; });
+    const auto midnight = std::find_if(labels.begin(), labels.end(), [](const ClockLine &l) {
+        return l.Time == QDateTime(QDate(2023, 3, 16), QTime(0, 0), QTimeZone::utc());
+    });
     ASSERT_NE(midnight, labels.end());
     EXPECT_EQ(dates[1].Rect.Left, midnight->X - 30);
     EXPECT_EQ(Texts(c)[0], QStringLiteral("20:00"));

@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/text/DateTime.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 
@@ -110,23 +111,55 @@ TEST(Kymo, TimeWindowRendersOncePerLevelThatChanged)
     }
 }
 
+// Extreme windows are stored and drawn: each call leaves the values it sets, a NaN end leaves the
+// start alone, a finite window set afterwards comes back exactly, and every call's render
+// completes with the frame in place.
 TEST(Kymo, TimeWindowSurvivesExtremeValues)
 {
     TKymo k;
+    const auto expectRendered = [&](const char *step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(k.Bitmap().size(), QSize(600, 500));
+        EXPECT_EQ(QColor(k.Bitmap().pixel(0, 0)), QColor(0xC0, 0xC0, 0xC0)) << "border";
+        EXPECT_EQ(QColor(k.Bitmap().pixel(50, 10)), QColor(Qt::black)) << "frame";
+    };
     const Extended inf = std::numeric_limits<Extended>::infinity();
     for (Extended v : {inf, -inf, 1e4000L, -1e-4000L, 1e300L, 45000.1234567L}) {
+        SCOPED_TRACE(static_cast<double>(v));
+        const int renders = k.RenderCount();
+        const Extended duration = k.Duration();
         k.SetEndTime(v);
         k.SetStartTime(-v);
+        EXPECT_EQ(k.Duration(), duration) << "moving the window keeps its duration";
         k.SetDuration(v);
+        EXPECT_EQ(k.Duration(), v);
         k.SetDuration(0.1L);
+        EXPECT_EQ(k.Duration(), 0.1L);
+        const Extended start = k.StartTime();
         k.SetEndTime(NaNx);
+        EXPECT_TRUE(std::isnan(k.EndTime()));
+        EXPECT_EQ(k.StartTime(), start) << "a NaN end leaves the start";
+        EXPECT_FALSE(std::isnan(k.StartTime()));
+        expectRendered("NaN end");
         k.SetEndTime(45000.0L);
+        ExpectWindow(k, 45000.0L - 0.1L, 45000.0L, 0.1L);
+        EXPECT_GT(k.RenderCount(), renders);
+        expectRendered("finite window");
     }
-    // Durations far below the times' resolution: adding then subtracting may not settle.
+    // Durations far below the times' resolution: adding then subtracting may not settle, yet the
+    // setters return with the duration asked for and a window that long.
     k.SetDuration(1e-17L);
+    EXPECT_EQ(k.Duration(), 1e-17L);
+    EXPECT_EQ(k.EndTime(), 45000.0L) << "the end stays";
     k.SetEndTime(45000.0L + 3e-17L);
+    const int renders = k.RenderCount();
     k.SetStartTime(1e-30L);
-    SUCCEED();
+    EXPECT_EQ(k.Duration(), 1e-17L);
+    EXPECT_LT(std::fabs(k.StartTime() - 1e-30L), 1e-20L);
+    EXPECT_EQ(k.EndTime() - k.StartTime(), k.Duration());
+    EXPECT_EQ(k.TimeSpan(), k.EndTime() - k.StartTime());
+    EXPECT_GT(k.RenderCount(), renders);
+    expectRendered("window of 1e-17 days");
 }
 
 TEST(Kymo, SetDurationStrRejectsBadText)

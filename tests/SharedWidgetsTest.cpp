@@ -1,5 +1,8 @@
-// The channel list's published double-click and the About box.
+// The channel list's published double-click, the About box and the data's time span.
 #include "QtPrinters.h"
+#include "chart/Kymo.h"
+#include "shared/DataSpan.h"
+#include "shared/DemoStart.h"
 #include "shared/MyRadioGroup.h"
 #include "shared/TKymo_Demo_About_Unit.h"
 
@@ -12,6 +15,11 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -93,6 +101,80 @@ TEST(About, HomePageButtonLeavesItOpenCloseEndsWithOne)
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("https://home.invalid/kymo")));
     TForm_About::SetHomePage(built);
+}
+
+TEST(About, ShowAboutBoxMakesTheBoxOnceForItsOwner)
+{
+    QWidget owner;
+    TForm_About *box = nullptr;
+    std::vector<TForm_About *> shown;
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, [&] {
+            shown.push_back(box);
+            box->btnClose->click();
+        });
+        ShowAboutBox(&owner, box);
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parent(), &owner);
+    EXPECT_EQ(shown, (std::vector<TForm_About *> {box, box}));
+}
+
+TEST(DataSpan, FirstAndLastTimeOfTheData)
+{
+    const struct
+    {
+        const char *Name;
+        std::vector<TDateTime> Chan0, Chan1;
+        TDataSpan Expected;
+    } cases[] = {
+        {"in order", {1, 2, 3}, {}, {1, 3, true}},
+        {"another channel starts earlier and ends later", {2, 3}, {1, 4}, {1, 4, true}},
+        {"repeated times are in order", {1, 1, 2}, {}, {1, 2, true}},
+        {"decreasing: by value", {3, 2, 1}, {}, {1, 3, false}},
+        {"back to an earlier time: by value", {1, 2, 1}, {}, {1, 2, false}},
+        {"a later time in the middle", {1, 5, 2}, {}, {1, 5, false}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TKymo chart;
+        chart.SetNoOfChan(1);
+        chart.SetDataDeep(9);
+        for (TDateTime t : c.Chan0)
+            chart.AddValue(0, t, 0);
+        for (TDateTime t : c.Chan1)
+            chart.AddValue(1, t, 0);
+        const TDataSpan span = DataSpan(chart);
+        EXPECT_EQ(span.First, c.Expected.First);
+        EXPECT_EQ(span.Last, c.Expected.Last);
+        EXPECT_EQ(span.InOrder, c.Expected.InOrder);
+    }
+}
+
+TEST(DataSpan, WindowEndFollowsTheBarOverMoreThanOneWindow)
+{
+    constexpr TDateTime NaN = std::numeric_limits<TDateTime>::quiet_NaN();
+    const struct
+    {
+        const char *Name;
+        TDataSpan Span;
+        Extended Duration;
+        int Position, Max;
+        std::optional<Extended> End;
+    } cases[] = {
+        {"bar at its end: the last time", {10, 20, true}, 2, 100, 100, 20},
+        {"bar at 0: one window after the first time", {10, 20, true}, 2, 0, 100, 12},
+        {"bar half way", {10, 20, true}, 2, 50, 100, 16},
+        {"a quarter of ten thousand", {10, 20, true}, 2, 2500, 10000, 14},
+        {"exactly one window of data", {10, 20, true}, 10, 0, 100, std::nullopt},
+        {"less than one window", {10, 20, true}, 11, 100, 100, std::nullopt},
+        {"no data: first after last", {20, 10, true}, 0, 100, 100, std::nullopt},
+        {"NaN time", {NaN, 20, true}, 2, 100, 100, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(WindowEndAt(c.Span, c.Duration, c.Position, c.Max), c.End);
+    }
 }
 
 } // namespace
