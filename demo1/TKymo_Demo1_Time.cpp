@@ -66,7 +66,7 @@ void TForm1::scbRewindChange(QObject *)
     const Extended d = scbDuration->Position() / SecondsPerDay;
     // With no more data than one window the window stays.
     if (const std::optional<Extended> end
-        = WindowEndAt(DataSpan(*Kymo1), d, scbRewind->Position(), scbRewind->Max()))
+        = EndTimeBarWindowEnd(*Kymo1, d, scbRewind->Position(), scbRewind->Max()))
         Kymo1->SetEndTime(*end);
 }
 

@@ -74,7 +74,7 @@ void TForm_Demo2::sbEndTimeChange(QObject *)
     const Extended d = sbDuration->Position() / SecondsPerDay;
     // With no more data than one window the window stays.
     if (const std::optional<Extended> end
-        = WindowEndAt(DataSpan(*Kymo1), d, sbEndTime->Position(), sbEndTime->Max()))
+        = EndTimeBarWindowEnd(*Kymo1, d, sbEndTime->Position(), sbEndTime->Max()))
         Kymo1->SetEndTime(*end);
 }
 

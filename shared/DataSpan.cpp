@@ -27,3 +27,11 @@ std::optional<Extended> WindowEndAt(const TDataSpan &Span, Extended Duration, in
     const Extended fromEnd = static_cast<Extended>(Max - Position) / Max;
     return Span.Last - fromEnd * range;
 }
+
+std::optional<Extended> EndTimeBarWindowEnd(const TKymo &Chart, Extended Duration, int Position,
+                                            int Max)
+{
+    const TDataSpan span {Chart.GetFirstTime(), Chart.GetLastTime(),
+                          Chart.ChanTimesNonDecreasing(0)};
+    return WindowEndAt(span, Duration, Position, Max);
+}

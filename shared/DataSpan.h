@@ -25,3 +25,8 @@ TDataSpan DataSpan(const TKymo &Chart);
 // Nothing when the data spans no more than one window (or a time is NaN).
 std::optional<Extended> WindowEndAt(const TDataSpan &Span, Extended Duration, int Position,
                                     int Max);
+
+// The programs' end-time bars: WindowEndAt over the chart's first and last time (GetFirstTime,
+// GetLastTime), taken as they are whatever the order of the samples.
+std::optional<Extended> EndTimeBarWindowEnd(const TKymo &Chart, Extended Duration, int Position,
+                                            int Max);
