@@ -129,6 +129,19 @@ TEST_F(RenderCommandTest, WritesThePictureTheViewerWouldShow)
     EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), form.Kymo1->Picture(640, 360));
 }
 
+// The README's example, pixel for pixel as the picture in docs/ that the command made before.
+TEST_F(RenderCommandTest, DrawsTheReadmesWeatherPictureAlike)
+{
+    ASSERT_EQ(Run({QStringLiteral(KYMO_DOCS "/weather.txt"), "-o", Out("weather.png"), "--channels",
+                   "1,2", "--from", "2013-06-01", "--to", "2013-09-01", "--size", "1000x400"}),
+              reOk)
+        << qPrintable(messages);
+    const QImage expected(QStringLiteral(KYMO_DOCS "/render-weather.png"));
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(QImage(Out("weather.png")).convertToFormat(QImage::Format_RGB32),
+              expected.convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(RenderCommandTest, ChannelsAndWindowChooseWhatIsDrawn)
 {
     ASSERT_EQ(Run({DataFile("three_channels.txt"), "-o", Out("all.png")}), reOk);
