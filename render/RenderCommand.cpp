@@ -49,13 +49,24 @@ QString Place(const QString &File, std::int64_t Line)
     return Line > 0 ? QStringLiteral("%1:%2").arg(File).arg(Line) : File;
 }
 
-// A chart that looks as the viewer's (TForm1::CreateChart), to be drawn without being shown.
+// The selection the viewer's channel list gives the chart whenever it is rebuilt
+// (TChannelSetup::FillChanSel): the chart's selected channel, or its last one when that is gone.
+// The selected channel is drawn thicker.
+void SelectAsTheChannelList(TKymo &Chart)
+{
+    if (Chart.NoOfChan() >= 0)
+        Chart.SetSelectedChan(std::min(Chart.SelChan(), Chart.NoOfChan()));
+}
+
+// A chart that looks as the viewer's once it is built (TForm1::CreateChart and FormCreate), to
+// be drawn without being shown.
 void SetViewerLook(TKymo &Chart)
 {
     SetChartLook(&Chart, 2, 0);
     Chart.SetOffScaleMarks(true);
     Chart.SetFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     Chart.SetNoOfChan(0);
+    SelectAsTheChannelList(Chart);
 }
 
 // The window over the whole data, as the viewer's import ends (TForm1::CleanUpAtEndOfInput):
@@ -69,6 +80,7 @@ void FitWindowToData(TKymo &Chart)
         return;
     Chart.SetDuration(static_cast<Extended>(times.Last) - times.First);
     Chart.SetEndTime(times.Last);
+    SelectAsTheChannelList(Chart);
 }
 
 // Imports File into Chart as the viewer does; a message in Error when that fails.
@@ -76,6 +88,7 @@ bool Import(TKymo &Chart, const QString &File, QString &Error)
 {
     TChartSink<TKymo> sink(Chart);
     sink.Clear();
+    SelectAsTheChannelList(Chart);
     TLogImport import(sink);
     try {
         import.Run(File);
