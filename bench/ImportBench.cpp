@@ -1,11 +1,13 @@
-// The viewer's import of a 1,000,000-row, 4-channel log (about 41 MB), end to end through the
-// window (both passes, progress, status texts, scales, window), beside a plain strtod loop and a
-// line count over the same file (rates from elapsed time for all three, so that they compare);
-// the conversion of its rows alone; and
-// opening logs of thousands of channels, the channel list's part of it apart. Counters: the
-// import's peak memory above what the process held before it, and the chart's sample storage for
-// comparison.
+// The import of a 1,000,000-row, 4-channel log (about 41 MB) into a chart that is never shown,
+// end to end (both passes, status texts, scales), beside a plain strtod loop and a line count
+// over the same file (rates from elapsed time for all three, so that they compare); the
+// conversion of its rows alone; and opening logs of thousands of channels, with the viewer's
+// channel list apart. Counters: the import's peak memory above what the process held before it,
+// and the chart's sample storage for comparison.
+#include "chart/Kymo.h"
 #include "demo1/TKymo_Demo1_Unit1.h"
+#include "log/ChartSink.h"
+#include "log/LogImport.h"
 #include "log/RecordParser.h"
 #include "platform/system/VectorState.h"
 #include "platform/text/Regional.h"
@@ -85,6 +87,16 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// Imports Path into Chart as the programs do, its status texts made as for a window.
+void ImportInto(TKymo &Chart, const QString &Path)
+{
+    TChartSink<TKymo> sink(Chart);
+    sink.Clear();
+    TImportEvents events;
+    events.OnStatus = [](TImportStatus, const QString &Text) { benchmark::DoNotOptimize(Text); };
+    TLogImport(sink, std::move(events)).Run(Path);
+}
+
 void BM_Import(benchmark::State &state)
 {
     const std::int64_t bytes = MakeLog();
@@ -94,18 +106,16 @@ void BM_Import(benchmark::State &state)
     std::int64_t peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<TForm1>();
-        form->show();
-        QApplication::processEvents();
+        auto chart = std::make_unique<TKymo>();
         ResetPeak();
         const std::int64_t before = StatusBytes("VmRSS:");
         state.ResumeTiming();
-        form->ImportFile(QString::fromLatin1(LogPath));
+        ImportInto(*chart, QString::fromLatin1(LogPath));
         state.PauseTiming();
         peak = std::max(peak, StatusBytes("VmHWM:") - before);
-        if (form->Kymo1->GetChanLastIdx(Channels - 1) != Rows - 1)
+        if (chart->GetChanLastIdx(Channels - 1) != Rows - 1)
             state.SkipWithError("the import did not read every row");
-        form.reset();
+        chart.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * bytes);
@@ -132,9 +142,9 @@ QString MakeWideLog(int channels)
     return path;
 }
 
-// Opening a log of range(0) channels through the window, as the menu command does after the
-// dialog. Counter: the chart's renders during the import (each costs about as long as one
-// render of an empty window with that many channels: see BM_ChannelList's render_ms).
+// Opening a log of range(0) channels into a chart shown as the viewer shows it. Counter: the
+// chart's renders during the import (each costs about as long as one render of an empty chart
+// with that many channels: see BM_ChannelList's render_ms).
 void BM_ImportManyChannels(benchmark::State &state)
 {
     const QString path = MakeWideLog(static_cast<int>(state.range(0)));
@@ -144,26 +154,27 @@ void BM_ImportManyChannels(benchmark::State &state)
     int renders = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<TForm1>();
-        form->show();
+        auto chart = std::make_unique<TKymo>();
+        chart->resize(700, 470);
+        chart->show();
         QApplication::processEvents();
-        const int before = form->Kymo1->RenderCount();
+        const int before = chart->RenderCount();
         state.ResumeTiming();
-        form->ImportFile(path);
-        QApplication::processEvents(); // the list's layout and the window's repaint
+        ImportInto(*chart, path);
+        QApplication::processEvents(); // the chart's repaint
         state.PauseTiming();
-        renders = form->Kymo1->RenderCount() - before;
-        if (form->Kymo1->NoOfChan() != state.range(0) - 1)
+        renders = chart->RenderCount() - before;
+        if (chart->NoOfChan() != state.range(0) - 1)
             state.SkipWithError("the import did not make every channel");
-        form.reset();
+        chart.reset();
         state.ResumeTiming();
     }
     state.counters["renders"] = renders;
     std::remove(path.toLocal8Bit().constData());
 }
 
-// Rebuilding the channel list of a loaded log of range(0) channels, with its layout. Counter:
-// one render of the chart with that many (disabled) channels.
+// Rebuilding the viewer's channel list of a loaded log of range(0) channels, with its layout.
+// Counter: one render of the chart with that many (disabled) channels.
 void BM_ChannelList(benchmark::State &state)
 {
     const QString path = MakeWideLog(static_cast<int>(state.range(0)));

@@ -1,9 +1,11 @@
 // The headless render end to end, as ./kymo render runs it after the program has started:
-// the viewer's window built, a 62,496-row log (the size of five years of half-hourly rates on
-// working days) imported, drawn at 1200 x 600 and written as PNG and as SVG. Beside it the
-// window alone, the import alone and the PNG written from a finished chart, to show where the
+// a 62,496-row log (the size of five years of half-hourly rates on working days) imported into a
+// chart that is never shown, drawn at 1200 x 600 and written as PNG and as SVG. Beside it the
+// chart alone, the import alone and the PNG written from a finished chart, to show where the
 // time goes.
-#include "demo1/TKymo_Demo1_Unit1.h"
+#include "chart/Kymo.h"
+#include "log/ChartSink.h"
+#include "log/LogImport.h"
 #include "render/RenderCommand.h"
 
 #include <QTemporaryDir>
@@ -63,35 +65,42 @@ void BM_RenderCommandSvg(benchmark::State &state)
     RunCommand(state, "out.svg");
 }
 
-void BM_ViewerWindow(benchmark::State &state)
+void Import(TKymo &Chart, const QString &Log)
+{
+    TChartSink<TKymo> sink(Chart);
+    sink.Clear();
+    TLogImport(sink).Run(Log);
+}
+
+void BM_Chart(benchmark::State &state)
 {
     for (auto _ : state) {
-        TForm1 form;
-        benchmark::DoNotOptimize(form.Kymo1);
+        TKymo chart;
+        benchmark::DoNotOptimize(chart.RenderCount());
     }
 }
 
 void BM_ImportOnly(benchmark::State &state)
 {
     const QString log = LogPath();
-    TForm1 form;
+    TKymo chart;
     for (auto _ : state)
-        form.ImportFile(log);
+        Import(chart, log);
 }
 
 void BM_SavePng(benchmark::State &state)
 {
-    TForm1 form;
-    form.ImportFile(LogPath());
-    form.Kymo1->SetChanEnabled(0, true);
+    TKymo chart;
+    Import(chart, LogPath());
+    chart.SetChanEnabled(0, true);
     const QString out = Folder().filePath(QStringLiteral("saved.png"));
     for (auto _ : state)
-        form.Kymo1->SavePicture(out, 1200, 600);
+        chart.SavePicture(out, 1200, 600);
 }
 
 BENCHMARK(BM_RenderCommandPng)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_RenderCommandSvg)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_ViewerWindow)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Chart)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_ImportOnly)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_SavePng)->Unit(benchmark::kMillisecond)->MinTime(1);
 

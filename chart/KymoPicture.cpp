@@ -6,6 +6,7 @@
 #include "platform/draw/Color.h"
 #include "platform/draw/ImageCanvas.h"
 #include "platform/draw/PainterCanvas.h"
+#include "platform/system/SaveFileWhole.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
@@ -21,9 +22,14 @@ enum class TPictureType {
     Svg  // a vector picture, text as text
 };
 
+QString FailureMessage(const QString &FileName, const QString &Reason)
+{
+    return QStringLiteral("Cannot save the picture \"%1\": %2").arg(FileName, Reason);
+}
+
 [[noreturn]] void FailWrite(const QString &FileName, const QString &Reason)
 {
-    throw EWriteError(QStringLiteral("Cannot save the picture \"%1\": %2").arg(FileName, Reason));
+    throw EWriteError(FailureMessage(FileName, Reason));
 }
 
 TPictureType PictureType(const QString &FileName)
@@ -39,28 +45,21 @@ TPictureType PictureType(const QString &FileName)
                   : QStringLiteral("unknown picture type \".%1\" (use .png or .svg)").arg(suffix));
 }
 
-// The file is written under a temporary name beside the target and renamed once complete, so a
-// failure never leaves a partial picture under the target's name.
+// The file is written whole or not at all, so a failure never leaves a partial picture under
+// the target's name.
 template<typename Write> void WriteAtomically(const QString &FileName, Write write)
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        FailWrite(FileName, file.errorString());
-    write(file);
-    if (!file.commit())
-        FailWrite(FileName, file.errorString());
+    SaveFileWhole(FileName, write,
+                  [&](const QString &reason) { return FailureMessage(FileName, reason); });
 }
 
 void WritePng(const QString &FileName, const QImage &Image)
 {
     WriteAtomically(FileName, [&](QSaveFile &file) {
         QImageWriter writer(&file, "png");
-        if (!writer.write(Image)) {
-            const QString reason
-                = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-            file.cancelWriting();
-            FailWrite(FileName, reason);
-        }
+        if (writer.write(Image))
+            return QString();
+        return file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
     });
 }
 
@@ -175,11 +174,7 @@ void TKymo::SaveSvg(const QString &FileName, QSize Size)
             canvas.FillRect({0, 0, Size.width(), Size.height()});
             RenderAside(Size, canvas);
         }
-        if (file.error() != QFileDevice::NoError) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            FailWrite(FileName, reason);
-        }
+        return file.error() != QFileDevice::NoError ? file.errorString() : QString();
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Widgets/MainMenu.h"
 #include "platform/Widgets/MenuItem.h"
 #include "platform/app/Application.h"
+#include "platform/system/SaveFileWhole.h"
 #include "platform/text/Regional.h"
 #include "shared/FormEvents.h"
 
@@ -17,7 +18,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -89,20 +89,20 @@ void TForm1::ExportVisibleDataClick(QObject *)
 
 void TForm1::ExportVisibleData(const QString &FileName)
 {
-    const auto fail = [&](const QString &reason) {
-        throw EWriteError(QStringLiteral("Cannot export to \"%1\": %2").arg(FileName, reason));
-    };
     std::vector<int> channels;
     for (int c = 0; c <= Kymo1->NoOfChan(); ++c)
         if (Kymo1->GetChanEnabled(c))
             channels.push_back(c);
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    TLogWriter(Regional().DecimalSeparator)
-        .Write(file, *Kymo1, channels, Kymo1->StartTime(), Kymo1->EndTime());
-    if (!file.commit())
-        fail(file.errorString());
+    SaveFileWhole(
+        FileName,
+        [&](QSaveFile &file) {
+            TLogWriter(Regional().DecimalSeparator)
+                .Write(file, *Kymo1, channels, Kymo1->StartTime(), Kymo1->EndTime());
+            return QString();
+        },
+        [&](const QString &reason) {
+            return QStringLiteral("Cannot export to \"%1\": %2").arg(FileName, reason);
+        });
 }
 
 QString TForm1::DroppedFile(const QMimeData *Data)

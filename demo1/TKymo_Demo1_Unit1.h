@@ -12,12 +12,10 @@
 #include "shared/ChannelSetup.h"
 #include "shared/ZoomCommands.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class QFrame;
@@ -26,8 +24,8 @@ class QMimeData;
 class QMenu;
 class TEdit;
 class TForm_About;
-class TLineReader;
-struct TRowBlock;
+class TLogImport;
+struct TImportEvents;
 class TMainMenu;
 class TMenuItem;
 class TProgressBar;
@@ -67,7 +65,7 @@ public:
     bool Importing() const { return FImporting; }
     // The line of the file whose row the import converts (the header is line 1); 0 outside the
     // reading of rows. After a failed import: the line that failed.
-    std::int64_t ImportLine() const { return FImportLine; }
+    std::int64_t ImportLine() const;
 
     // ---- pictures, export and dropped files ----
     // Asks for a file name and saves the chart's picture there: PNG, or SVG for a ".svg" name.
@@ -156,20 +154,13 @@ private:
     void CreateStatusBar();
     void AssignEvents();
 
-    // Import, by step.
-    std::unique_ptr<TLineReader> StartImport(const QString &FileName);
-    std::int64_t ScanLines(TLineReader &reader);
-    int ReadHeader(TLineReader &reader, std::int64_t lines);
-    std::int64_t ReadRows(TLineReader &reader, int fields, std::int64_t lines);
-    void StoreRow(const TRowBlock &block, std::size_t row, int fields);
-    void FinishImport(int fields, std::int64_t records, std::int64_t lines);
-    void ImportProgress(std::int64_t consumed);
-    void SetScalesFromData(int fields);
+    // The import's texts and progress shown in the window, its pauses spent on the window's
+    // events, and the window's closing as its cancel.
+    TImportEvents ImportEvents();
 
     bool FCentred = false;
     bool FImporting = false;
-    bool FCloseRequested = false;  // the window was closed while an import ran
-    QElapsedTimer FEventClock;     // since the import last let the window handle its events
-    std::int64_t FProgressDue = 0; // bytes read at which the progress bar moves next
-    std::int64_t FImportLine = 0;  // see ImportLine
+    bool FCloseRequested = false;        // the window was closed while an import ran
+    const TLogImport *FImport = nullptr; // the import running, if any
+    std::int64_t FImportLine = 0;        // ImportLine once the import is over
 };

@@ -53,7 +53,7 @@ public:
             store(chan, time, value);
         };
         const char *p = Pos;
-        if (FFieldCount > 0 && ScanRow<false>(p, Last, '\n', counted)) {
+        if (FFieldCount > 0 && ScanRow<false>(p, Last, '\n', counted) < 0) {
             Pos = p + 1;
             return;
         }
@@ -69,19 +69,29 @@ public:
         Pos = end == Last ? Last : end + 1;
     }
 
+    // The field of Row that ParseRow would raise for (0 the time, i + 1 channel i); -1 when the
+    // row reads. For telling where a row failed, after the fact.
+    int FailingField(std::string_view Row) const
+    {
+        const auto ignore = [](int, TDateTime, Single) {};
+        const char *p = Row.data();
+        return ScanRow<false>(p, p + Row.size(), '\0', ignore);
+    }
+
 private:
     // Converts the row from p, which ends at the byte RowEnd (0: at end) after its last field, and
-    // leaves p at that end. A failure raises (Raise) or returns false.
+    // leaves p at that end. Answers -1; a failure raises (Raise) or answers the failing field's
+    // index (0 the time, i + 1 channel i).
     template<bool Raise, typename Store>
-    bool ScanRow(const char *&p, const char *end, char RowEnd, Store &store) const
+    int ScanRow(const char *&p, const char *end, char RowEnd, Store &store) const
     {
         const char *start = p;
         const auto time = ScanFloat(p, end, FSeparator, FAlternative);
         if (!time || p == end || *p != ';')
-            return Failed<Raise>(start, end, true);
+            return Failed<Raise>(start, end, true, 0);
         const auto t = static_cast<TDateTime>(*time);
         if (std::isinf(t)) [[unlikely]] // the grammar has no infinity: a finite overflow
-            return Overflowed<Raise>();
+            return Overflowed<Raise>(0);
         for (int i = 0; i < FFieldCount; ++i) {
             start = ++p;
             const auto value = ScanSingle(p, end, FSeparator, FAlternative);
@@ -89,24 +99,25 @@ private:
             const bool ended
                 = last ? (RowEnd ? p != end && *p == RowEnd : p == end) : p != end && *p == ';';
             if (!value || !ended)
-                return Failed<Raise>(start, end, !last);
+                return Failed<Raise>(start, end, !last, i + 1);
             if (std::isinf(*value)) [[unlikely]]
-                return Overflowed<Raise>();
+                return Overflowed<Raise>(i + 1);
             store(i, t, *value);
         }
-        return true;
+        return -1;
     }
-    template<bool Raise> bool Failed(const char *start, const char *end, bool endsAtSeparator) const
+    template<bool Raise>
+    int Failed(const char *start, const char *end, bool endsAtSeparator, int field) const
     {
         if constexpr (Raise)
             FailField(start, end, endsAtSeparator);
-        return false;
+        return field;
     }
-    template<bool Raise> static bool Overflowed()
+    template<bool Raise> static int Overflowed(int field)
     {
         if constexpr (Raise)
             RaiseOverflow();
-        return false;
+        return field;
     }
 
     // Raises the error for the field from start: up to the next ";" when one must end it (the

@@ -122,6 +122,7 @@ void TRowBlockReader::Read(TRowBlock &block, std::int64_t &rows, bool convert)
 {
     block.Lines = 0;
     block.FailedStored = -1;
+    block.FailedField = -1;
     block.Error = nullptr;
     block.Last = false;
     block.Converted = convert;
@@ -184,7 +185,11 @@ bool TRowBlockReader::ConvertRun(TRowBlock &block, std::int64_t &rows, std::size
             FParser.ParseRowAt(p, last, StoreInto(block, r, stored));
             stored = -1;
         } catch (...) {
-            block.Consumed[r] = consumed + (RowEnd(row, last) - run.data());
+            // The run's rows each end in a break: the row's text ends before it.
+            const char *const end = RowEnd(row, last);
+            block.Consumed[r] = consumed + (end - run.data());
+            block.FailedField = FParser.FailingField(
+                std::string_view(row, static_cast<std::size_t>(end - 1 - row)));
             throw;
         }
         block.Consumed[r] = consumed + (p - run.data());
@@ -228,12 +233,17 @@ void TRowBlockReader::SizeSamples(TRowBlock &block, std::size_t lines) const
 }
 
 // Converts line r into block; stored counts its channels stored so far, and is -1 once the
-// line is whole.
+// line is whole. A failure notes the field that failed.
 void TRowBlockReader::ConvertLine(TRowBlock &block, std::size_t r, std::string_view line,
                                   int &stored) const
 {
     stored = 0;
-    FParser.ParseRow(line, StoreInto(block, r, stored));
+    try {
+        FParser.ParseRow(line, StoreInto(block, r, stored));
+    } catch (...) {
+        block.FailedField = FParser.FailingField(line);
+        throw;
+    }
     stored = -1;
 }
 

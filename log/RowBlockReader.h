@@ -3,65 +3,39 @@
 // The two threads share the converting: the reading thread converts a block unless the caller
 // is waiting for one, which the caller then converts as it takes it, so that the caller's
 // storing of the rows overlaps with the reading and converting of those after them. A block
-// being converted ends early once the caller begins to wait. (The rows of the 10^6-row
-// benchmark log take about 50 ms this way; converting them alone takes about 41 ms on one
-// thread, storing them about 25 ms.)
+// being converted ends early once the caller begins to wait. (bench_import's BM_Import against
+// BM_ConvertRows shows what the sharing gains.)
 //
 // What the blocks hold is what reading the rows one by one with TLineReader::NextLine and
 // TRecordParser::ParseRow would give, up to the first failure: the rows before it whole, the
-// failing row's channels before the failing field, and the failure itself, for the caller to
-// raise once it has stored them. Nothing beyond a few blocks is held in memory.
+// failing row's channels before the failing field, which field failed, and the failure itself,
+// for the caller to raise once it has stored them. Nothing beyond a few blocks is held in memory.
 
 #include "log/LineReader.h"
 #include "log/RecordParser.h"
+#include "log/RowSource.h"
 #include "platform/Types.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
-// Rows of one block. Line r of Lines has its time Times[r], its values from
-// Values[r * FieldCount], and Consumed[r] bytes of the file were taken once it was read.
-struct TRowBlock
-{
-    std::vector<TDateTime> Times;
-    std::vector<Single> Values;
-    std::vector<std::int64_t> Consumed;
-    std::size_t Lines = 0;    // lines read into the block, a failing one included
-    int FailedStored = -1;    // channels the failing last line stored; -1: none failed
-    std::exception_ptr Error; // to be raised once the block's lines are stored; ends the rows
-    bool Last = false;        // no block follows
-
-    // Channels stored for line r: every one, or those before the failing field.
-    int Stored(std::size_t r, int FieldCount) const
-    {
-        return r + 1 == Lines && FailedStored >= 0 ? FailedStored : FieldCount;
-    }
-
-    // The text of lines left for the caller to convert, line r ending at LineEnds[r].
-    std::string Text;
-    std::vector<std::size_t> LineEnds;
-    bool Converted = false;
-};
-
-class TRowBlockReader
+class TRowBlockReader final : public TRowSource
 {
 public:
     // Starts reading at most MaxRows lines from Reader, which must stay alive and untouched
-    // until this object is gone, to be converted with Parser.
+    // until this object is gone, to be converted with (a copy of) Parser.
     TRowBlockReader(TLineReader &Reader, const TRecordParser &Parser, std::int64_t MaxRows);
     // Stops the reading thread and waits for it.
-    ~TRowBlockReader();
+    ~TRowBlockReader() override;
     TRowBlockReader(const TRowBlockReader &) = delete;
     TRowBlockReader &operator=(const TRowBlockReader &) = delete;
 
     // The next block, converted, valid until the next call; nullptr after the last one.
-    const TRowBlock *Next();
+    const TRowBlock *Next() override;
 
 private:
     static constexpr int BlockCount = 4; // in flight between the threads
@@ -81,7 +55,7 @@ private:
     void Publish();
 
     TLineReader &FReader;
-    const TRecordParser &FParser;
+    const TRecordParser FParser;
     const std::int64_t FMaxRows;
     const std::size_t FRowsPerBlock;
     TRowBlock FBlocks[BlockCount];

@@ -1,10 +1,12 @@
 #include "render/RenderCommand.h"
 
-#include "demo1/TKymo_Demo1_Unit1.h"
+#include "chart/Kymo.h"
+#include "log/ChartSink.h"
+#include "log/LogImport.h"
 #include "platform/Exception.h"
-#include "platform/app/Application.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/StrToFloat.h"
+#include "shared/FormParts.h"
 
 #include <QRegularExpression>
 #include <QTextStream>
@@ -47,29 +49,62 @@ QString Place(const QString &File, std::int64_t Line)
     return Line > 0 ? QStringLiteral("%1:%2").arg(File).arg(Line) : File;
 }
 
-// Imports Options.Input into the viewer's window; a message in Error when that fails.
-bool Import(TForm1 &Form, const QString &File, QString &Error)
+// The selection the viewer's channel list gives the chart whenever it is rebuilt
+// (TChannelSetup::FillChanSel): the chart's selected channel, or its last one when that is gone.
+// The selected channel is drawn thicker.
+void SelectAsTheChannelList(TKymo &Chart)
 {
-    QString boxed; // an error that a nested handler showed in the error box
-    SetErrorBoxHook([&](const QString &, const QString &Message) {
-        if (boxed.isEmpty())
-            boxed = Message;
-    });
+    if (Chart.NoOfChan() >= 0)
+        Chart.SetSelectedChan(std::min(Chart.SelChan(), Chart.NoOfChan()));
+}
+
+// A chart that looks as the viewer's once it is built (TForm1::CreateChart and FormCreate), to
+// be drawn without being shown.
+void SetViewerLook(TKymo &Chart)
+{
+    SetChartLook(&Chart, 2, 0);
+    Chart.SetOffScaleMarks(true);
+    Chart.SetFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    Chart.SetNoOfChan(0);
+    SelectAsTheChannelList(Chart);
+}
+
+// The window over the whole data, as the viewer's import ends (TForm1::CleanUpAtEndOfInput):
+// nothing without channels or without a time span.
+void FitWindowToData(TKymo &Chart)
+{
+    if (Chart.NoOfChan() < 0)
+        return;
+    const auto times = TChartSink<TKymo>::TimeRange(Chart);
+    if (!(times.First < times.Last))
+        return;
+    Chart.SetDuration(static_cast<Extended>(times.Last) - times.First);
+    Chart.SetEndTime(times.Last);
+    SelectAsTheChannelList(Chart);
+}
+
+// Imports File into Chart as the viewer does; a message in Error when that fails.
+bool Import(TKymo &Chart, const QString &File, QString &Error)
+{
+    TChartSink<TKymo> sink(Chart);
+    sink.Clear();
+    SelectAsTheChannelList(Chart);
+    TLogImport import(sink);
     try {
-        Form.ImportFile(File);
+        import.Run(File);
     } catch (const EConvertError &e) {
-        Error = Place(File, Form.ImportLine()) + QStringLiteral(": ") + e.Message();
+        Error = Place(File, import.Place().Line) + QStringLiteral(": ") + e.Message();
     } catch (const EOverflow &e) {
-        Error = Place(File, Form.ImportLine()) + QStringLiteral(": ") + e.Message();
+        Error = Place(File, import.Place().Line) + QStringLiteral(": ") + e.Message();
     } catch (const Exception &e) {
         Error = File + QStringLiteral(": ") + e.Message();
     } catch (const std::exception &e) {
         Error = File + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
     }
-    SetErrorBoxHook({});
-    if (Error.isEmpty() && !boxed.isEmpty())
-        Error = File + QStringLiteral(": ") + boxed;
-    return Error.isEmpty();
+    if (!Error.isEmpty())
+        return false;
+    FitWindowToData(Chart);
+    return true;
 }
 
 } // namespace
@@ -167,13 +202,13 @@ std::optional<TRenderOptions> ParseRenderOptions(const QStringList &Arguments, Q
 
 int RunRender(const TRenderOptions &Options, QTextStream &Errors)
 {
-    TForm1 form;
+    TKymo chart;
+    SetViewerLook(chart);
     QString error;
-    if (!Import(form, Options.Input, error)) {
+    if (!Import(chart, Options.Input, error)) {
         Errors << "render: " << error << Qt::endl;
         return reImportFailed;
     }
-    TKymo &chart = *form.Kymo1;
     for (int c : Options.Channels)
         if (c > chart.NoOfChan()) {
             Errors << "render: " << Options.Input << " has no channel " << c << " (channels 0.."
@@ -219,8 +254,8 @@ int RenderCommand(const QStringList &Arguments, QTextStream &Errors)
         Errors.flush();
         return reUsage;
     }
-    // Whatever else goes wrong (building the window, say) ends the command with its message
-    // rather than an abort.
+    // Whatever else goes wrong (building the chart, say) ends the command with its message rather
+    // than an abort.
     try {
         return RunRender(*options, Errors);
     } catch (const Exception &e) {

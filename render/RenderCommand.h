@@ -1,6 +1,6 @@
 #pragma once
-// The headless render: a data log imported by the viewer's own import (its window is built but
-// never shown) and written as a picture, PNG or SVG.
+// The headless render: a data log imported as the viewer imports it, into a chart that looks as
+// the viewer's and is never shown, and written as a picture, PNG or SVG.
 //
 //   kymo_render FILE -o OUT.png|OUT.svg [--size WxH] [--channels 0,2|all] [--from TIME] [--to TIME]
 //

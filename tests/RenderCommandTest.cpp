@@ -115,18 +115,36 @@ TEST(RenderOptions, Times)
 
 TEST_F(RenderCommandTest, WritesThePictureTheViewerWouldShow)
 {
-    EXPECT_EQ(Run({DataFile("three_channels.txt"), "-o", Out("log.png"), "--size", "640x360"}),
+    // Logs of three, two and one channel (whose one channel the viewer's list selects, and so
+    // draws thicker), with and without a time span.
+    for (const char *log : {"three_channels.txt", "three_rows.txt", "span_1_5_days.txt",
+                            "header_only.txt", "scale_2_to_50.txt"}) {
+        SCOPED_TRACE(log);
+        EXPECT_EQ(Run({DataFile(log), "-o", Out("log.png"), "--size", "640x360"}), reOk)
+            << qPrintable(messages);
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages);
+        const QImage picture(Out("log.png"));
+        ASSERT_EQ(picture.size(), QSize(640, 360));
+        // The same import in the viewer with every channel switched on.
+        TForm1 form;
+        form.ImportFile(DataFile(log));
+        for (int c = 0; c <= form.Kymo1->NoOfChan(); ++c)
+            form.Kymo1->SetChanEnabled(c, true);
+        EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), form.Kymo1->Picture(640, 360));
+    }
+}
+
+// The README's example, pixel for pixel as the picture in docs/ that the command made before.
+TEST_F(RenderCommandTest, DrawsTheReadmesWeatherPictureAlike)
+{
+    ASSERT_EQ(Run({QStringLiteral(KYMO_DOCS "/weather.txt"), "-o", Out("weather.png"), "--channels",
+                   "1,2", "--from", "2013-06-01", "--to", "2013-09-01", "--size", "1000x400"}),
               reOk)
         << qPrintable(messages);
-    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages);
-    const QImage picture(Out("log.png"));
-    ASSERT_EQ(picture.size(), QSize(640, 360));
-    // The same import in the viewer with every channel switched on.
-    TForm1 form;
-    form.ImportFile(DataFile("three_channels.txt"));
-    for (int c = 0; c <= form.Kymo1->NoOfChan(); ++c)
-        form.Kymo1->SetChanEnabled(c, true);
-    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), form.Kymo1->Picture(640, 360));
+    const QImage expected(QStringLiteral(KYMO_DOCS "/render-weather.png"));
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(QImage(Out("weather.png")).convertToFormat(QImage::Format_RGB32),
+              expected.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(RenderCommandTest, ChannelsAndWindowChooseWhatIsDrawn)

@@ -1,0 +1,98 @@
+#pragma once
+// An import into a chart (any type with TKymo's channel, sample and scale operations), as the
+// viewer and the render command import: channels named from the header and switched off, every
+// row's samples, and scales that widen away from the data once the rows are in (ImportScale).
+
+#include "log/LogSink.h"
+#include "shared/AutoScale.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <climits>
+
+template<typename Chart> class TChartSink final : public TLogSink
+{
+public:
+    explicit TChartSink(Chart &Target)
+        : FChart(Target)
+    {
+    }
+
+    // Forgets an earlier log before the next one: channel 0 alone, and empty, so that two files
+    // never mix.
+    void Clear()
+    {
+        FChart.SetNoOfChan(0);
+        FChart.ClearChanData(0);
+    }
+
+    void SizeBuffers(std::int64_t Lines) override
+    {
+        FChart.SetDataDeep(static_cast<int>(std::min<std::int64_t>(Lines, INT_MAX)));
+    }
+    int SetChannelCount(int Count) override
+    {
+        FCount = Count;
+        FChart.SetNoOfChan(Count - 1);
+        return FChart.NoOfChan();
+    }
+    void SetChannelNames(const QStringList &Names) override
+    {
+        FChart.BeginUpdate(); // one render for all channels, not one per setting
+        for (int i = 0; i < FCount; ++i) {
+            FChart.SetChanName(i, Names.value(i));
+            FChart.SetChanEnabled(i, false);
+        }
+        FChart.EndUpdate();
+    }
+    void AddRow(TDateTime Time, const Single *Values, int Stored) override
+    {
+        for (int i = 0; i < Stored; ++i)
+            FChart.AddValue(i, Time, Values[i]);
+    }
+    // Scales from each channel's extremes. An empty channel, whose extremes read as 0, keeps the
+    // 0 … 0 that the products of 0 give.
+    void Finish() override
+    {
+        FChart.BeginUpdate(); // one render for all channels, not one per setting
+        for (int i = 0; i < FCount; ++i) {
+            const Single max = FChart.GetChanMaxValue(i);
+            const Single min = FChart.GetChanMinValue(i);
+            const TSingleScale scale
+                = FChart.GetChanLastIdx(i) >= 0 ? ImportScale(max, min) : TSingleScale {max, min};
+            FChart.SetChanScaleMax(i, scale.Max);
+            FChart.SetChanScaleMin(i, scale.Min);
+        }
+        FChart.EndUpdate();
+    }
+
+    // The earliest and latest time stamps of the loaded data and whether they come in order.
+    struct TTimeRange
+    {
+        TDateTime First;
+        TDateTime Last;
+        bool InOrder;
+    };
+
+    // The chart's first and last time while channel 0, in which every row stores its time, holds
+    // them in order; otherwise its smallest and largest time, by value rather than by position.
+    static TTimeRange TimeRange(const Chart &Source)
+    {
+        if (Source.ChanTimesNonDecreasing(0)) // known without a look at every sample
+            return {Source.GetFirstTime(), Source.GetLastTime(), true};
+        const int last = Source.GetChanLastIdx(0);
+        TDateTime min = Source.GetChanSample(0, 0).Time;
+        TDateTime max = min;
+        for (int i = 1; i <= last; ++i) {
+            const TDateTime t = Source.GetChanSample(0, i).Time;
+            min = std::min(min, t);
+            max = std::max(max, t);
+        }
+        return {min, max, false};
+    }
+
+private:
+    Chart &FChart;
+    int FCount = 0; // channels of the log
+};

@@ -1,0 +1,9 @@
+#include "log/RecordFormat.h"
+
+#include "log/LineRowSource.h"
+
+std::unique_ptr<TRowSource> TRecordFormat::ReadRows(TLineReader &Reader, int ChannelCount,
+                                                    std::int64_t MaxRows) const
+{
+    return std::make_unique<TLineRowSource>(Reader, *this, ChannelCount, MaxRows);
+}
