@@ -1,7 +1,6 @@
 // TForm1: the window description, start-up and the menu commands other than the import.
 #include "demo1/TKymo_Demo1_Unit1.h"
 
-#include "log/LineReader.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/ColorBox.h"
 #include "platform/Widgets/Edit.h"
