@@ -4,6 +4,7 @@
 #include "demo1/TKymo_Demo1_Unit1.h"
 
 #include "log/ChartSink.h"
+#include "log/DataSpan.h"
 #include "log/LogImport.h"
 #include "platform/Numeric.h"
 #include "platform/Widgets/MenuItem.h"
@@ -117,7 +118,7 @@ void TForm1::CleanUpAtEndOfInput()
 {
     if (Kymo1->NoOfChan() < 0)
         return;
-    const TKymoSink::TTimeRange times = TKymoSink::TimeRange(*Kymo1);
+    const TDataSpan times = DataSpan(*Kymo1);
     const TDateTime first = times.First;
     const TDateTime last = times.Last;
     if (!(first < last))

@@ -67,31 +67,6 @@ public:
         FChart.EndUpdate();
     }
 
-    // The earliest and latest time stamps of the loaded data and whether they come in order.
-    struct TTimeRange
-    {
-        TDateTime First;
-        TDateTime Last;
-        bool InOrder;
-    };
-
-    // The chart's first and last time while channel 0, in which every row stores its time, holds
-    // them in order; otherwise its smallest and largest time, by value rather than by position.
-    static TTimeRange TimeRange(const Chart &Source)
-    {
-        if (Source.ChanTimesNonDecreasing(0)) // known without a look at every sample
-            return {Source.GetFirstTime(), Source.GetLastTime(), true};
-        const int last = Source.GetChanLastIdx(0);
-        TDateTime min = Source.GetChanSample(0, 0).Time;
-        TDateTime max = min;
-        for (int i = 1; i <= last; ++i) {
-            const TDateTime t = Source.GetChanSample(0, i).Time;
-            min = std::min(min, t);
-            max = std::max(max, t);
-        }
-        return {min, max, false};
-    }
-
 private:
     Chart &FChart;
     int FCount = 0; // channels of the log

@@ -2,6 +2,7 @@
 
 #include "chart/Kymo.h"
 #include "log/ChartSink.h"
+#include "log/DataSpan.h"
 #include "log/LogImport.h"
 #include "platform/Exception.h"
 #include "platform/text/DateTime.h"
@@ -75,7 +76,7 @@ void FitWindowToData(TKymo &Chart)
 {
     if (Chart.NoOfChan() < 0)
         return;
-    const auto times = TChartSink<TKymo>::TimeRange(Chart);
+    const TDataSpan times = DataSpan(Chart);
     if (!(times.First < times.Last))
         return;
     Chart.SetDuration(static_cast<Extended>(times.Last) - times.First);
