@@ -8,7 +8,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -68,8 +67,6 @@ TKymo::TKymo(QWidget *Owner)
     SetMarginBottom(40);
     SetMarginLeft(50);
     SetMarginRight(10);
-    FAxisMin = 0;
-    FAxisMax = 100;
     SetX_DistBetweenLines(20);
     SetY_DistBetweenLines(25);
     SetY_DistBetweenLabels(50);
@@ -79,7 +76,6 @@ TKymo::TKymo(QWidget *Owner)
     SetGridColor(clGray);
     SetX_LinesBetweenLabels(true);
     SetY_LinesBetweenLabels(true);
-    FPixelsPerValue = 0;
     FNoOfChan = 0;
     FDataDeep = 3000;
     // 1 h 30 min as a number: reading it as text would depend on the regional time separator.
@@ -115,7 +111,7 @@ void TKymo::SetMargin(int &Field, int Value)
     if (Field == Value)
         return;
     Field = Value;
-    UpdatePlotArea();
+    UpdatePlotArea(RenderWidth(), RenderHeight());
     Redraw();
 }
 
@@ -258,7 +254,7 @@ void TKymo::Redraw()
     {
         const FlagScope rendering(FRendering);
         try {
-            RenderTrend(FRenderWidth, FRenderHeight);
+            RenderTrend(RenderWidth(), RenderHeight());
         } catch (...) {
             Invalidate(); // the picture is complete: only its report is left to the caller
             throw;
@@ -289,29 +285,33 @@ void TKymo::Invalidate()
 
 void TKymo::SetRenderWidth(int W)
 {
-    if (W <= 0 || W == FRenderWidth)
+    if (W <= 0 || W == RenderWidth())
         return;
-    FRenderWidth = W;
     FSizeChanged = true;
-    UpdatePlotArea();
+    UpdatePlotArea(W, RenderHeight());
 }
 
 void TKymo::SetRenderHeight(int H)
 {
-    if (H <= 0 || H == FRenderHeight)
+    if (H <= 0 || H == RenderHeight())
         return;
-    FRenderHeight = H;
     FSizeChanged = true;
-    UpdatePlotArea();
+    UpdatePlotArea(RenderWidth(), H);
 }
 
-void TKymo::UpdatePlotArea()
+void TKymo::UpdatePlotArea(int W, int H)
 {
-    // Margins are stored as they come; wide arithmetic keeps extreme ones from overflowing.
-    const auto clampInt
-        = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
-    FPlotWidth = clampInt(static_cast<long long>(FRenderWidth) - FMarginLeft - FMarginRight);
-    FPlotHeight = clampInt(static_cast<long long>(FRenderHeight) - FMarginTop - FMarginBottom);
+    FLayout = TChartLayout(W, H, Margins());
+}
+
+TChartMargins TKymo::Margins() const
+{
+    return {FMarginLeft, FMarginTop, FMarginRight, FMarginBottom};
+}
+
+TChartLayout TKymo::ControlLayout() const
+{
+    return TChartLayout(width(), height(), Margins());
 }
 
 void TKymo::paintEvent(QPaintEvent *)

@@ -7,6 +7,7 @@
 // 0..DataDeep). A channel index outside 0..NoOfChan makes every setter do nothing;
 // getters then answer zero, empty text or false. Times are days since 1899-12-30.
 
+#include "chart/core/ChartLayout.h"
 #include "chart/core/KymoAxes.h"
 #include "chart/core/OffScaleColumns.h"
 #include "chart/core/SampleBuffer.h"
@@ -87,6 +88,7 @@ struct TCHANNELS
 class TKymo : public QWidget
 {
     Q_OBJECT
+    friend class KymoTestAccess; // what only tests reach (tests/KymoProbe.h)
 
 public:
     explicit TKymo(QWidget *Owner = nullptr);
@@ -244,10 +246,11 @@ public:
     const QImage &Bitmap() const { return FBitmap; }
     // Renders done since construction.
     int RenderCount() const { return FRenderCount; }
-    int RenderWidth() const { return FRenderWidth; }
-    int RenderHeight() const { return FRenderHeight; }
-    int PlotWidth() const { return FPlotWidth; }
-    int PlotHeight() const { return FPlotHeight; }
+    // The shown chart's render size and plot (the render size less the margins).
+    int RenderWidth() const { return FLayout.RenderWidth(); }
+    int RenderHeight() const { return FLayout.RenderHeight(); }
+    int PlotWidth() const { return FLayout.PlotWidth(); }
+    int PlotHeight() const { return FLayout.PlotHeight(); }
 
     // The image the control shows: the bitmap as of the last paint, with the marker line or zoom
     // band of a drag drawn on it.
@@ -334,13 +337,15 @@ protected:
     void Paint();
     // Renders the chart into the bitmap, sized W x H (each only when above 0).
     void RenderTrend(int W, int H);
-    // Draws the chart on Canvas, whose width stands for the bitmap's (RenderTrend's drawing).
+    // Draws the shown chart on Canvas, whose size stands for the bitmap's (RenderTrend's
+    // drawing), with the frame on the control's size; the shown layout takes this render's axes.
     // A unit that is no valid label pattern gives plain number labels; the formatter's
     // EConvertError leaves here, after the whole picture is drawn, once per SetChanUnit.
     void RenderTo(TCanvas &Canvas);
     void SetRenderWidth(int W);
     void SetRenderHeight(int H);
-    void UpdatePlotArea();
+    // The shown layout for the render size W x H and the current margins.
+    void UpdatePlotArea(int W, int H);
     void Invalidate();
     // The bitmap's size in logical pixels (its pixels are that many times the pixel ratio).
     QSize BitmapSize() const;
@@ -419,54 +424,46 @@ private:
 
     // Off-scale marks (KymoOffScale.cpp): FOffScale started for a channel's curve when the marks
     // are on (else nullptr), and the triangles of the columns it noted.
-    OffScaleColumns *BeginOffScale(int Chan);
-    void DrawOffScaleMarks(TCanvas &Canvas, int Chan);
+    OffScaleColumns *BeginOffScale(const TChartLayout &L, int Chan);
+    void DrawOffScaleMarks(TCanvas &Canvas, const TChartLayout &L, int Chan);
 
-    // Pictures: a render on another canvas at another size, the mappings kept.
-    struct TMappings
-    {
-        int RenderWidth, RenderHeight, PlotWidth, PlotHeight;
-        Extended TimePerPixel, AxisMin, AxisMax, PixelsPerValue;
-        bool TimeAxisValid;
-        TCurveScale CurveScale;
-        QString UnitText;
-    };
-    class TAsideScope;
-    TMappings SaveMappings() const;
-    void RestoreMappings(const TMappings &Saved);
+    TChartMargins Margins() const;
+    // The layout the control has at its current size (the shown render's, unless the control
+    // was resized since: the render follows at the next paint). The mouse maps through it.
+    TChartLayout ControlLayout() const;
+    // Draws the chart on Canvas by Layout, which takes the render's time and value axes.
+    void Render(TCanvas &Canvas, TChartLayout &Layout);
+    // Pictures: a render on another canvas at another size, by a layout of its own.
     void RenderAside(QSize Size, TCanvas &Canvas);
     void SaveSvg(const QString &FileName, QSize Size);
-    // The size the render lays out: the control's, or a picture's while one is rendered.
-    int ChartWidth() const { return FPictureSize.isValid() ? FPictureSize.width() : width(); }
-    int ChartHeight() const { return FPictureSize.isValid() ? FPictureSize.height() : height(); }
     // Device resolution: the bitmap at W x H logical pixels times Ratio, drawn through QPainter.
     void RenderScaled(int W, int H, qreal Ratio);
     bool BitmapRatioStale() const;
     // Draws on an image at its pixel ratio, in logical pixels.
     static void DrawOnImage(QImage &Image, const std::function<void(TCanvas &)> &Draw);
 
-    void DrawFrameAndGrid(TCanvas &Canvas);
-    void DrawTimeGrid(TCanvas &Canvas);
-    void DrawTimeLabel(TCanvas &Canvas, const TTimeGrid &Grid, Extended T, int X, bool &DateDrawn,
-                       std::int64_t &LastDateDay);
-    void DrawCalendarGrid(TCanvas &Canvas);
-    void DrawTimeGridLine(TCanvas &Canvas, int X, bool Major, bool Label);
+    // The drawing of one render, by its layout L.
+    void DrawFrameAndGrid(TCanvas &Canvas, const TChartLayout &L);
+    void DrawTimeGrid(TCanvas &Canvas, const TChartLayout &L);
+    void DrawTimeLabel(TCanvas &Canvas, const TChartLayout &L, const TTimeGrid &Grid, Extended T,
+                       int X, bool &DateDrawn, std::int64_t &LastDateDay);
+    void DrawCalendarGrid(TCanvas &Canvas, const TChartLayout &L);
+    void DrawTimeGridLine(TCanvas &Canvas, const TChartLayout &L, int X, bool Major, bool Label);
     int CalendarLabelWidth(TCanvas &Canvas, TCalendarUnit Unit) const;
-    void DrawCalendarLabel(TCanvas &Canvas, const QString &Text, int X, std::int64_t &LabelRight);
-    void DrawValueGrid(TCanvas &Canvas);
+    void DrawCalendarLabel(TCanvas &Canvas, const TChartLayout &L, const QString &Text, int X,
+                           std::int64_t &LabelRight);
+    void DrawValueGrid(TCanvas &Canvas, const TChartLayout &L);
     QString ValueLabel(Extended V);
-    void DrawChannel(TCanvas &Canvas, int Chan, double PixelTime);
-    void DrawLimitLines(TCanvas &Canvas, int Chan, int FromIdx);
-    void AppendEntryPoint(const SampleBuffer &Samples, int I);
-    void AppendExitPoint(const SampleBuffer &Samples, int I);
+    void DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double PixelTime);
+    void DrawLimitLines(TCanvas &Canvas, const TChartLayout &L, const TCurveScale &Scale, int Chan,
+                        int FromIdx);
+    void AppendEntryPoint(const TChartLayout &L, const TCurveScale &Scale,
+                          const SampleBuffer &Samples, int I);
+    void AppendExitPoint(const TChartLayout &L, const TCurveScale &Scale,
+                         const SampleBuffer &Samples, int I);
     template<typename Thinning>
     int FeedCurve(const SampleBuffer &Samples, int From, Thinning &Thin) const;
     std::int64_t SlotAfterWindow(const SampleBuffer &Samples, std::int64_t From) const;
-    // The axis mappings of the current render (KymoAxes.h).
-    int TimeToX(Extended T) const;
-    int ValueToY(Extended V) const;
-    void SetCurveScale(Extended Min, Extended Max);
-    int CurveValueToY(Single V) const;
 
     TCHANNELS FChannels;
     int FNoOfChan = 0;
@@ -492,31 +489,21 @@ private:
     QString FVersion;
 
     QImage FBitmap;
-    int FRenderWidth = 0;
-    int FRenderHeight = 0;
-    int FPlotWidth = 0;
-    int FPlotHeight = 0;
+    TChartLayout FLayout; // the shown chart's: render size and margins, the last render's axes
     int FRenderCount = 0;
 
     Extended FStartTime = 0;
     Extended FEndTime = 0;
     Extended FDuration = 0;
     Extended FTimeSpan = 0;
-    Extended FTimePerPixel = 0;
     int FWindowDepth = 0; // nesting of the window setters
 
-    Extended FAxisMin = 0;
-    Extended FAxisMax = 0;
-    Extended FPixelsPerValue = 0;
-    bool FTimeAxisValid = false;     // FTimePerPixel was set by this render and maps times
-    TCurveScale FCurveScale;         // the channel being drawn
     QString FUnitText;               // value-label pattern: the Unit of channel SelChan
     bool FUnitUsable = false;        // FUnitText formats; false after it failed in this render
     std::exception_ptr FRenderFault; // the unit pattern's error, raised once the render is done
     std::vector<TPoint> FPoints;     // the curve being drawn; keeps its storage between renders
     TTextCache FTextCache;           // label sizes and pictures from earlier renders
     QImage FSpareBitmap;             // takes a render while the shown image shares FBitmap's pixels
-    QSize FPictureSize;              // valid while a picture is rendered aside
 
     QImage FScreen;            // what the control shows
     bool FPaintPending = true; // Invalidate was called: the next paint runs Paint

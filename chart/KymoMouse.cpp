@@ -35,12 +35,6 @@ std::optional<TMouseButton> ButtonOf(Qt::MouseButton button)
     }
 }
 
-// The control's width less both margins, in 64 bits (margins are stored unchecked).
-std::int64_t PlotWidthOf(const TKymo &Chart)
-{
-    return static_cast<std::int64_t>(Chart.width()) - Chart.MarginLeft() - Chart.MarginRight();
-}
-
 } // namespace
 
 // ---- Qt's events ----
@@ -222,7 +216,7 @@ void TKymo::DrawZoomBand(TPoint P1, TPoint P2, TPenMode PenMode)
         return;
     const std::int64_t lo = std::min(P1.X, P2.X);
     const std::int64_t hi = std::max(P1.X, P2.X);
-    const std::int64_t w = PlotWidthOf(*this);
+    const std::int64_t w = ControlLayout().PlotWidth64();
     if (w <= 0)
         return; // no plot area to zoom into: a division by it would leave the window NaN
     SetDuration(static_cast<Extended>(hi - lo) / static_cast<Extended>(w) * FDuration);

@@ -243,9 +243,7 @@ void TKymo::HandleWheel(int Notches, Qt::KeyboardModifiers Modifiers, QPointF Po
         ApplyUserWindow(WindowMath::Pan(w, -SmallPan * Notches));
         return;
     }
-    const std::optional<Extended> t
-        = WindowMath::TimeAtPixel(w, at.x(), FMarginLeft, width() - FMarginLeft - FMarginRight);
-    if (t)
+    if (const std::optional<Extended> t = ControlLayout().XToTime(w, at.x()))
         ApplyUserWindow(WindowMath::ZoomAround(w, *t, NotchScale(Notches)));
 }
 
@@ -253,13 +251,14 @@ bool TKymo::ScaleValueRange(int Y, Extended Factor)
 {
     const int sel = GetSelectedChan();
     const Extended min = GetChanScaleMin(sel), max = GetChanScaleMax(sel);
-    const long long plotHeight = static_cast<long long>(height()) - FMarginTop - FMarginBottom;
+    const TChartLayout layout = ControlLayout();
+    const std::int64_t plotHeight = layout.PlotHeight64();
     if (!(min < max) || plotHeight <= 0)
         return false;
     // The value under the pointer (clamped into the plot) stays where it is.
-    const long long bottom = static_cast<long long>(height()) - FMarginBottom;
     const Extended share
-        = static_cast<Extended>(std::clamp<long long>(bottom - Y, 0, plotHeight)) / plotHeight;
+        = static_cast<Extended>(std::clamp<std::int64_t>(layout.FrameBottom() - Y, 0, plotHeight))
+        / static_cast<Extended>(plotHeight);
     const Extended v = min + share * (max - min);
     const auto toSingle = [](Extended x) {
         return static_cast<Single>(std::clamp<Extended>(x, -FLT_MAX, FLT_MAX));

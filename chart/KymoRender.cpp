@@ -26,7 +26,7 @@ namespace {
 // A pixel coordinate from wide arithmetic on margins and offsets, which are stored unchecked.
 int Px(std::int64_t v)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+    return ClampToInt(v);
 }
 
 // The last sample before a window starting at Start (or slot 0): the smallest i with
@@ -79,13 +79,13 @@ void TKymo::Paint()
         FScreen = FBitmap; // shares the pixels until feedback is drawn on it
         FPaintPending = false;
     });
-    if (height() != FRenderHeight || FRenderWidth != width() || FDragging || FSizeChanged
+    if (height() != RenderHeight() || RenderWidth() != width() || FDragging || FSizeChanged
         || BitmapRatioStale()) {
         SetRenderHeight(height());
         SetRenderWidth(width());
         FSizeChanged = false;
         if (!FRendering)
-            RenderTrend(FRenderWidth, FRenderHeight);
+            RenderTrend(RenderWidth(), RenderHeight());
     }
 }
 
@@ -103,7 +103,7 @@ void TKymo::RenderTrend(int W, int H)
         // A plot too narrow to draw leaves the image as it is: never uninitialised memory.
         FBitmap.fill(ToQColor(FBorderColor));
     } else if (!FBitmap.isDetached()
-               && static_cast<std::int64_t>(newWidth) - FMarginLeft - FMarginRight > 0) {
+               && TChartLayout(newWidth, newHeight, Margins()).PlotWidth64() > 0) {
         // The shown image shares these pixels after a paint, and drawing into them would first
         // copy them all; the spare image takes this render instead and the two alternate.
         if (FSpareBitmap.size() != FBitmap.size() || !FSpareBitmap.isDetached())
@@ -117,62 +117,65 @@ void TKymo::RenderTrend(int W, int H)
 
 void TKymo::RenderTo(TCanvas &Canvas)
 {
+    FLayout = TChartLayout(RenderWidth(), RenderHeight(), Margins(), width(), height());
+    Render(Canvas, FLayout);
+}
+
+void TKymo::Render(TCanvas &Canvas, TChartLayout &Layout)
+{
     const int s = GetSelectedChan();
-    FAxisMin = GetChanScaleMin(s);
-    FAxisMax = GetChanScaleMax(s);
-    const std::int64_t pw = static_cast<std::int64_t>(Canvas.Width()) - FMarginLeft - FMarginRight;
+    Layout.SetValueAxis(GetChanScaleMin(s), GetChanScaleMax(s));
+    const std::int64_t pw = Layout.PlotWidth64();
     if (pw <= 0)
         return;
     const double pixelTime = static_cast<double>((FEndTime - FStartTime) / pw);
+    Layout.SetTimeAxis(FStartTime, FEndTime, FTimeSpan);
     FUnitText = GetChanUnit(FSelChan);
     FUnitUsable = !FUnitText.isEmpty();
     FRenderFault = nullptr;
-    DrawFrameAndGrid(Canvas);
+    DrawFrameAndGrid(Canvas, Layout);
     ClearUpperVectorState(); // after Qt's fills and text; the curve pass is SSE code
 
     // Curves need a time per pixel: none over an empty window or a plot without height.
-    if (FTimeAxisValid && pixelTime > 0 && std::isfinite(pixelTime))
+    if (Layout.TimeAxisValid() && pixelTime > 0 && std::isfinite(pixelTime))
         for (int j = 0; j < static_cast<int>(FChannels.Chan.size()); ++j)
             if (GetChanEnabled(j))
-                DrawChannel(Canvas, j, pixelTime);
+                DrawChannel(Canvas, Layout, j, pixelTime);
     if (FRenderFault)
         std::rethrow_exception(std::exchange(FRenderFault, nullptr));
 }
 
 // ---- frame and grids ----
 
-void TKymo::DrawFrameAndGrid(TCanvas &Canvas)
+void TKymo::DrawFrameAndGrid(TCanvas &Canvas, const TChartLayout &L)
 {
-    const std::int64_t w = ChartWidth(), h = ChartHeight();
     Canvas.SetFont(FFont);
     Canvas.SetFontColor(FFontColor);
     Canvas.SetPenStyle(psSolid);
     Canvas.SetBrushStyle(bsClear);
     Canvas.SetBrushColor(FBorderColor);
-    Canvas.FillRect({0, 0, Px(w), Px(h)});
+    Canvas.FillRect({0, 0, L.FrameWidth(), L.FrameHeight()});
     Canvas.SetBrushColor(FColor);
     Canvas.SetPenColor(clBlack);
     Canvas.SetPenWidth(1);
-    Canvas.Rectangle(FMarginLeft, FMarginTop, Px(w - FMarginRight), Px(h - FMarginBottom));
+    Canvas.Rectangle(FMarginLeft, FMarginTop, Px(L.FrameRight()), Px(L.FrameBottom()));
     Canvas.SetPenColor(FGridColor);
-    FTimeAxisValid = false;
-    if (FPlotWidth < 1 || FPlotHeight < 1)
+    if (!L.HasPlot())
         return;
     if (FStartTime < FEndTime)
-        DrawTimeGrid(Canvas);
-    if (FAxisMin < FAxisMax)
-        DrawValueGrid(Canvas);
+        DrawTimeGrid(Canvas, L);
+    if (L.AxisMin() < L.AxisMax())
+        DrawValueGrid(Canvas, L);
 }
 
-void TKymo::DrawTimeGrid(TCanvas &Canvas)
+void TKymo::DrawTimeGrid(TCanvas &Canvas, const TChartLayout &L)
 {
-    FTimePerPixel = FTimeSpan / FPlotWidth;
-    FTimeAxisValid = FTimePerPixel > 0 && std::isfinite(FTimePerPixel);
+    const Extended timePerPixel = L.TimePerPixel();
     const QString widest = DateToStr(static_cast<TDateTime>(FStartTime)) + QStringLiteral("00");
     const int widestCx = Canvas.TextExtent(widest).cx;
-    const TTimeGrid g = CalcTimeGrid(FStartTime, FTimePerPixel, FX_DistBetweenLines, widestCx);
+    const TTimeGrid g = CalcTimeGrid(FStartTime, timePerPixel, FX_DistBetweenLines, widestCx);
     if (!g.Valid) {
-        DrawCalendarGrid(Canvas);
+        DrawCalendarGrid(Canvas, L);
         return;
     }
     // Only lines near the image can show (a label centred on one just outside it still does).
@@ -183,10 +186,10 @@ void TKymo::DrawTimeGrid(TCanvas &Canvas)
     std::int64_t lastDateDay = 0;
     std::int64_t major = g.MajorCounter, label = g.LabelCounter;
     for (Extended t = g.FirstGridTime; t < FEndTime; ++major, ++label) {
-        const int x = TimeToX(t);
+        const int x = L.TimeToX(t);
         if (x > lastShown)
             break;
-        const std::int64_t skip = LinesToSkip(firstShown - x, g.Step / FTimePerPixel);
+        const std::int64_t skip = LinesToSkip(firstShown - x, g.Step / timePerPixel);
         if (const Extended ahead = t + static_cast<Extended>(skip) * g.Step; ahead > t) {
             t = ahead;
             major += skip - 1;
@@ -195,9 +198,9 @@ void TKymo::DrawTimeGrid(TCanvas &Canvas)
         }
         const bool isLabel = label % g.LabelInterval == 0;
         const bool isMajor = major % g.LabelEvery == 0;
-        DrawTimeGridLine(Canvas, x, isMajor, isLabel);
+        DrawTimeGridLine(Canvas, L, x, isMajor, isLabel);
         if (isLabel && isMajor)
-            DrawTimeLabel(Canvas, g, t, x, dateDrawn, lastDateDay);
+            DrawTimeLabel(Canvas, L, g, t, x, dateDrawn, lastDateDay);
         // A step below the resolution of t would never reach the end.
         const Extended next = t + g.Step;
         if (!(next > t))
@@ -206,10 +209,10 @@ void TKymo::DrawTimeGrid(TCanvas &Canvas)
     }
 }
 
-void TKymo::DrawTimeLabel(TCanvas &Canvas, const TTimeGrid &Grid, Extended T, int X,
-                          bool &DateDrawn, std::int64_t &LastDateDay)
+void TKymo::DrawTimeLabel(TCanvas &Canvas, const TChartLayout &L, const TTimeGrid &Grid, Extended T,
+                          int X, bool &DateDrawn, std::int64_t &LastDateDay)
 {
-    const std::int64_t y = static_cast<std::int64_t>(ChartHeight()) - FMarginBottom + 7;
+    const std::int64_t y = L.FrameBottom() + 7;
     Canvas.SetBrushColor(FBorderColor);
     const std::u16string_view pattern
         = TimeLabelFormats[static_cast<std::size_t>(Grid.FormatIndex)];
@@ -225,7 +228,7 @@ void TKymo::DrawTimeLabel(TCanvas &Canvas, const TTimeGrid &Grid, Extended T, in
         const QString date = DateToStr(static_cast<TDateTime>(T));
         const TSize dateExtent = Canvas.TextExtent(date);
         const std::int64_t xd = !DateDrawn && Trunc(FStartTime) == Trunc(FEndTime)
-            ? FPlotWidth / 2 + static_cast<std::int64_t>(FMarginLeft)
+            ? L.PlotWidth() / 2 + static_cast<std::int64_t>(FMarginLeft)
             : X;
         Canvas.TextOut(Px(xd - dateExtent.cx / 2), Px(y + extent.cy), date);
         DateDrawn = true;
@@ -236,44 +239,44 @@ void TKymo::DrawTimeLabel(TCanvas &Canvas, const TTimeGrid &Grid, Extended T, in
 // Windows too long for the step table: lines on calendar boundaries, each one found by calendar
 // arithmetic, so the cost follows the lines shown (at most one per X_DistBetweenLines pixels)
 // and not the days of the window.
-void TKymo::DrawCalendarGrid(TCanvas &Canvas)
+void TKymo::DrawCalendarGrid(TCanvas &Canvas, const TChartLayout &L)
 {
-    const int row = CalendarStepRow(FTimePerPixel, FX_DistBetweenLines);
+    const int row = CalendarStepRow(L.TimePerPixel(), FX_DistBetweenLines);
     if (row < 0)
         return;
     const TCalendarUnit unit = CalendarStepTable[static_cast<std::size_t>(row)].Unit;
     const TCalendarGrid g
-        = CalcCalendarGrid(FStartTime, FTimePerPixel, row, CalendarLabelWidth(Canvas, unit));
+        = CalcCalendarGrid(FStartTime, L.TimePerPixel(), row, CalendarLabelWidth(Canvas, unit));
     if (!g.Valid)
         return;
-    const std::int64_t maxLines = FPlotWidth / std::max(FX_DistBetweenLines, 1) + 2;
+    const std::int64_t maxLines = L.PlotWidth() / std::max(FX_DistBetweenLines, 1) + 2;
     std::int64_t labelRight = INT64_MIN;
     std::int64_t index = g.FirstIndex;
     for (std::int64_t n = 0; n < maxLines; ++n, ++index) {
         const Extended t = CalendarLineTime(g, index);
         if (!(t < FEndTime))
             break; // the window's end, or past the calendar's last year
-        const int x = TimeToX(t);
+        const int x = L.TimeToX(t);
         const bool isLabel = index % g.LabelInterval == 0;
         const bool isMajor = index % g.Step.LabelEvery == 0;
-        DrawTimeGridLine(Canvas, x, isMajor, isLabel);
+        DrawTimeGridLine(Canvas, L, x, isMajor, isLabel);
         if (!isLabel || !isMajor)
             continue;
         const TDateTime day = static_cast<TDateTime>(t);
         const QString text = unit == cuDays ? DateToStr(day)
             : unit == cuMonths              ? MonthYearToStr(day)
                                             : QString::number(index * g.Step.Count);
-        DrawCalendarLabel(Canvas, text, x, labelRight);
+        DrawCalendarLabel(Canvas, L, text, x, labelRight);
     }
 }
 
 // A time grid line at X: across the plot in vertical grid modes, else a tick below it for label
 // lines; dotted unless it is a major line and lines between labels are shown.
-void TKymo::DrawTimeGridLine(TCanvas &Canvas, int X, bool Major, bool Label)
+void TKymo::DrawTimeGridLine(TCanvas &Canvas, const TChartLayout &L, int X, bool Major, bool Label)
 {
     if (!FX_LinesBetweenLabels && !Label)
         return;
-    const std::int64_t bottom = static_cast<std::int64_t>(ChartHeight()) - FMarginBottom;
+    const std::int64_t bottom = L.FrameBottom();
     const bool crossing = FGridMode == gmVer || FGridMode == gmBoth;
     Canvas.SetPenStyle(Major && FX_LinesBetweenLabels ? psSolid : psDot);
     Canvas.MoveTo(X, Px(crossing ? static_cast<std::int64_t>(FMarginTop) + 1 : bottom));
@@ -296,41 +299,38 @@ int TKymo::CalendarLabelWidth(TCanvas &Canvas, TCalendarUnit Unit) const
 
 // A label centred under its line, left out where it would be cut at the image's edges or overlap
 // the label before it (LabelRight: where that one ends).
-void TKymo::DrawCalendarLabel(TCanvas &Canvas, const QString &Text, int X, std::int64_t &LabelRight)
+void TKymo::DrawCalendarLabel(TCanvas &Canvas, const TChartLayout &L, const QString &Text, int X,
+                              std::int64_t &LabelRight)
 {
     const TSize extent = Canvas.TextExtent(Text);
     const std::int64_t left = static_cast<std::int64_t>(X) - extent.cx / 2;
     if (left < 0 || left + extent.cx > Canvas.Width() || left < LabelRight)
         return;
     Canvas.SetBrushColor(FBorderColor);
-    Canvas.TextOut(Px(left), Px(static_cast<std::int64_t>(ChartHeight()) - FMarginBottom + 7),
-                   Text);
+    Canvas.TextOut(Px(left), Px(L.FrameBottom() + 7), Text);
     Canvas.SetBrushColor(FColor);
     LabelRight = left + extent.cx;
 }
 
-void TKymo::DrawValueGrid(TCanvas &Canvas)
+void TKymo::DrawValueGrid(TCanvas &Canvas, const TChartLayout &L)
 {
     Canvas.SetPenStyle(psSolid);
-    const TValueGrid g
-        = CalcValueGrid(FAxisMin, FAxisMax, FPlotHeight, FY_DistBetweenLabels, FY_DistBetweenLines);
-    FPixelsPerValue = g.PixelsPerValue;
+    const TValueGrid g = CalcValueGrid(L.AxisMin(), L.AxisMax(), L.PlotHeight(),
+                                       FY_DistBetweenLabels, FY_DistBetweenLines);
     if (!g.Valid)
         return;
-    const int right = Px(FGridMode == gmHor || FGridMode == gmBoth
-                             ? static_cast<std::int64_t>(ChartWidth()) - FMarginRight
-                             : FMarginLeft);
+    const int right = Px(FGridMode == gmHor || FGridMode == gmBoth ? L.FrameRight() : FMarginLeft);
     // Only lines near the image can show; a label reaches half its height beyond its line.
     const std::int64_t slack = Canvas.TextExtent(QStringLiteral("0")).cy + 8;
     const std::int64_t firstShown = -slack;
     const std::int64_t lastShown = Canvas.Height() + slack;
     std::int64_t counter = g.Counter;
-    for (Extended v = g.FirstLine; v < FAxisMax; ++counter) {
-        const int y = ValueToY(v);
+    for (Extended v = g.FirstLine; v < L.AxisMax(); ++counter) {
+        const int y = L.ValueToY(v);
         // Values grow upward: lines below the image are skipped, the pass ends above it.
         if (y < firstShown)
             break;
-        const std::int64_t skip = LinesToSkip(y - lastShown, g.LineStep * FPixelsPerValue);
+        const std::int64_t skip = LinesToSkip(y - lastShown, g.LineStep * L.PixelsPerValue());
         if (const Extended ahead = v + static_cast<Extended>(skip) * g.LineStep; ahead > v) {
             v = ahead;
             counter += skip - 1;
@@ -376,14 +376,14 @@ QString TKymo::ValueLabel(Extended V)
 
 // ---- curves ----
 
-void TKymo::DrawChannel(TCanvas &Canvas, int Chan, double PixelTime)
+void TKymo::DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double PixelTime)
 {
     const SampleBuffer &samples = FChannels.Chan[static_cast<std::size_t>(Chan)].Samples;
-    SetCurveScale(GetChanScaleMin(Chan), GetChanScaleMax(Chan));
+    const TCurveScale scale = L.CurveScale(GetChanScaleMin(Chan), GetChanScaleMax(Chan));
     Canvas.SetPenColor(GetChanColor(Chan));
     int i = FirstIndex(samples, FStartTime);
     if (IsChanSelected(Chan) && GetChanLimitEnabled(Chan))
-        DrawLimitLines(Canvas, Chan, i);
+        DrawLimitLines(Canvas, L, scale, Chan, i);
     const bool thick = IsChanSelected(Chan) && FMouseMode != mmScale && FMouseMode != mmPan;
     const int penWidth = thick ? 3 : 1;
     Canvas.SetPenWidth(penWidth);
@@ -398,28 +398,28 @@ void TKymo::DrawChannel(TCanvas &Canvas, int Chan, double PixelTime)
     // The sample before the window gives way to the entry point; a first sample already inside
     // the window (data starting after the window start) is kept as the curve's own.
     if (FStartTime > samples.TimeAt(i)) {
-        AppendEntryPoint(samples, i);
+        AppendEntryPoint(L, scale, samples, i);
         ++i;
     }
-    const TTimeAxis time(FStartTime, FTimePerPixel, FMarginLeft);
+    const TTimeAxis time = L.TimeAxis();
     const TDateTime start = static_cast<TDateTime>(FStartTime);
     if (FChannels.Chan[static_cast<std::size_t>(Chan)].Adaptive) {
-        ColumnReducer columns(time, FCurveScale, FPoints);
+        ColumnReducer columns(time, scale, FPoints);
         columns.Begin(start, penWidth * PixelTime);
-        columns.NoteOffScale(BeginOffScale(Chan));
+        columns.NoteOffScale(BeginOffScale(L, Chan));
         i = FeedCurve(samples, i, columns);
         columns.Finish();
     } else {
-        PointThinner thinner(time, FCurveScale, FPoints);
+        PointThinner thinner(time, scale, FPoints);
         thinner.Begin(start, PixelTime);
-        thinner.NoteOffScale(BeginOffScale(Chan));
+        thinner.NoteOffScale(BeginOffScale(L, Chan));
         i = FeedCurve(samples, i, thinner);
     }
     if (i <= last && samples.TimeAt(i) > FEndTime && !FPoints.empty())
-        AppendExitPoint(samples, i);
+        AppendExitPoint(L, scale, samples, i);
     Canvas.Polyline(FPoints);
     if (FOffScaleMarks)
-        DrawOffScaleMarks(Canvas, Chan);
+        DrawOffScaleMarks(Canvas, L, Chan);
 }
 
 // Hands the samples from From up to the window end to Thin; answers the index after the last one
@@ -456,14 +456,15 @@ std::int64_t TKymo::SlotAfterWindow(const SampleBuffer &Samples, std::int64_t Fr
                        [&](std::int64_t k) { return Samples.TimeAt(k) > FEndTime; });
 }
 
-void TKymo::DrawLimitLines(TCanvas &Canvas, int Chan, int FromIdx)
+void TKymo::DrawLimitLines(TCanvas &Canvas, const TChartLayout &L, const TCurveScale &Scale,
+                           int Chan, int FromIdx)
 {
     Canvas.SetPenStyle(GetChanLineStyle(Chan));
     const int left = FMarginLeft;
-    const int right = Px(static_cast<std::int64_t>(Canvas.Width()) - FMarginRight);
+    const int right = Px(L.PlotRight());
     const auto line = [&](Single limit, bool violated) {
         Canvas.SetPenWidth(violated ? 3 : 1);
-        const int y = CurveValueToY(limit);
+        const int y = Scale.CurveValueToY(limit);
         Canvas.MoveTo(left, y);
         Canvas.LineTo(right, y);
     };
@@ -477,48 +478,28 @@ void TKymo::DrawLimitLines(TCanvas &Canvas, int Chan, int FromIdx)
 
 // The curve enters at the window start on the line between the last sample before the window
 // and the first one after it (unless both lie on one pixel column).
-void TKymo::AppendEntryPoint(const SampleBuffer &Samples, int I)
+void TKymo::AppendEntryPoint(const TChartLayout &L, const TCurveScale &Scale,
+                             const SampleBuffer &Samples, int I)
 {
-    const int x0 = TimeToX(Samples.TimeAt(I));
-    const int x1 = TimeToX(Samples.TimeAt(I + 1));
+    const int x0 = L.TimeToX(Samples.TimeAt(I));
+    const int x1 = L.TimeToX(Samples.TimeAt(I + 1));
     if (x0 == x1)
         return;
-    const TPoint before {x0, CurveValueToY(Samples.ValueAt(I))};
-    const TPoint after {x1, CurveValueToY(Samples.ValueAt(I + 1))};
-    FPoints.push_back(PointOnLine(after, before, TimeToX(FStartTime)));
+    const TPoint before {x0, Scale.CurveValueToY(Samples.ValueAt(I))};
+    const TPoint after {x1, Scale.CurveValueToY(Samples.ValueAt(I + 1))};
+    FPoints.push_back(PointOnLine(after, before, L.TimeToX(FStartTime)));
 }
 
 // The curve leaves at the window end on the line from its last point toward the first sample
 // after the window.
-void TKymo::AppendExitPoint(const SampleBuffer &Samples, int I)
+void TKymo::AppendExitPoint(const TChartLayout &L, const TCurveScale &Scale,
+                            const SampleBuffer &Samples, int I)
 {
     const TPoint last = FPoints.back();
-    const TPoint after {TimeToX(Samples.TimeAt(I)), CurveValueToY(Samples.ValueAt(I))};
+    const TPoint after {L.TimeToX(Samples.TimeAt(I)), Scale.CurveValueToY(Samples.ValueAt(I))};
     if (after.X == last.X)
         return;
-    FPoints.push_back(PointOnLine(last, after, TimeToX(FEndTime)));
-}
-
-// ---- mappings ----
-
-int TKymo::TimeToX(Extended T) const
-{
-    return TTimeAxis(FStartTime, FTimePerPixel, FMarginLeft).TimeToX(T);
-}
-
-int TKymo::ValueToY(Extended V) const
-{
-    return TValueAxis(FAxisMin, FPixelsPerValue, ChartHeight(), FMarginBottom).ValueToY(V);
-}
-
-void TKymo::SetCurveScale(Extended Min, Extended Max)
-{
-    FCurveScale.SetCurveScale(Min, Max, ChartHeight(), FMarginTop, FMarginBottom);
-}
-
-int TKymo::CurveValueToY(Single V) const
-{
-    return FCurveScale.CurveValueToY(V);
+    FPoints.push_back(PointOnLine(last, after, L.TimeToX(FEndTime)));
 }
 
 // ---- adaptive plotting ----

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -95,6 +96,33 @@ TEST(KymoWheel, ZoomsAroundTheTimeUnderThePointer)
         ExpectWindow(f.k, r.start, r.duration);
         EXPECT_EQ(f.timeScale, 1);
         EXPECT_EQ(f.k.History().BackCount(), 1u);
+    }
+}
+
+// The plot's width from the control's width and margins does not fit an int for these margins;
+// the time under the pointer still is the share of the plot it lies at.
+TEST(KymoWheel, MarginsBeyondTheIntRange)
+{
+    const Extended in = 1 / 1.25L;
+    const struct
+    {
+        const char *name;
+        int left, right;
+        Extended start;
+    } rows[] = {
+        {"plot 2^32 + 600 wide: x 300 is its middle", INT_MIN, INT_MIN,
+         Start + Dur / 2 - in * Dur / 2},
+        {"plot 601 wide far left: x 300 right of it", INT_MIN, INT_MAX, End - in * Dur},
+        {"plot 601 wide far right: x 300 left of it", INT_MAX, INT_MIN, Start},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        Fixture f;
+        f.k.SetMarginLeft(r.left);
+        f.k.SetMarginRight(r.right);
+        f.Wheel(300, 100, 120);
+        ExpectWindow(f.k, r.start, in * Dur);
+        EXPECT_EQ(f.timeScale, 1);
     }
 }
 

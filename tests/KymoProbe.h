@@ -1,6 +1,7 @@
 #pragma once
 // Opens the refresh protocol of TKymo to tests.
 #include "chart/Kymo.h"
+#include "chart/core/ChartLayout.h"
 
 class KymoProbe : public TKymo
 {
@@ -11,4 +12,12 @@ public:
     using TKymo::FSizeChanged;
     using TKymo::Paint;
     using TKymo::TKymo;
+};
+
+// What only tests reach of a chart's internals.
+class KymoTestAccess
+{
+public:
+    // The shown chart's layout: its render size and margins, and the axes of its last render.
+    static const TChartLayout &Layout(const TKymo &Chart) { return Chart.FLayout; }
 };
