@@ -6,48 +6,12 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace {
-
-// Clears a flag when leaving its scope, also by an exception.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool &flag)
-        : FFlag(flag)
-    {
-        FFlag = true;
-    }
-    ~FlagScope() { FFlag = false; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &FFlag;
-};
-
-// Counts the nesting of the window setters for their scope.
-class DepthScope
-{
-public:
-    explicit DepthScope(int &depth)
-        : FDepth(++depth)
-        , FCounter(depth)
-    {
-    }
-    ~DepthScope() { --FCounter; }
-    DepthScope(const DepthScope &) = delete;
-    DepthScope &operator=(const DepthScope &) = delete;
-    int Depth() const { return FDepth; }
-
-private:
-    int FDepth;
-    int &FCounter;
-};
 
 // The window setters call each other until an equality test holds; for ordinary values that is at
 // most four levels deep. This bound only stops values for which adding and subtracting the
@@ -203,10 +167,10 @@ void TKymo::SetStartTime(Extended Value)
 {
     if (Value == FStartTime || std::isnan(Value) || std::isnan(FStartTime))
         return;
-    const DepthScope depth(FWindowDepth);
+    const QScopedValueRollback depth(FWindowDepth, FWindowDepth + 1);
     FStartTime = Value;
     FTimeSpan = FEndTime - FStartTime;
-    if (depth.Depth() < MaxWindowDepth)
+    if (FWindowDepth < MaxWindowDepth)
         SetEndTime(FStartTime + FDuration);
     Redraw();
 }
@@ -215,10 +179,10 @@ void TKymo::SetEndTime(Extended Value)
 {
     if (Value == FEndTime)
         return;
-    const DepthScope depth(FWindowDepth);
+    const QScopedValueRollback depth(FWindowDepth, FWindowDepth + 1);
     FEndTime = Value;
     FTimeSpan = FEndTime - FStartTime;
-    if (depth.Depth() < MaxWindowDepth)
+    if (FWindowDepth < MaxWindowDepth)
         SetStartTime(FEndTime - FDuration);
     Redraw();
 }
@@ -227,7 +191,7 @@ void TKymo::SetDuration(Extended Value)
 {
     if (Value == FDuration)
         return;
-    const DepthScope depth(FWindowDepth);
+    const QScopedValueRollback depth(FWindowDepth, FWindowDepth + 1);
     FDuration = Value;
     SetStartTime(FEndTime - FDuration);
     Redraw();
@@ -252,7 +216,7 @@ void TKymo::Redraw()
         return;
     }
     {
-        const FlagScope rendering(FRendering);
+        const QScopedValueRollback rendering(FRendering, true);
         try {
             RenderTrend(RenderWidth(), RenderHeight());
         } catch (...) {

@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 
 #include <cfloat>
@@ -29,25 +30,6 @@ Extended NotchScale(int Notches)
 {
     return std::pow(NotchFactor, static_cast<Extended>(-Notches));
 }
-
-// Keeps Redraw from rendering while several settings change; one render follows at the end.
-class RenderBatch
-{
-public:
-    explicit RenderBatch(bool &Rendering)
-        : FRendering(Rendering)
-        , FWas(Rendering)
-    {
-        FRendering = true;
-    }
-    ~RenderBatch() { FRendering = FWas; }
-    RenderBatch(const RenderBatch &) = delete;
-    RenderBatch &operator=(const RenderBatch &) = delete;
-
-private:
-    bool &FRendering;
-    bool FWas;
-};
 
 } // namespace
 
@@ -269,7 +251,8 @@ bool TKymo::ScaleValueRange(int Y, Extended Factor)
     if (!(newMin < newMax) || (newMin == min && newMax == max))
         return false;
     {
-        const RenderBatch batch(FRendering);
+        // Redraw holds back while both ends change; one render follows.
+        const QScopedValueRollback batch(FRendering, true);
         SetChanScaleMax(sel, newMax);
         SetChanScaleMin(sel, newMin);
     }

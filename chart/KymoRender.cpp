@@ -17,17 +17,10 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <utility>
 
 namespace {
-
-// A pixel coordinate from wide arithmetic on margins and offsets, which are stored unchecked.
-int Px(std::int64_t v)
-{
-    return ClampToInt(v);
-}
 
 // The last sample before a window starting at Start (or slot 0): the smallest i with
 // i >= LastIdx or Time[i + 1] >= Start.
@@ -53,7 +46,7 @@ TPoint PointOnLine(TPoint Anchor, TPoint Other, int X)
 {
     const Extended slope = static_cast<Extended>(static_cast<std::int64_t>(Other.Y) - Anchor.Y)
         / static_cast<Extended>(static_cast<std::int64_t>(Other.X) - Anchor.X);
-    return {X, Px(Anchor.Y + Trunc(slope * (static_cast<std::int64_t>(X) - Anchor.X)))};
+    return {X, ClampToInt(Anchor.Y + Trunc(slope * (static_cast<std::int64_t>(X) - Anchor.X)))};
 }
 
 // Margins, windows and scales are stored unchecked, so a plot may reach billions of pixels past
@@ -158,7 +151,8 @@ void TKymo::DrawFrameAndGrid(TCanvas &Canvas, const TChartLayout &L)
     Canvas.SetBrushColor(FColor);
     Canvas.SetPenColor(clBlack);
     Canvas.SetPenWidth(1);
-    Canvas.Rectangle(FMarginLeft, FMarginTop, Px(L.FrameRight()), Px(L.FrameBottom()));
+    Canvas.Rectangle(FMarginLeft, FMarginTop, ClampToInt(L.FrameRight()),
+                     ClampToInt(L.FrameBottom()));
     Canvas.SetPenColor(FGridColor);
     if (!L.HasPlot())
         return;
@@ -220,7 +214,7 @@ void TKymo::DrawTimeLabel(TCanvas &Canvas, const TChartLayout &L, const TTimeGri
         = FormatDateTime(QString::fromUtf16(pattern.data(), static_cast<qsizetype>(pattern.size())),
                          static_cast<TDateTime>(T));
     const TSize extent = Canvas.TextExtent(text);
-    Canvas.TextOut(Px(static_cast<std::int64_t>(X) - extent.cx / 2), Px(y), text);
+    Canvas.TextOut(ClampToInt(static_cast<std::int64_t>(X) - extent.cx / 2), ClampToInt(y), text);
     // One date under the first label of each day (centred under the plot when the window lies
     // within one day); day grids show the date in their labels already.
     if (Grid.Step < 1 && (!DateDrawn || Trunc(T) > LastDateDay)) {
@@ -230,7 +224,7 @@ void TKymo::DrawTimeLabel(TCanvas &Canvas, const TChartLayout &L, const TTimeGri
         const std::int64_t xd = !DateDrawn && Trunc(FStartTime) == Trunc(FEndTime)
             ? L.PlotWidth() / 2 + static_cast<std::int64_t>(FMarginLeft)
             : X;
-        Canvas.TextOut(Px(xd - dateExtent.cx / 2), Px(y + extent.cy), date);
+        Canvas.TextOut(ClampToInt(xd - dateExtent.cx / 2), ClampToInt(y + extent.cy), date);
         DateDrawn = true;
     }
     Canvas.SetBrushColor(FColor);
@@ -279,8 +273,8 @@ void TKymo::DrawTimeGridLine(TCanvas &Canvas, const TChartLayout &L, int X, bool
     const std::int64_t bottom = L.FrameBottom();
     const bool crossing = FGridMode == gmVer || FGridMode == gmBoth;
     Canvas.SetPenStyle(Major && FX_LinesBetweenLabels ? psSolid : psDot);
-    Canvas.MoveTo(X, Px(crossing ? static_cast<std::int64_t>(FMarginTop) + 1 : bottom));
-    Canvas.LineTo(X, Px(Label ? bottom + 5 : bottom));
+    Canvas.MoveTo(X, ClampToInt(crossing ? static_cast<std::int64_t>(FMarginTop) + 1 : bottom));
+    Canvas.LineTo(X, ClampToInt(Label ? bottom + 5 : bottom));
 }
 
 // The room one calendar label needs: its widest text followed by "00", as the table's labels.
@@ -307,7 +301,7 @@ void TKymo::DrawCalendarLabel(TCanvas &Canvas, const TChartLayout &L, const QStr
     if (left < 0 || left + extent.cx > Canvas.Width() || left < LabelRight)
         return;
     Canvas.SetBrushColor(FBorderColor);
-    Canvas.TextOut(Px(left), Px(L.FrameBottom() + 7), Text);
+    Canvas.TextOut(ClampToInt(left), ClampToInt(L.FrameBottom() + 7), Text);
     Canvas.SetBrushColor(FColor);
     LabelRight = left + extent.cx;
 }
@@ -319,7 +313,8 @@ void TKymo::DrawValueGrid(TCanvas &Canvas, const TChartLayout &L)
                                        FY_DistBetweenLabels, FY_DistBetweenLines);
     if (!g.Valid)
         return;
-    const int right = Px(FGridMode == gmHor || FGridMode == gmBoth ? L.FrameRight() : FMarginLeft);
+    const int right
+        = ClampToInt(FGridMode == gmHor || FGridMode == gmBoth ? L.FrameRight() : FMarginLeft);
     // Only lines near the image can show; a label reaches half its height beyond its line.
     const std::int64_t slack = Canvas.TextExtent(QStringLiteral("0")).cy + 8;
     const std::int64_t firstShown = -slack;
@@ -342,11 +337,12 @@ void TKymo::DrawValueGrid(TCanvas &Canvas, const TChartLayout &L)
                 const QString text = ValueLabel(v);
                 Canvas.SetBrushColor(FBorderColor);
                 const TSize extent = Canvas.TextExtent(text);
-                Canvas.TextOut(Px(static_cast<std::int64_t>(FMarginLeft) - extent.cx - 7),
-                               Px(static_cast<std::int64_t>(y) - extent.cy / 2), text);
+                Canvas.TextOut(ClampToInt(static_cast<std::int64_t>(FMarginLeft) - extent.cx - 7),
+                               ClampToInt(static_cast<std::int64_t>(y) - extent.cy / 2), text);
                 Canvas.SetBrushColor(FColor);
             }
-            Canvas.MoveTo(Px(static_cast<std::int64_t>(FMarginLeft) - (isLabel ? 5 : 2)), y);
+            Canvas.MoveTo(ClampToInt(static_cast<std::int64_t>(FMarginLeft) - (isLabel ? 5 : 2)),
+                          y);
             Canvas.LineTo(right, y);
         }
         const Extended next = v + g.LineStep;
@@ -461,7 +457,7 @@ void TKymo::DrawLimitLines(TCanvas &Canvas, const TChartLayout &L, const TCurveS
 {
     Canvas.SetPenStyle(GetChanLineStyle(Chan));
     const int left = FMarginLeft;
-    const int right = Px(L.PlotRight());
+    const int right = ClampToInt(L.PlotRight());
     const auto line = [&](Single limit, bool violated) {
         Canvas.SetPenWidth(violated ? 3 : 1);
         const int y = Scale.CurveValueToY(limit);
