@@ -1,6 +1,7 @@
 // TKymo: construction, published properties, time window and the refresh protocol.
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
 #include "platform/app/Application.h"
 #include "platform/text/DateTime.h"
 
@@ -22,6 +23,7 @@ constexpr int MaxWindowDepth = 32;
 
 TKymo::TKymo(QWidget *Owner)
     : QWidget(Owner)
+    , FImpl(std::make_unique<TKymoPrivate>())
 {
     FSizeChanged = false;
     resize(600, 500);
@@ -265,7 +267,7 @@ void TKymo::SetRenderHeight(int H)
 
 void TKymo::UpdatePlotArea(int W, int H)
 {
-    FLayout = TChartLayout(W, H, Margins());
+    FImpl->Layout = TChartLayout(W, H, Margins());
 }
 
 TChartMargins TKymo::Margins() const
@@ -276,6 +278,26 @@ TChartMargins TKymo::Margins() const
 TChartLayout TKymo::ControlLayout() const
 {
     return TChartLayout(width(), height(), Margins());
+}
+
+int TKymo::RenderWidth() const
+{
+    return FImpl->Layout.RenderWidth();
+}
+
+int TKymo::RenderHeight() const
+{
+    return FImpl->Layout.RenderHeight();
+}
+
+int TKymo::PlotWidth() const
+{
+    return FImpl->Layout.PlotWidth();
+}
+
+int TKymo::PlotHeight() const
+{
+    return FImpl->Layout.PlotHeight();
 }
 
 void TKymo::paintEvent(QPaintEvent *)

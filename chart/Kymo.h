@@ -7,14 +7,7 @@
 // 0..DataDeep). A channel index outside 0..NoOfChan makes every setter do nothing;
 // getters then answer zero, empty text or false. Times are days since 1899-12-30.
 
-#include "chart/core/ChartLayout.h"
-#include "chart/core/KymoAxes.h"
-#include "chart/core/OffScaleColumns.h"
-#include "chart/core/SampleBuffer.h"
-#include "chart/core/WindowMath.h"
-#include "chart/core/ZoomHistory.h"
 #include "platform/Types.h"
-#include "platform/draw/TextCache.h"
 
 #include <QCursor>
 #include <QFont>
@@ -22,13 +15,27 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QPainter;
 class TCanvas;
+// The chart's internals (chart/KymoPrivate.h and the display-free pieces in chart/core).
+struct TKymoPrivate;
+struct TCHANNEL;
+class SampleBuffer;
+class OffScaleColumns;
+class ZoomHistory;
+struct TTimeWindow;
+struct TTimeGrid;
+class TCurveScale;
+class TChartLayout;
+struct TChartMargins;
 
 struct TTrendSample
 {
@@ -59,32 +66,6 @@ enum TMouseMode {
     mmMarkerB = 6 // Ctrl + left button: the second marker
 };
 
-// One channel: its samples and settings.
-struct TCHANNEL
-{
-    SampleBuffer Samples;
-    QString Name;
-    QString Descr;
-    QString Unit;
-    Single ScaleMax = 0;
-    Single ScaleMin = 0;
-    Single LimitMax = 0;
-    Single LimitMin = 0;
-    TColor Color = 0;
-    TPenStyle LineStyle = psSolid;
-    bool Enabled = false;
-    bool LimitEnabled = false;
-    bool Selected = false;
-    bool Adaptive = false;
-    bool UnitFaultShown = false; // Unit failed as a label pattern and was reported since it was set
-};
-
-// The channel store: always NoOfChan+1 entries.
-struct TCHANNELS
-{
-    std::vector<TCHANNEL> Chan;
-};
-
 class TKymo : public QWidget
 {
     Q_OBJECT
@@ -111,12 +92,7 @@ public:
     // Empties one channel (DataDeep+1 zero slots). No Redraw.
     void ClearChanData(int Chan);
     // Appends a sample; a full buffer drops its oldest. O(1), never allocates, no Redraw.
-    // Inline: programs call it once per sample.
-    void AddValue(int Chan, TDateTime Time, Single Value)
-    {
-        if (static_cast<unsigned>(Chan) < FChannels.Chan.size())
-            FChannels.Chan[static_cast<unsigned>(Chan)].Samples.Add(Time, Value);
-    }
+    void AddValue(int Chan, TDateTime Time, Single Value);
     // Gives channels FromChan..NoOfChan their defaults, empties them, then selects channel 1.
     void InitChannels(int FromChan);
 
@@ -244,17 +220,13 @@ public:
     // The off-screen image. On a screen whose device pixel ratio is above 1 it holds that many
     // device pixels per logical pixel (its devicePixelRatio()); layout and mouse stay logical.
     const QImage &Bitmap() const { return FBitmap; }
-    // Renders done since construction.
+    // Renders done since construction: a program can tell whether a change of its own rendered.
     int RenderCount() const { return FRenderCount; }
     // The shown chart's render size and plot (the render size less the margins).
-    int RenderWidth() const { return FLayout.RenderWidth(); }
-    int RenderHeight() const { return FLayout.RenderHeight(); }
-    int PlotWidth() const { return FLayout.PlotWidth(); }
-    int PlotHeight() const { return FLayout.PlotHeight(); }
-
-    // The image the control shows: the bitmap as of the last paint, with the marker line or zoom
-    // band of a drag drawn on it.
-    const QImage &Screen() const { return FScreen; }
+    int RenderWidth() const;
+    int RenderHeight() const;
+    int PlotWidth() const;
+    int PlotHeight() const;
 
     // ---- pictures ----
     // Writes what the chart shows (the bitmap, without marker line or zoom band): as PNG, whose
@@ -303,7 +275,6 @@ public:
     // The window before the last user change / the one ZoomBack left; false when there is none.
     bool ZoomBack();
     bool ZoomForward();
-    const ZoomHistory &History() const { return FHistory; }
 
     // ---- second marker and off-scale marks (chart/KymoMarkers.cpp, chart/KymoOffScale.cpp) ----
     // Ctrl + left drag places marker B (dashed). While B is placed, every report of either
@@ -344,19 +315,9 @@ protected:
     void RenderTo(TCanvas &Canvas);
     void SetRenderWidth(int W);
     void SetRenderHeight(int H);
-    // The shown layout for the render size W x H and the current margins.
-    void UpdatePlotArea(int W, int H);
     void Invalidate();
     // The bitmap's size in logical pixels (its pixels are that many times the pixel ratio).
     QSize BitmapSize() const;
-
-    // Refresh flags (see Redraw and Paint).
-    bool FSizeChanged = false;
-    bool FRendering = false;
-    bool FDragging = false;
-    int FInvalidateCount = 0; // schedules of a paint since construction
-    int FUpdateDepth = 0;     // BeginUpdate calls not yet ended
-    bool FRedrawDue = false;  // a Redraw was held back by BeginUpdate
 
 private:
     bool ValidChan(int Chan) const;
@@ -422,12 +383,14 @@ private:
     // Raises OnChangedMarkers when marker B is placed and the event assigned.
     void ReportMarkers();
 
-    // Off-scale marks (KymoOffScale.cpp): FOffScale started for a channel's curve when the marks
+    // Off-scale marks (KymoOffScale.cpp): the columns started for a channel's curve when the marks
     // are on (else nullptr), and the triangles of the columns it noted.
     OffScaleColumns *BeginOffScale(const TChartLayout &L, int Chan);
     void DrawOffScaleMarks(TCanvas &Canvas, const TChartLayout &L, int Chan);
 
     TChartMargins Margins() const;
+    // The shown layout for the render size W x H and the current margins.
+    void UpdatePlotArea(int W, int H);
     // The layout the control has at its current size (the shown render's, unless the control
     // was resized since: the render follows at the next paint). The mouse maps through it.
     TChartLayout ControlLayout() const;
@@ -449,7 +412,6 @@ private:
                        int X, bool &DateDrawn, std::int64_t &LastDateDay);
     void DrawCalendarGrid(TCanvas &Canvas, const TChartLayout &L);
     void DrawTimeGridLine(TCanvas &Canvas, const TChartLayout &L, int X, bool Major, bool Label);
-    int CalendarLabelWidth(TCanvas &Canvas, TCalendarUnit Unit) const;
     void DrawCalendarLabel(TCanvas &Canvas, const TChartLayout &L, const QString &Text, int X,
                            std::int64_t &LabelRight);
     void DrawValueGrid(TCanvas &Canvas, const TChartLayout &L);
@@ -465,7 +427,16 @@ private:
     int FeedCurve(const SampleBuffer &Samples, int From, Thinning &Thin) const;
     std::int64_t SlotAfterWindow(const SampleBuffer &Samples, std::int64_t From) const;
 
-    TCHANNELS FChannels;
+    std::unique_ptr<TKymoPrivate> FImpl; // channels, layout, history, caches
+
+    // Refresh flags (see Redraw and Paint).
+    bool FSizeChanged = false;
+    bool FRendering = false;
+    bool FDragging = false;
+    int FInvalidateCount = 0; // schedules of a paint since construction
+    int FUpdateDepth = 0;     // BeginUpdate calls not yet ended
+    bool FRedrawDue = false;  // a Redraw was held back by BeginUpdate
+
     int FNoOfChan = 0;
     int FDataDeep = 0;
     int FSelChan = 0;
@@ -489,7 +460,6 @@ private:
     QString FVersion;
 
     QImage FBitmap;
-    TChartLayout FLayout; // the shown chart's: render size and margins, the last render's axes
     int FRenderCount = 0;
 
     Extended FStartTime = 0;
@@ -501,11 +471,9 @@ private:
     QString FUnitText;               // value-label pattern: the Unit of channel SelChan
     bool FUnitUsable = false;        // FUnitText formats; false after it failed in this render
     std::exception_ptr FRenderFault; // the unit pattern's error, raised once the render is done
-    std::vector<TPoint> FPoints;     // the curve being drawn; keeps its storage between renders
-    TTextCache FTextCache;           // label sizes and pictures from earlier renders
     QImage FSpareBitmap;             // takes a render while the shown image shares FBitmap's pixels
 
-    QImage FScreen;            // what the control shows
+    QImage FScreen; // what the control shows: the bitmap with a drag's marker line or zoom band
     bool FPaintPending = true; // Invalidate was called: the next paint runs Paint
 
     QCursor FSavedCursor;
@@ -518,11 +486,8 @@ private:
     double FSavedEnd = 0;
     double FSavedDuration = 0;
 
-    ZoomHistory FHistory;
-    std::optional<TTimeWindow> FWindowAtDown; // at the mouse-down of a left or right drag
-    int FWheelRemainder = 0;                  // eighths of a degree short of a whole notch
+    int FWheelRemainder = 0; // eighths of a degree short of a whole notch
     std::optional<TDateTime> FMarkerA;
     std::optional<TDateTime> FMarkerB;
     bool FOffScaleMarks = false;
-    OffScaleColumns FOffScale; // the columns of the channel being drawn; keeps its storage
 };

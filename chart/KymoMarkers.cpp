@@ -3,6 +3,7 @@
 // each are reported together, so that a program can show their differences.
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
 #include "platform/draw/ImageCanvas.h"
 
 #include <algorithm>

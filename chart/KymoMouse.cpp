@@ -2,6 +2,7 @@
 // selected channel's value scale; Shift+right: pan the window.
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
 #include "chart/core/SortedSearch.h"
 #include "platform/app/Application.h"
 
@@ -94,7 +95,7 @@ void TKymo::ChartMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
         const int sel = GetSelectedChan();
         FSavedScaleMax = GetChanScaleMax(sel);
         FSavedScaleMin = GetChanScaleMin(sel);
-        FWindowAtDown = CurrentWindow();
+        FImpl->WindowAtDown = CurrentWindow();
         const bool shift = Shift.Contains(ssShift);
         if (Button == mbLeft) {
             FMouseMode = shift ? mmZoom : Shift.Contains(ssCtrl) ? mmMarkerB : mmMarker;
@@ -184,8 +185,8 @@ void TKymo::DrawMarker(TPoint P2, TPenMode PenMode)
 std::vector<Single> TKymo::MarkerValues(TDateTime dt) const
 {
     std::vector<Single> values(static_cast<std::size_t>(std::max(FNoOfChan, -1)) + 2, 0.0f);
-    for (std::size_t c = 0; c < FChannels.Chan.size() && c < values.size(); ++c) {
-        const SampleBuffer &s = FChannels.Chan[c].Samples;
+    for (std::size_t c = 0; c < FImpl->Channels.Chan.size() && c < values.size(); ++c) {
+        const SampleBuffer &s = FImpl->Channels.Chan[c].Samples;
         if (s.LastIdx() < 0)
             continue;
         // The first slot whose next sample is later than dt, else the newest.

@@ -3,6 +3,7 @@
 // these back (band zoom and pan drag included).
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
 #include "platform/app/Application.h"
 
 #include <QKeyEvent>
@@ -54,7 +55,7 @@ bool TKymo::ApplyUserWindow(const TTimeWindow &W)
     // A drag keeps its own saved window; changing the window under it would break its effect.
     if (FDragging || W == CurrentWindow())
         return false;
-    FHistory.Push(CurrentWindow());
+    FImpl->History.Push(CurrentWindow());
     ShowWindow(W);
     if (OnChangedTimeScale)
         OnChangedTimeScale(this);
@@ -63,9 +64,9 @@ bool TKymo::ApplyUserWindow(const TTimeWindow &W)
 
 void TKymo::RecordDragWindowChange()
 {
-    if (FWindowAtDown && !(*FWindowAtDown == CurrentWindow()))
-        FHistory.Push(*FWindowAtDown);
-    FWindowAtDown.reset();
+    if (FImpl->WindowAtDown && !(*FImpl->WindowAtDown == CurrentWindow()))
+        FImpl->History.Push(*FImpl->WindowAtDown);
+    FImpl->WindowAtDown.reset();
 }
 
 bool TKymo::ZoomBack()
@@ -83,7 +84,7 @@ bool TKymo::StepThroughHistory(
 {
     if (FDragging)
         return false;
-    const std::optional<TTimeWindow> w = (FHistory.*Step)(CurrentWindow());
+    const std::optional<TTimeWindow> w = (FImpl->History.*Step)(CurrentWindow());
     if (!w)
         return false;
     ShowWindow(*w);
@@ -103,7 +104,7 @@ std::optional<std::pair<Extended, Extended>> TKymo::EnabledDataSpan() const
         span->first = std::min<Extended>(span->first, t);
         span->second = std::max<Extended>(span->second, t);
     };
-    for (const TCHANNEL &c : FChannels.Chan) {
+    for (const TCHANNEL &c : FImpl->Channels.Chan) {
         const SampleBuffer &s = c.Samples;
         if (!c.Enabled || s.LastIdx() < 0)
             continue;

@@ -2,6 +2,7 @@
 // where a curve leaves its channel's scale.
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
 #include "platform/Numeric.h"
 #include "platform/draw/Canvas.h"
 
@@ -28,13 +29,13 @@ OffScaleColumns *TKymo::BeginOffScale(const TChartLayout &L, int Chan)
 {
     if (!FOffScaleMarks)
         return nullptr;
-    FOffScale.Begin(FMarginLeft, L.PlotWidth(), GetChanScaleMin(Chan), GetChanScaleMax(Chan));
-    return &FOffScale;
+    FImpl->OffScale.Begin(FMarginLeft, L.PlotWidth(), GetChanScaleMin(Chan), GetChanScaleMax(Chan));
+    return &FImpl->OffScale;
 }
 
 void TKymo::DrawOffScaleMarks(TCanvas &Canvas, const TChartLayout &L, int Chan)
 {
-    if (!FOffScale.Any())
+    if (!FImpl->OffScale.Any())
         return;
     const TColor color = GetChanColor(Chan);
     Canvas.SetPenColor(color);
@@ -54,9 +55,9 @@ void TKymo::DrawOffScaleMarks(TCanvas &Canvas, const TChartLayout &L, int Chan)
                                 {std::min(last + MarkHalfBase, right), baseY}};
         Canvas.Polygon(shape);
     };
-    FOffScale.ForEachAboveRun(
+    FImpl->OffScale.ForEachAboveRun(
         [&](int first, int last) { mark(first, last, top, top + MarkHeight - 1); });
-    FOffScale.ForEachBelowRun(
+    FImpl->OffScale.ForEachBelowRun(
         [&](int first, int last) { mark(first, last, bottom, bottom - (MarkHeight - 1)); });
     Canvas.SetBrushColor(FColor);
 }

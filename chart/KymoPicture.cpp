@@ -2,6 +2,7 @@
 // on screens whose pixel ratio is above 1.
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
 #include "platform/Exception.h"
 #include "platform/draw/Color.h"
 #include "platform/draw/ImageCanvas.h"
@@ -82,7 +83,7 @@ QImage TKymo::Picture(int Width, int Height)
     QImage image(Width, Height, QImage::Format_RGB32);
     image.fill(ToQColor(FBorderColor));
     {
-        TImageCanvas canvas(image, &FTextCache);
+        TImageCanvas canvas(image, &FImpl->TextCache);
         RenderAside(image.size(), canvas);
     }
     return image;

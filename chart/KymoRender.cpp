@@ -1,6 +1,7 @@
 // TKymo: rendering into the off-screen image, painting, and adaptive plotting.
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
 #include "chart/core/ColumnReducer.h"
 #include "chart/core/PointThinner.h"
 #include "chart/core/SortedSearch.h"
@@ -60,6 +61,21 @@ std::int64_t LinesToSkip(std::int64_t Distance, Extended Spacing)
                                     std::int64_t {1} << 40);
 }
 
+// The room one calendar label needs: its widest text followed by "00", as the table's labels
+// (the date of StartTime for days).
+int CalendarLabelWidth(TCanvas &Canvas, TCalendarUnit Unit, Extended StartTime)
+{
+    const QString gap = QStringLiteral("00");
+    if (Unit == cuDays)
+        return Canvas.TextExtent(DateToStr(static_cast<TDateTime>(StartTime)) + gap).cx;
+    if (Unit == cuYears)
+        return Canvas.TextExtent(QStringLiteral("0000") + gap).cx;
+    int widest = 0;
+    for (const QString &month : Regional().ShortMonthNames)
+        widest = std::max(widest, Canvas.TextExtent(month + QStringLiteral(" 0000") + gap).cx);
+    return widest;
+}
+
 } // namespace
 
 // ---- painting ----
@@ -103,15 +119,15 @@ void TKymo::RenderTrend(int W, int H)
             FSpareBitmap = QImage(FBitmap.size(), QImage::Format_RGB32);
         std::swap(FBitmap, FSpareBitmap);
     }
-    FTextCache.NextRender();
-    TImageCanvas canvas(FBitmap, &FTextCache);
+    FImpl->TextCache.NextRender();
+    TImageCanvas canvas(FBitmap, &FImpl->TextCache);
     RenderTo(canvas);
 }
 
 void TKymo::RenderTo(TCanvas &Canvas)
 {
-    FLayout = TChartLayout(RenderWidth(), RenderHeight(), Margins(), width(), height());
-    Render(Canvas, FLayout);
+    FImpl->Layout = TChartLayout(RenderWidth(), RenderHeight(), Margins(), width(), height());
+    Render(Canvas, FImpl->Layout);
 }
 
 void TKymo::Render(TCanvas &Canvas, TChartLayout &Layout)
@@ -131,7 +147,7 @@ void TKymo::Render(TCanvas &Canvas, TChartLayout &Layout)
 
     // Curves need a time per pixel: none over an empty window or a plot without height.
     if (Layout.TimeAxisValid() && pixelTime > 0 && std::isfinite(pixelTime))
-        for (int j = 0; j < static_cast<int>(FChannels.Chan.size()); ++j)
+        for (int j = 0; j < static_cast<int>(FImpl->Channels.Chan.size()); ++j)
             if (GetChanEnabled(j))
                 DrawChannel(Canvas, Layout, j, pixelTime);
     if (FRenderFault)
@@ -239,8 +255,8 @@ void TKymo::DrawCalendarGrid(TCanvas &Canvas, const TChartLayout &L)
     if (row < 0)
         return;
     const TCalendarUnit unit = CalendarStepTable[static_cast<std::size_t>(row)].Unit;
-    const TCalendarGrid g
-        = CalcCalendarGrid(FStartTime, L.TimePerPixel(), row, CalendarLabelWidth(Canvas, unit));
+    const TCalendarGrid g = CalcCalendarGrid(FStartTime, L.TimePerPixel(), row,
+                                             CalendarLabelWidth(Canvas, unit, FStartTime));
     if (!g.Valid)
         return;
     const std::int64_t maxLines = L.PlotWidth() / std::max(FX_DistBetweenLines, 1) + 2;
@@ -275,20 +291,6 @@ void TKymo::DrawTimeGridLine(TCanvas &Canvas, const TChartLayout &L, int X, bool
     Canvas.SetPenStyle(Major && FX_LinesBetweenLabels ? psSolid : psDot);
     Canvas.MoveTo(X, ClampToInt(crossing ? static_cast<std::int64_t>(FMarginTop) + 1 : bottom));
     Canvas.LineTo(X, ClampToInt(Label ? bottom + 5 : bottom));
-}
-
-// The room one calendar label needs: its widest text followed by "00", as the table's labels.
-int TKymo::CalendarLabelWidth(TCanvas &Canvas, TCalendarUnit Unit) const
-{
-    const QString gap = QStringLiteral("00");
-    if (Unit == cuDays)
-        return Canvas.TextExtent(DateToStr(static_cast<TDateTime>(FStartTime)) + gap).cx;
-    if (Unit == cuYears)
-        return Canvas.TextExtent(QStringLiteral("0000") + gap).cx;
-    int widest = 0;
-    for (const QString &month : Regional().ShortMonthNames)
-        widest = std::max(widest, Canvas.TextExtent(month + QStringLiteral(" 0000") + gap).cx);
-    return widest;
 }
 
 // A label centred under its line, left out where it would be cut at the image's edges or overlap
@@ -374,7 +376,7 @@ QString TKymo::ValueLabel(Extended V)
 
 void TKymo::DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double PixelTime)
 {
-    const SampleBuffer &samples = FChannels.Chan[static_cast<std::size_t>(Chan)].Samples;
+    const SampleBuffer &samples = FImpl->Channels.Chan[static_cast<std::size_t>(Chan)].Samples;
     const TCurveScale scale = L.CurveScale(GetChanScaleMin(Chan), GetChanScaleMax(Chan));
     Canvas.SetPenColor(GetChanColor(Chan));
     int i = FirstIndex(samples, FStartTime);
@@ -389,8 +391,8 @@ void TKymo::DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double
         return;
     // Two points per column and a column per pixel at most, plus entry and exit: after the first
     // render the list never grows again for this plot width.
-    FPoints.clear();
-    FPoints.reserve(2 * static_cast<std::size_t>(Canvas.Width()) + 8);
+    FImpl->Points.clear();
+    FImpl->Points.reserve(2 * static_cast<std::size_t>(Canvas.Width()) + 8);
     // The sample before the window gives way to the entry point; a first sample already inside
     // the window (data starting after the window start) is kept as the curve's own.
     if (FStartTime > samples.TimeAt(i)) {
@@ -399,21 +401,21 @@ void TKymo::DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double
     }
     const TTimeAxis time = L.TimeAxis();
     const TDateTime start = static_cast<TDateTime>(FStartTime);
-    if (FChannels.Chan[static_cast<std::size_t>(Chan)].Adaptive) {
-        ColumnReducer columns(time, scale, FPoints);
+    if (FImpl->Channels.Chan[static_cast<std::size_t>(Chan)].Adaptive) {
+        ColumnReducer columns(time, scale, FImpl->Points);
         columns.Begin(start, penWidth * PixelTime);
         columns.NoteOffScale(BeginOffScale(L, Chan));
         i = FeedCurve(samples, i, columns);
         columns.Finish();
     } else {
-        PointThinner thinner(time, scale, FPoints);
+        PointThinner thinner(time, scale, FImpl->Points);
         thinner.Begin(start, PixelTime);
         thinner.NoteOffScale(BeginOffScale(L, Chan));
         i = FeedCurve(samples, i, thinner);
     }
-    if (i <= last && samples.TimeAt(i) > FEndTime && !FPoints.empty())
+    if (i <= last && samples.TimeAt(i) > FEndTime && !FImpl->Points.empty())
         AppendExitPoint(L, scale, samples, i);
-    Canvas.Polyline(FPoints);
+    Canvas.Polyline(FImpl->Points);
     if (FOffScaleMarks)
         DrawOffScaleMarks(Canvas, L, Chan);
 }
@@ -483,7 +485,7 @@ void TKymo::AppendEntryPoint(const TChartLayout &L, const TCurveScale &Scale,
         return;
     const TPoint before {x0, Scale.CurveValueToY(Samples.ValueAt(I))};
     const TPoint after {x1, Scale.CurveValueToY(Samples.ValueAt(I + 1))};
-    FPoints.push_back(PointOnLine(after, before, L.TimeToX(FStartTime)));
+    FImpl->Points.push_back(PointOnLine(after, before, L.TimeToX(FStartTime)));
 }
 
 // The curve leaves at the window end on the line from its last point toward the first sample
@@ -491,11 +493,11 @@ void TKymo::AppendEntryPoint(const TChartLayout &L, const TCurveScale &Scale,
 void TKymo::AppendExitPoint(const TChartLayout &L, const TCurveScale &Scale,
                             const SampleBuffer &Samples, int I)
 {
-    const TPoint last = FPoints.back();
+    const TPoint last = FImpl->Points.back();
     const TPoint after {L.TimeToX(Samples.TimeAt(I)), Scale.CurveValueToY(Samples.ValueAt(I))};
     if (after.X == last.X)
         return;
-    FPoints.push_back(PointOnLine(last, after, L.TimeToX(FEndTime)));
+    FImpl->Points.push_back(PointOnLine(last, after, L.TimeToX(FEndTime)));
 }
 
 // ---- adaptive plotting ----
@@ -503,7 +505,7 @@ void TKymo::AppendExitPoint(const TChartLayout &L, const TCurveScale &Scale,
 void TKymo::SetAdaptivePlot(TAdaptMode Value)
 {
     FAdaptivePlot = Value == apNone ? apNone : apAll;
-    for (TCHANNEL &c : FChannels.Chan)
+    for (TCHANNEL &c : FImpl->Channels.Chan)
         c.Adaptive = FAdaptivePlot != apNone;
     Redraw();
 }

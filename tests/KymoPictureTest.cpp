@@ -72,7 +72,7 @@ TEST_F(Picture, PngLeavesOutTheMarker)
     k.Paint();
     const QImage before = k.Bitmap().copy();
     k.ChartMouseDown(mbLeft, TShiftState {}, 300, 200);
-    ASSERT_NE(k.Screen(), before); // the marker line is on the shown image
+    ASSERT_NE(KymoTestAccess::Screen(k), before); // the marker line is on the shown image
     k.SavePicture(Path(QStringLiteral("marker.png")));
     k.ChartMouseUp(mbLeft, TShiftState {}, 300, 200);
     EXPECT_EQ(Rgb32(QImage(Path(QStringLiteral("marker.png")))), Rgb32(before));
