@@ -29,7 +29,8 @@ OffScaleColumns *TKymo::BeginOffScale(const TChartLayout &L, int Chan)
 {
     if (!FOffScaleMarks)
         return nullptr;
-    FImpl->OffScale.Begin(FMarginLeft, L.PlotWidth(), GetChanScaleMin(Chan), GetChanScaleMax(Chan));
+    FImpl->OffScale.Begin(L.Margins().Left, L.PlotWidth(), GetChanScaleMin(Chan),
+                          GetChanScaleMax(Chan));
     return &FImpl->OffScale;
 }
 
@@ -43,9 +44,9 @@ void TKymo::DrawOffScaleMarks(TCanvas &Canvas, const TChartLayout &L, int Chan)
     Canvas.SetPenStyle(psSolid);
     Canvas.SetBrushColor(color);
     // Inside the frame: its lines are the plot's outermost pixels.
-    const int left = ClampToInt(static_cast<std::int64_t>(FMarginLeft) + 1);
-    const int right = ClampToInt(static_cast<std::int64_t>(FMarginLeft) + L.PlotWidth() - 2);
-    const int top = ClampToInt(static_cast<std::int64_t>(FMarginTop) + 1);
+    const int left = ClampToInt(static_cast<std::int64_t>(L.Margins().Left) + 1);
+    const int right = ClampToInt(static_cast<std::int64_t>(L.Margins().Left) + L.PlotWidth() - 2);
+    const int top = ClampToInt(static_cast<std::int64_t>(L.Margins().Top) + 1);
     const int bottom = ClampToInt(L.FrameBottom() - 2);
     // Neighbouring columns' triangles overlap into one shape: the run's trapezoid, one polygon.
     const auto mark = [&](int first, int last, int apexY, int baseY) {

@@ -167,7 +167,7 @@ void TKymo::DrawFrameAndGrid(TCanvas &Canvas, const TChartLayout &L)
     Canvas.SetBrushColor(FColor);
     Canvas.SetPenColor(clBlack);
     Canvas.SetPenWidth(1);
-    Canvas.Rectangle(FMarginLeft, FMarginTop, ClampToInt(L.FrameRight()),
+    Canvas.Rectangle(L.Margins().Left, L.Margins().Top, ClampToInt(L.FrameRight()),
                      ClampToInt(L.FrameBottom()));
     Canvas.SetPenColor(FGridColor);
     if (!L.HasPlot())
@@ -238,7 +238,7 @@ void TKymo::DrawTimeLabel(TCanvas &Canvas, const TChartLayout &L, const TTimeGri
         const QString date = DateToStr(static_cast<TDateTime>(T));
         const TSize dateExtent = Canvas.TextExtent(date);
         const std::int64_t xd = !DateDrawn && Trunc(FStartTime) == Trunc(FEndTime)
-            ? L.PlotWidth() / 2 + static_cast<std::int64_t>(FMarginLeft)
+            ? L.PlotWidth() / 2 + static_cast<std::int64_t>(L.Margins().Left)
             : X;
         Canvas.TextOut(ClampToInt(xd - dateExtent.cx / 2), ClampToInt(y + extent.cy), date);
         DateDrawn = true;
@@ -289,7 +289,8 @@ void TKymo::DrawTimeGridLine(TCanvas &Canvas, const TChartLayout &L, int X, bool
     const std::int64_t bottom = L.FrameBottom();
     const bool crossing = FGridMode == gmVer || FGridMode == gmBoth;
     Canvas.SetPenStyle(Major && FX_LinesBetweenLabels ? psSolid : psDot);
-    Canvas.MoveTo(X, ClampToInt(crossing ? static_cast<std::int64_t>(FMarginTop) + 1 : bottom));
+    Canvas.MoveTo(X,
+                  ClampToInt(crossing ? static_cast<std::int64_t>(L.Margins().Top) + 1 : bottom));
     Canvas.LineTo(X, ClampToInt(Label ? bottom + 5 : bottom));
 }
 
@@ -316,7 +317,7 @@ void TKymo::DrawValueGrid(TCanvas &Canvas, const TChartLayout &L)
     if (!g.Valid)
         return;
     const int right
-        = ClampToInt(FGridMode == gmHor || FGridMode == gmBoth ? L.FrameRight() : FMarginLeft);
+        = ClampToInt(FGridMode == gmHor || FGridMode == gmBoth ? L.FrameRight() : L.Margins().Left);
     // Only lines near the image can show; a label reaches half its height beyond its line.
     const std::int64_t slack = Canvas.TextExtent(QStringLiteral("0")).cy + 8;
     const std::int64_t firstShown = -slack;
@@ -339,12 +340,13 @@ void TKymo::DrawValueGrid(TCanvas &Canvas, const TChartLayout &L)
                 const QString text = ValueLabel(v);
                 Canvas.SetBrushColor(FBorderColor);
                 const TSize extent = Canvas.TextExtent(text);
-                Canvas.TextOut(ClampToInt(static_cast<std::int64_t>(FMarginLeft) - extent.cx - 7),
-                               ClampToInt(static_cast<std::int64_t>(y) - extent.cy / 2), text);
+                Canvas.TextOut(
+                    ClampToInt(static_cast<std::int64_t>(L.Margins().Left) - extent.cx - 7),
+                    ClampToInt(static_cast<std::int64_t>(y) - extent.cy / 2), text);
                 Canvas.SetBrushColor(FColor);
             }
-            Canvas.MoveTo(ClampToInt(static_cast<std::int64_t>(FMarginLeft) - (isLabel ? 5 : 2)),
-                          y);
+            Canvas.MoveTo(
+                ClampToInt(static_cast<std::int64_t>(L.Margins().Left) - (isLabel ? 5 : 2)), y);
             Canvas.LineTo(right, y);
         }
         const Extended next = v + g.LineStep;
@@ -458,7 +460,7 @@ void TKymo::DrawLimitLines(TCanvas &Canvas, const TChartLayout &L, const TCurveS
                            int Chan, int FromIdx)
 {
     Canvas.SetPenStyle(GetChanLineStyle(Chan));
-    const int left = FMarginLeft;
+    const int left = L.Margins().Left;
     const int right = ClampToInt(L.PlotRight());
     const auto line = [&](Single limit, bool violated) {
         Canvas.SetPenWidth(violated ? 3 : 1);
