@@ -1,54 +1,18 @@
 // TKymo: construction, published properties, time window and the refresh protocol.
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
 #include "platform/app/Application.h"
 #include "platform/text/DateTime.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
 #include <utility>
 
 namespace {
-
-// Clears a flag when leaving its scope, also by an exception.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool &flag)
-        : FFlag(flag)
-    {
-        FFlag = true;
-    }
-    ~FlagScope() { FFlag = false; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &FFlag;
-};
-
-// Counts the nesting of the window setters for their scope.
-class DepthScope
-{
-public:
-    explicit DepthScope(int &depth)
-        : FDepth(++depth)
-        , FCounter(depth)
-    {
-    }
-    ~DepthScope() { --FCounter; }
-    DepthScope(const DepthScope &) = delete;
-    DepthScope &operator=(const DepthScope &) = delete;
-    int Depth() const { return FDepth; }
-
-private:
-    int FDepth;
-    int &FCounter;
-};
 
 // The window setters call each other until an equality test holds; for ordinary values that is at
 // most four levels deep. This bound only stops values for which adding and subtracting the
@@ -59,6 +23,7 @@ constexpr int MaxWindowDepth = 32;
 
 TKymo::TKymo(QWidget *Owner)
     : QWidget(Owner)
+    , FImpl(std::make_unique<TKymoPrivate>())
 {
     FSizeChanged = false;
     resize(600, 500);
@@ -68,8 +33,6 @@ TKymo::TKymo(QWidget *Owner)
     SetMarginBottom(40);
     SetMarginLeft(50);
     SetMarginRight(10);
-    FAxisMin = 0;
-    FAxisMax = 100;
     SetX_DistBetweenLines(20);
     SetY_DistBetweenLines(25);
     SetY_DistBetweenLabels(50);
@@ -79,7 +42,6 @@ TKymo::TKymo(QWidget *Owner)
     SetGridColor(clGray);
     SetX_LinesBetweenLabels(true);
     SetY_LinesBetweenLabels(true);
-    FPixelsPerValue = 0;
     FNoOfChan = 0;
     FDataDeep = 3000;
     // 1 h 30 min as a number: reading it as text would depend on the regional time separator.
@@ -115,7 +77,7 @@ void TKymo::SetMargin(int &Field, int Value)
     if (Field == Value)
         return;
     Field = Value;
-    UpdatePlotArea();
+    UpdatePlotArea(RenderWidth(), RenderHeight());
     Redraw();
 }
 
@@ -207,10 +169,10 @@ void TKymo::SetStartTime(Extended Value)
 {
     if (Value == FStartTime || std::isnan(Value) || std::isnan(FStartTime))
         return;
-    const DepthScope depth(FWindowDepth);
+    const QScopedValueRollback depth(FWindowDepth, FWindowDepth + 1);
     FStartTime = Value;
     FTimeSpan = FEndTime - FStartTime;
-    if (depth.Depth() < MaxWindowDepth)
+    if (FWindowDepth < MaxWindowDepth)
         SetEndTime(FStartTime + FDuration);
     Redraw();
 }
@@ -219,10 +181,10 @@ void TKymo::SetEndTime(Extended Value)
 {
     if (Value == FEndTime)
         return;
-    const DepthScope depth(FWindowDepth);
+    const QScopedValueRollback depth(FWindowDepth, FWindowDepth + 1);
     FEndTime = Value;
     FTimeSpan = FEndTime - FStartTime;
-    if (depth.Depth() < MaxWindowDepth)
+    if (FWindowDepth < MaxWindowDepth)
         SetStartTime(FEndTime - FDuration);
     Redraw();
 }
@@ -231,7 +193,7 @@ void TKymo::SetDuration(Extended Value)
 {
     if (Value == FDuration)
         return;
-    const DepthScope depth(FWindowDepth);
+    const QScopedValueRollback depth(FWindowDepth, FWindowDepth + 1);
     FDuration = Value;
     SetStartTime(FEndTime - FDuration);
     Redraw();
@@ -256,9 +218,9 @@ void TKymo::Redraw()
         return;
     }
     {
-        const FlagScope rendering(FRendering);
+        const QScopedValueRollback rendering(FRendering, true);
         try {
-            RenderTrend(FRenderWidth, FRenderHeight);
+            RenderTrend(RenderWidth(), RenderHeight());
         } catch (...) {
             Invalidate(); // the picture is complete: only its report is left to the caller
             throw;
@@ -289,29 +251,53 @@ void TKymo::Invalidate()
 
 void TKymo::SetRenderWidth(int W)
 {
-    if (W <= 0 || W == FRenderWidth)
+    if (W <= 0 || W == RenderWidth())
         return;
-    FRenderWidth = W;
     FSizeChanged = true;
-    UpdatePlotArea();
+    UpdatePlotArea(W, RenderHeight());
 }
 
 void TKymo::SetRenderHeight(int H)
 {
-    if (H <= 0 || H == FRenderHeight)
+    if (H <= 0 || H == RenderHeight())
         return;
-    FRenderHeight = H;
     FSizeChanged = true;
-    UpdatePlotArea();
+    UpdatePlotArea(RenderWidth(), H);
 }
 
-void TKymo::UpdatePlotArea()
+void TKymo::UpdatePlotArea(int W, int H)
 {
-    // Margins are stored as they come; wide arithmetic keeps extreme ones from overflowing.
-    const auto clampInt
-        = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
-    FPlotWidth = clampInt(static_cast<long long>(FRenderWidth) - FMarginLeft - FMarginRight);
-    FPlotHeight = clampInt(static_cast<long long>(FRenderHeight) - FMarginTop - FMarginBottom);
+    FImpl->Layout = TChartLayout(W, H, Margins());
+}
+
+TChartMargins TKymo::Margins() const
+{
+    return {FMarginLeft, FMarginTop, FMarginRight, FMarginBottom};
+}
+
+TChartLayout TKymo::ControlLayout() const
+{
+    return TChartLayout(width(), height(), Margins());
+}
+
+int TKymo::RenderWidth() const
+{
+    return FImpl->Layout.RenderWidth();
+}
+
+int TKymo::RenderHeight() const
+{
+    return FImpl->Layout.RenderHeight();
+}
+
+int TKymo::PlotWidth() const
+{
+    return FImpl->Layout.PlotWidth();
+}
+
+int TKymo::PlotHeight() const
+{
+    return FImpl->Layout.PlotHeight();
 }
 
 void TKymo::paintEvent(QPaintEvent *)

@@ -7,13 +7,7 @@
 // 0..DataDeep). A channel index outside 0..NoOfChan makes every setter do nothing;
 // getters then answer zero, empty text or false. Times are days since 1899-12-30.
 
-#include "chart/core/KymoAxes.h"
-#include "chart/core/OffScaleColumns.h"
-#include "chart/core/SampleBuffer.h"
-#include "chart/core/WindowMath.h"
-#include "chart/core/ZoomHistory.h"
 #include "platform/Types.h"
-#include "platform/draw/TextCache.h"
 
 #include <QCursor>
 #include <QFont>
@@ -21,13 +15,27 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QPainter;
 class TCanvas;
+// The chart's internals (chart/KymoPrivate.h and the display-free pieces in chart/core).
+struct TKymoPrivate;
+struct TCHANNEL;
+class SampleBuffer;
+class OffScaleColumns;
+class ZoomHistory;
+struct TTimeWindow;
+struct TTimeGrid;
+class TCurveScale;
+class TChartLayout;
+struct TChartMargins;
 
 struct TTrendSample
 {
@@ -58,35 +66,10 @@ enum TMouseMode {
     mmMarkerB = 6 // Ctrl + left button: the second marker
 };
 
-// One channel: its samples and settings.
-struct TCHANNEL
-{
-    SampleBuffer Samples;
-    QString Name;
-    QString Descr;
-    QString Unit;
-    Single ScaleMax = 0;
-    Single ScaleMin = 0;
-    Single LimitMax = 0;
-    Single LimitMin = 0;
-    TColor Color = 0;
-    TPenStyle LineStyle = psSolid;
-    bool Enabled = false;
-    bool LimitEnabled = false;
-    bool Selected = false;
-    bool Adaptive = false;
-    bool UnitFaultShown = false; // Unit failed as a label pattern and was reported since it was set
-};
-
-// The channel store: always NoOfChan+1 entries.
-struct TCHANNELS
-{
-    std::vector<TCHANNEL> Chan;
-};
-
 class TKymo : public QWidget
 {
     Q_OBJECT
+    friend class KymoTestAccess; // what only tests reach (tests/KymoProbe.h)
 
 public:
     explicit TKymo(QWidget *Owner = nullptr);
@@ -109,12 +92,7 @@ public:
     // Empties one channel (DataDeep+1 zero slots). No Redraw.
     void ClearChanData(int Chan);
     // Appends a sample; a full buffer drops its oldest. O(1), never allocates, no Redraw.
-    // Inline: programs call it once per sample.
-    void AddValue(int Chan, TDateTime Time, Single Value)
-    {
-        if (static_cast<unsigned>(Chan) < FChannels.Chan.size())
-            FChannels.Chan[static_cast<unsigned>(Chan)].Samples.Add(Time, Value);
-    }
+    void AddValue(int Chan, TDateTime Time, Single Value);
     // Gives channels FromChan..NoOfChan their defaults, empties them, then selects channel 1.
     void InitChannels(int FromChan);
 
@@ -242,16 +220,13 @@ public:
     // The off-screen image. On a screen whose device pixel ratio is above 1 it holds that many
     // device pixels per logical pixel (its devicePixelRatio()); layout and mouse stay logical.
     const QImage &Bitmap() const { return FBitmap; }
-    // Renders done since construction.
+    // Renders done since construction: a program can tell whether a change of its own rendered.
     int RenderCount() const { return FRenderCount; }
-    int RenderWidth() const { return FRenderWidth; }
-    int RenderHeight() const { return FRenderHeight; }
-    int PlotWidth() const { return FPlotWidth; }
-    int PlotHeight() const { return FPlotHeight; }
-
-    // The image the control shows: the bitmap as of the last paint, with the marker line or zoom
-    // band of a drag drawn on it.
-    const QImage &Screen() const { return FScreen; }
+    // The shown chart's render size and plot (the render size less the margins).
+    int RenderWidth() const;
+    int RenderHeight() const;
+    int PlotWidth() const;
+    int PlotHeight() const;
 
     // ---- pictures ----
     // Writes what the chart shows (the bitmap, without marker line or zoom band): as PNG, whose
@@ -300,7 +275,6 @@ public:
     // The window before the last user change / the one ZoomBack left; false when there is none.
     bool ZoomBack();
     bool ZoomForward();
-    const ZoomHistory &History() const { return FHistory; }
 
     // ---- second marker and off-scale marks (chart/KymoMarkers.cpp, chart/KymoOffScale.cpp) ----
     // Ctrl + left drag places marker B (dashed). While B is placed, every report of either
@@ -334,24 +308,16 @@ protected:
     void Paint();
     // Renders the chart into the bitmap, sized W x H (each only when above 0).
     void RenderTrend(int W, int H);
-    // Draws the chart on Canvas, whose width stands for the bitmap's (RenderTrend's drawing).
+    // Draws the shown chart on Canvas, whose size stands for the bitmap's (RenderTrend's
+    // drawing), with the frame on the control's size; the shown layout takes this render's axes.
     // A unit that is no valid label pattern gives plain number labels; the formatter's
     // EConvertError leaves here, after the whole picture is drawn, once per SetChanUnit.
     void RenderTo(TCanvas &Canvas);
     void SetRenderWidth(int W);
     void SetRenderHeight(int H);
-    void UpdatePlotArea();
     void Invalidate();
     // The bitmap's size in logical pixels (its pixels are that many times the pixel ratio).
     QSize BitmapSize() const;
-
-    // Refresh flags (see Redraw and Paint).
-    bool FSizeChanged = false;
-    bool FRendering = false;
-    bool FDragging = false;
-    int FInvalidateCount = 0; // schedules of a paint since construction
-    int FUpdateDepth = 0;     // BeginUpdate calls not yet ended
-    bool FRedrawDue = false;  // a Redraw was held back by BeginUpdate
 
 private:
     bool ValidChan(int Chan) const;
@@ -417,58 +383,60 @@ private:
     // Raises OnChangedMarkers when marker B is placed and the event assigned.
     void ReportMarkers();
 
-    // Off-scale marks (KymoOffScale.cpp): FOffScale started for a channel's curve when the marks
+    // Off-scale marks (KymoOffScale.cpp): the columns started for a channel's curve when the marks
     // are on (else nullptr), and the triangles of the columns it noted.
-    OffScaleColumns *BeginOffScale(int Chan);
-    void DrawOffScaleMarks(TCanvas &Canvas, int Chan);
+    OffScaleColumns *BeginOffScale(const TChartLayout &L, int Chan);
+    void DrawOffScaleMarks(TCanvas &Canvas, const TChartLayout &L, int Chan);
 
-    // Pictures: a render on another canvas at another size, the mappings kept.
-    struct TMappings
-    {
-        int RenderWidth, RenderHeight, PlotWidth, PlotHeight;
-        Extended TimePerPixel, AxisMin, AxisMax, PixelsPerValue;
-        bool TimeAxisValid;
-        TCurveScale CurveScale;
-        QString UnitText;
-    };
-    class TAsideScope;
-    TMappings SaveMappings() const;
-    void RestoreMappings(const TMappings &Saved);
+    TChartMargins Margins() const;
+    // The shown layout for the render size W x H and the current margins.
+    void UpdatePlotArea(int W, int H);
+    // The layout the control has at its current size (the shown render's, unless the control
+    // was resized since: the render follows at the next paint). The mouse maps through it.
+    TChartLayout ControlLayout() const;
+    // Draws the chart on Canvas by Layout, which takes the render's time and value axes.
+    void Render(TCanvas &Canvas, TChartLayout &Layout);
+    // Pictures: a render on another canvas at another size, by a layout of its own.
     void RenderAside(QSize Size, TCanvas &Canvas);
     void SaveSvg(const QString &FileName, QSize Size);
-    // The size the render lays out: the control's, or a picture's while one is rendered.
-    int ChartWidth() const { return FPictureSize.isValid() ? FPictureSize.width() : width(); }
-    int ChartHeight() const { return FPictureSize.isValid() ? FPictureSize.height() : height(); }
     // Device resolution: the bitmap at W x H logical pixels times Ratio, drawn through QPainter.
     void RenderScaled(int W, int H, qreal Ratio);
     bool BitmapRatioStale() const;
     // Draws on an image at its pixel ratio, in logical pixels.
     static void DrawOnImage(QImage &Image, const std::function<void(TCanvas &)> &Draw);
 
-    void DrawFrameAndGrid(TCanvas &Canvas);
-    void DrawTimeGrid(TCanvas &Canvas);
-    void DrawTimeLabel(TCanvas &Canvas, const TTimeGrid &Grid, Extended T, int X, bool &DateDrawn,
-                       std::int64_t &LastDateDay);
-    void DrawCalendarGrid(TCanvas &Canvas);
-    void DrawTimeGridLine(TCanvas &Canvas, int X, bool Major, bool Label);
-    int CalendarLabelWidth(TCanvas &Canvas, TCalendarUnit Unit) const;
-    void DrawCalendarLabel(TCanvas &Canvas, const QString &Text, int X, std::int64_t &LabelRight);
-    void DrawValueGrid(TCanvas &Canvas);
+    // The drawing of one render, by its layout L.
+    void DrawFrameAndGrid(TCanvas &Canvas, const TChartLayout &L);
+    void DrawTimeGrid(TCanvas &Canvas, const TChartLayout &L);
+    void DrawTimeLabel(TCanvas &Canvas, const TChartLayout &L, const TTimeGrid &Grid, Extended T,
+                       int X, bool &DateDrawn, std::int64_t &LastDateDay);
+    void DrawCalendarGrid(TCanvas &Canvas, const TChartLayout &L);
+    void DrawTimeGridLine(TCanvas &Canvas, const TChartLayout &L, int X, bool Major, bool Label);
+    void DrawCalendarLabel(TCanvas &Canvas, const TChartLayout &L, const QString &Text, int X,
+                           std::int64_t &LabelRight);
+    void DrawValueGrid(TCanvas &Canvas, const TChartLayout &L);
     QString ValueLabel(Extended V);
-    void DrawChannel(TCanvas &Canvas, int Chan, double PixelTime);
-    void DrawLimitLines(TCanvas &Canvas, int Chan, int FromIdx);
-    void AppendEntryPoint(const SampleBuffer &Samples, int I);
-    void AppendExitPoint(const SampleBuffer &Samples, int I);
+    void DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double PixelTime);
+    void DrawLimitLines(TCanvas &Canvas, const TChartLayout &L, const TCurveScale &Scale, int Chan,
+                        int FromIdx);
+    void AppendEntryPoint(const TChartLayout &L, const TCurveScale &Scale,
+                          const SampleBuffer &Samples, int I);
+    void AppendExitPoint(const TChartLayout &L, const TCurveScale &Scale,
+                         const SampleBuffer &Samples, int I);
     template<typename Thinning>
     int FeedCurve(const SampleBuffer &Samples, int From, Thinning &Thin) const;
     std::int64_t SlotAfterWindow(const SampleBuffer &Samples, std::int64_t From) const;
-    // The axis mappings of the current render (KymoAxes.h).
-    int TimeToX(Extended T) const;
-    int ValueToY(Extended V) const;
-    void SetCurveScale(Extended Min, Extended Max);
-    int CurveValueToY(Single V) const;
 
-    TCHANNELS FChannels;
+    std::unique_ptr<TKymoPrivate> FImpl; // channels, layout, history, caches
+
+    // Refresh flags (see Redraw and Paint).
+    bool FSizeChanged = false;
+    bool FRendering = false;
+    bool FDragging = false;
+    int FInvalidateCount = 0; // schedules of a paint since construction
+    int FUpdateDepth = 0;     // BeginUpdate calls not yet ended
+    bool FRedrawDue = false;  // a Redraw was held back by BeginUpdate
+
     int FNoOfChan = 0;
     int FDataDeep = 0;
     int FSelChan = 0;
@@ -492,33 +460,20 @@ private:
     QString FVersion;
 
     QImage FBitmap;
-    int FRenderWidth = 0;
-    int FRenderHeight = 0;
-    int FPlotWidth = 0;
-    int FPlotHeight = 0;
     int FRenderCount = 0;
 
     Extended FStartTime = 0;
     Extended FEndTime = 0;
     Extended FDuration = 0;
     Extended FTimeSpan = 0;
-    Extended FTimePerPixel = 0;
     int FWindowDepth = 0; // nesting of the window setters
 
-    Extended FAxisMin = 0;
-    Extended FAxisMax = 0;
-    Extended FPixelsPerValue = 0;
-    bool FTimeAxisValid = false;     // FTimePerPixel was set by this render and maps times
-    TCurveScale FCurveScale;         // the channel being drawn
     QString FUnitText;               // value-label pattern: the Unit of channel SelChan
     bool FUnitUsable = false;        // FUnitText formats; false after it failed in this render
     std::exception_ptr FRenderFault; // the unit pattern's error, raised once the render is done
-    std::vector<TPoint> FPoints;     // the curve being drawn; keeps its storage between renders
-    TTextCache FTextCache;           // label sizes and pictures from earlier renders
     QImage FSpareBitmap;             // takes a render while the shown image shares FBitmap's pixels
-    QSize FPictureSize;              // valid while a picture is rendered aside
 
-    QImage FScreen;            // what the control shows
+    QImage FScreen; // what the control shows: the bitmap with a drag's marker line or zoom band
     bool FPaintPending = true; // Invalidate was called: the next paint runs Paint
 
     QCursor FSavedCursor;
@@ -531,11 +486,8 @@ private:
     double FSavedEnd = 0;
     double FSavedDuration = 0;
 
-    ZoomHistory FHistory;
-    std::optional<TTimeWindow> FWindowAtDown; // at the mouse-down of a left or right drag
-    int FWheelRemainder = 0;                  // eighths of a degree short of a whole notch
+    int FWheelRemainder = 0; // eighths of a degree short of a whole notch
     std::optional<TDateTime> FMarkerA;
     std::optional<TDateTime> FMarkerB;
     bool FOffScaleMarks = false;
-    OffScaleColumns FOffScale; // the columns of the channel being drawn; keeps its storage
 };

@@ -1,6 +1,7 @@
 // TKymo: channels, sample buffers, selection and statistics.
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
 #include "platform/Exception.h"
 #include "platform/system/ZeroedBlock.h"
 #include "platform/text/DateTime.h"
@@ -32,17 +33,17 @@ std::int64_t SlotsFor(int dataDeep)
 
 bool TKymo::ValidChan(int Chan) const
 {
-    return Chan >= 0 && static_cast<std::size_t>(Chan) < FChannels.Chan.size();
+    return Chan >= 0 && static_cast<std::size_t>(Chan) < FImpl->Channels.Chan.size();
 }
 
 const TCHANNEL *TKymo::Channel(int Chan) const
 {
-    return ValidChan(Chan) ? &FChannels.Chan[static_cast<std::size_t>(Chan)] : nullptr;
+    return ValidChan(Chan) ? &FImpl->Channels.Chan[static_cast<std::size_t>(Chan)] : nullptr;
 }
 
 TCHANNEL *TKymo::Channel(int Chan)
 {
-    return ValidChan(Chan) ? &FChannels.Chan[static_cast<std::size_t>(Chan)] : nullptr;
+    return ValidChan(Chan) ? &FImpl->Channels.Chan[static_cast<std::size_t>(Chan)] : nullptr;
 }
 
 void TKymo::CheckBuffersFit(std::int64_t channels, std::int64_t slotCount) const
@@ -67,10 +68,10 @@ void TKymo::SetNoOfChan(int Value)
     // The new channels and their buffers are made before anything changes, so that running out
     // of memory leaves the chart as it was.
     std::vector<TCHANNEL> added;
-    if (newCount > FChannels.Chan.size()) {
+    if (newCount > FImpl->Channels.Chan.size()) {
         CheckBuffersFit(static_cast<std::int64_t>(newCount), SlotsFor(FDataDeep));
         try {
-            added.resize(newCount - FChannels.Chan.size());
+            added.resize(newCount - FImpl->Channels.Chan.size());
             for (TCHANNEL &c : added)
                 c.Samples = SampleBuffer(SlotsFor(FDataDeep));
         } catch (const std::bad_alloc &) {
@@ -78,15 +79,15 @@ void TKymo::SetNoOfChan(int Value)
         } catch (const std::length_error &) {
             throw EOutOfMemory();
         }
-        FChannels.Chan.reserve(newCount);
+        FImpl->Channels.Chan.reserve(newCount);
     }
     for (int c = Value + 1; c <= oldNoOfChan; ++c)
         ClearChanData(c);
     FNoOfChan = Value;
-    if (newCount < FChannels.Chan.size())
-        FChannels.Chan.resize(newCount);
+    if (newCount < FImpl->Channels.Chan.size())
+        FImpl->Channels.Chan.resize(newCount);
     for (TCHANNEL &c : added)
-        FChannels.Chan.push_back(std::move(c));
+        FImpl->Channels.Chan.push_back(std::move(c));
     if (Value > oldNoOfChan)
         InitChannels(oldNoOfChan + 1);
 }
@@ -95,22 +96,28 @@ void TKymo::SetDataDeep(int Value)
 {
     if (Value == FDataDeep)
         return;
-    CheckBuffersFit(static_cast<std::int64_t>(FChannels.Chan.size()), SlotsFor(Value));
+    CheckBuffersFit(static_cast<std::int64_t>(FImpl->Channels.Chan.size()), SlotsFor(Value));
     // Every resized buffer is made before any is replaced: all or nothing.
     std::vector<SampleBuffer> resized;
     try {
-        resized.reserve(FChannels.Chan.size());
-        for (const TCHANNEL &c : FChannels.Chan)
+        resized.reserve(FImpl->Channels.Chan.size());
+        for (const TCHANNEL &c : FImpl->Channels.Chan)
             resized.push_back(c.Samples.Resized(SlotsFor(Value)));
     } catch (const std::bad_alloc &) {
         throw EOutOfMemory();
     }
     FDataDeep = Value;
     for (std::size_t i = 0; i < resized.size(); ++i)
-        FChannels.Chan[i].Samples = std::move(resized[i]);
+        FImpl->Channels.Chan[i].Samples = std::move(resized[i]);
 }
 
 // ---- samples ----
+
+void TKymo::AddValue(int Chan, TDateTime Time, Single Value)
+{
+    if (static_cast<unsigned>(Chan) < FImpl->Channels.Chan.size())
+        FImpl->Channels.Chan[static_cast<unsigned>(Chan)].Samples.Add(Time, Value);
+}
 
 void TKymo::ClearChanData(int Chan)
 {
@@ -299,15 +306,15 @@ void TKymo::SetSelectedChan(int Chan)
     if (!ValidChan(Chan))
         return;
     FSelChan = Chan;
-    for (std::size_t c = 0; c < FChannels.Chan.size(); ++c)
-        FChannels.Chan[c].Selected = static_cast<int>(c) == Chan;
+    for (std::size_t c = 0; c < FImpl->Channels.Chan.size(); ++c)
+        FImpl->Channels.Chan[c].Selected = static_cast<int>(c) == Chan;
     Redraw();
 }
 
 int TKymo::GetSelectedChan() const
 {
-    for (std::size_t c = 1; c < FChannels.Chan.size(); ++c)
-        if (FChannels.Chan[c].Selected)
+    for (std::size_t c = 1; c < FImpl->Channels.Chan.size(); ++c)
+        if (FImpl->Channels.Chan[c].Selected)
             return static_cast<int>(c);
     return 0;
 }
@@ -323,8 +330,8 @@ TDateTime TKymo::GetFirstTime() const
 {
     const TCHANNEL *first = Channel(0);
     TDateTime value = first && first->Samples.LastIdx() >= 0 ? first->Samples.TimeAt(0) : Now();
-    for (std::size_t c = 1; c < FChannels.Chan.size(); ++c) {
-        const SampleBuffer &s = FChannels.Chan[c].Samples;
+    for (std::size_t c = 1; c < FImpl->Channels.Chan.size(); ++c) {
+        const SampleBuffer &s = FImpl->Channels.Chan[c].Samples;
         if (s.LastIdx() >= 0 && s.TimeAt(0) < value)
             value = s.TimeAt(0);
     }
@@ -334,8 +341,8 @@ TDateTime TKymo::GetFirstTime() const
 TDateTime TKymo::GetLastTime() const
 {
     TDateTime value = 0;
-    for (std::size_t c = 0; c < FChannels.Chan.size(); ++c) {
-        const SampleBuffer &s = FChannels.Chan[c].Samples;
+    for (std::size_t c = 0; c < FImpl->Channels.Chan.size(); ++c) {
+        const SampleBuffer &s = FImpl->Channels.Chan[c].Samples;
         if (s.LastIdx() < 0)
             continue;
         // Channel 0 gives the start value whatever it is; later channels must be later.

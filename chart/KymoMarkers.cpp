@@ -3,6 +3,7 @@
 // each are reported together, so that a program can show their differences.
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
 #include "platform/draw/ImageCanvas.h"
 
 #include <algorithm>
@@ -12,8 +13,7 @@
 
 int TKymo::MarkerX(int X) const
 {
-    // Margins are stored unchecked: the sum is taken in 64 bits.
-    const std::int64_t right = static_cast<std::int64_t>(width()) - FMarginRight;
+    const std::int64_t right = ControlLayout().FrameRight();
     return static_cast<int>(std::min<std::int64_t>(std::max(X, FMarginLeft), right));
 }
 
@@ -21,8 +21,7 @@ TDateTime TKymo::MarkerTime(int X) const
 {
     // The column right of the edge counts two pixels' time (X - left + 1), as the readout
     // always has; the edge itself reads the window start.
-    const double timePerPixel = FSavedDuration
-        / static_cast<double>(static_cast<std::int64_t>(width()) - FMarginLeft - FMarginRight);
+    const double timePerPixel = FSavedDuration / static_cast<double>(ControlLayout().PlotWidth64());
     if (X <= FMarginLeft)
         return static_cast<TDateTime>(FStartTime);
     const auto pixels = static_cast<Extended>(static_cast<std::int64_t>(X) - FMarginLeft + 1);

@@ -2,6 +2,7 @@
 // selected channel's value scale; Shift+right: pan the window.
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
 #include "chart/core/SortedSearch.h"
 #include "platform/app/Application.h"
 
@@ -33,12 +34,6 @@ std::optional<TMouseButton> ButtonOf(Qt::MouseButton button)
     default:
         return std::nullopt;
     }
-}
-
-// The control's width less both margins, in 64 bits (margins are stored unchecked).
-std::int64_t PlotWidthOf(const TKymo &Chart)
-{
-    return static_cast<std::int64_t>(Chart.width()) - Chart.MarginLeft() - Chart.MarginRight();
 }
 
 } // namespace
@@ -100,7 +95,7 @@ void TKymo::ChartMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
         const int sel = GetSelectedChan();
         FSavedScaleMax = GetChanScaleMax(sel);
         FSavedScaleMin = GetChanScaleMin(sel);
-        FWindowAtDown = CurrentWindow();
+        FImpl->WindowAtDown = CurrentWindow();
         const bool shift = Shift.Contains(ssShift);
         if (Button == mbLeft) {
             FMouseMode = shift ? mmZoom : Shift.Contains(ssCtrl) ? mmMarkerB : mmMarker;
@@ -190,8 +185,8 @@ void TKymo::DrawMarker(TPoint P2, TPenMode PenMode)
 std::vector<Single> TKymo::MarkerValues(TDateTime dt) const
 {
     std::vector<Single> values(static_cast<std::size_t>(std::max(FNoOfChan, -1)) + 2, 0.0f);
-    for (std::size_t c = 0; c < FChannels.Chan.size() && c < values.size(); ++c) {
-        const SampleBuffer &s = FChannels.Chan[c].Samples;
+    for (std::size_t c = 0; c < FImpl->Channels.Chan.size() && c < values.size(); ++c) {
+        const SampleBuffer &s = FImpl->Channels.Chan[c].Samples;
         if (s.LastIdx() < 0)
             continue;
         // The first slot whose next sample is later than dt, else the newest.
@@ -222,7 +217,7 @@ void TKymo::DrawZoomBand(TPoint P1, TPoint P2, TPenMode PenMode)
         return;
     const std::int64_t lo = std::min(P1.X, P2.X);
     const std::int64_t hi = std::max(P1.X, P2.X);
-    const std::int64_t w = PlotWidthOf(*this);
+    const std::int64_t w = ControlLayout().PlotWidth64();
     if (w <= 0)
         return; // no plot area to zoom into: a division by it would leave the window NaN
     SetDuration(static_cast<Extended>(hi - lo) / static_cast<Extended>(w) * FDuration);

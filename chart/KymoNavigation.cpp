@@ -3,10 +3,12 @@
 // these back (band zoom and pan drag included).
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
 #include "platform/app/Application.h"
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 
 #include <cfloat>
@@ -29,25 +31,6 @@ Extended NotchScale(int Notches)
 {
     return std::pow(NotchFactor, static_cast<Extended>(-Notches));
 }
-
-// Keeps Redraw from rendering while several settings change; one render follows at the end.
-class RenderBatch
-{
-public:
-    explicit RenderBatch(bool &Rendering)
-        : FRendering(Rendering)
-        , FWas(Rendering)
-    {
-        FRendering = true;
-    }
-    ~RenderBatch() { FRendering = FWas; }
-    RenderBatch(const RenderBatch &) = delete;
-    RenderBatch &operator=(const RenderBatch &) = delete;
-
-private:
-    bool &FRendering;
-    bool FWas;
-};
 
 } // namespace
 
@@ -72,7 +55,7 @@ bool TKymo::ApplyUserWindow(const TTimeWindow &W)
     // A drag keeps its own saved window; changing the window under it would break its effect.
     if (FDragging || W == CurrentWindow())
         return false;
-    FHistory.Push(CurrentWindow());
+    FImpl->History.Push(CurrentWindow());
     ShowWindow(W);
     if (OnChangedTimeScale)
         OnChangedTimeScale(this);
@@ -81,9 +64,9 @@ bool TKymo::ApplyUserWindow(const TTimeWindow &W)
 
 void TKymo::RecordDragWindowChange()
 {
-    if (FWindowAtDown && !(*FWindowAtDown == CurrentWindow()))
-        FHistory.Push(*FWindowAtDown);
-    FWindowAtDown.reset();
+    if (FImpl->WindowAtDown && !(*FImpl->WindowAtDown == CurrentWindow()))
+        FImpl->History.Push(*FImpl->WindowAtDown);
+    FImpl->WindowAtDown.reset();
 }
 
 bool TKymo::ZoomBack()
@@ -101,7 +84,7 @@ bool TKymo::StepThroughHistory(
 {
     if (FDragging)
         return false;
-    const std::optional<TTimeWindow> w = (FHistory.*Step)(CurrentWindow());
+    const std::optional<TTimeWindow> w = (FImpl->History.*Step)(CurrentWindow());
     if (!w)
         return false;
     ShowWindow(*w);
@@ -121,7 +104,7 @@ std::optional<std::pair<Extended, Extended>> TKymo::EnabledDataSpan() const
         span->first = std::min<Extended>(span->first, t);
         span->second = std::max<Extended>(span->second, t);
     };
-    for (const TCHANNEL &c : FChannels.Chan) {
+    for (const TCHANNEL &c : FImpl->Channels.Chan) {
         const SampleBuffer &s = c.Samples;
         if (!c.Enabled || s.LastIdx() < 0)
             continue;
@@ -243,9 +226,7 @@ void TKymo::HandleWheel(int Notches, Qt::KeyboardModifiers Modifiers, QPointF Po
         ApplyUserWindow(WindowMath::Pan(w, -SmallPan * Notches));
         return;
     }
-    const std::optional<Extended> t
-        = WindowMath::TimeAtPixel(w, at.x(), FMarginLeft, width() - FMarginLeft - FMarginRight);
-    if (t)
+    if (const std::optional<Extended> t = ControlLayout().XToTime(w, at.x()))
         ApplyUserWindow(WindowMath::ZoomAround(w, *t, NotchScale(Notches)));
 }
 
@@ -253,13 +234,14 @@ bool TKymo::ScaleValueRange(int Y, Extended Factor)
 {
     const int sel = GetSelectedChan();
     const Extended min = GetChanScaleMin(sel), max = GetChanScaleMax(sel);
-    const long long plotHeight = static_cast<long long>(height()) - FMarginTop - FMarginBottom;
+    const TChartLayout layout = ControlLayout();
+    const std::int64_t plotHeight = layout.PlotHeight64();
     if (!(min < max) || plotHeight <= 0)
         return false;
     // The value under the pointer (clamped into the plot) stays where it is.
-    const long long bottom = static_cast<long long>(height()) - FMarginBottom;
     const Extended share
-        = static_cast<Extended>(std::clamp<long long>(bottom - Y, 0, plotHeight)) / plotHeight;
+        = static_cast<Extended>(std::clamp<std::int64_t>(layout.FrameBottom() - Y, 0, plotHeight))
+        / static_cast<Extended>(plotHeight);
     const Extended v = min + share * (max - min);
     const auto toSingle = [](Extended x) {
         return static_cast<Single>(std::clamp<Extended>(x, -FLT_MAX, FLT_MAX));
@@ -270,7 +252,8 @@ bool TKymo::ScaleValueRange(int Y, Extended Factor)
     if (!(newMin < newMax) || (newMin == min && newMax == max))
         return false;
     {
-        const RenderBatch batch(FRendering);
+        // Redraw holds back while both ends change; one render follows.
+        const QScopedValueRollback batch(FRendering, true);
         SetChanScaleMax(sel, newMax);
         SetChanScaleMin(sel, newMin);
     }

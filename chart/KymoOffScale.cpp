@@ -2,10 +2,11 @@
 // where a curve leaves its channel's scale.
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
+#include "platform/Numeric.h"
 #include "platform/draw/Canvas.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -24,17 +25,18 @@ void TKymo::SetOffScaleMarks(bool Value)
     Redraw();
 }
 
-OffScaleColumns *TKymo::BeginOffScale(int Chan)
+OffScaleColumns *TKymo::BeginOffScale(const TChartLayout &L, int Chan)
 {
     if (!FOffScaleMarks)
         return nullptr;
-    FOffScale.Begin(FMarginLeft, FPlotWidth, GetChanScaleMin(Chan), GetChanScaleMax(Chan));
-    return &FOffScale;
+    FImpl->OffScale.Begin(L.Margins().Left, L.PlotWidth(), GetChanScaleMin(Chan),
+                          GetChanScaleMax(Chan));
+    return &FImpl->OffScale;
 }
 
-void TKymo::DrawOffScaleMarks(TCanvas &Canvas, int Chan)
+void TKymo::DrawOffScaleMarks(TCanvas &Canvas, const TChartLayout &L, int Chan)
 {
-    if (!FOffScale.Any())
+    if (!FImpl->OffScale.Any())
         return;
     const TColor color = GetChanColor(Chan);
     Canvas.SetPenColor(color);
@@ -42,12 +44,10 @@ void TKymo::DrawOffScaleMarks(TCanvas &Canvas, int Chan)
     Canvas.SetPenStyle(psSolid);
     Canvas.SetBrushColor(color);
     // Inside the frame: its lines are the plot's outermost pixels.
-    const auto clampInt
-        = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
-    const int left = clampInt(static_cast<long long>(FMarginLeft) + 1);
-    const int right = clampInt(static_cast<long long>(FMarginLeft) + FPlotWidth - 2);
-    const int top = clampInt(static_cast<long long>(FMarginTop) + 1);
-    const int bottom = clampInt(static_cast<long long>(ChartHeight()) - FMarginBottom - 2);
+    const int left = ClampToInt(static_cast<std::int64_t>(L.Margins().Left) + 1);
+    const int right = ClampToInt(static_cast<std::int64_t>(L.Margins().Left) + L.PlotWidth() - 2);
+    const int top = ClampToInt(static_cast<std::int64_t>(L.Margins().Top) + 1);
+    const int bottom = ClampToInt(L.FrameBottom() - 2);
     // Neighbouring columns' triangles overlap into one shape: the run's trapezoid, one polygon.
     const auto mark = [&](int first, int last, int apexY, int baseY) {
         const TPoint shape[] = {{std::max(first - MarkHalfBase, left), baseY},
@@ -56,9 +56,9 @@ void TKymo::DrawOffScaleMarks(TCanvas &Canvas, int Chan)
                                 {std::min(last + MarkHalfBase, right), baseY}};
         Canvas.Polygon(shape);
     };
-    FOffScale.ForEachAboveRun(
+    FImpl->OffScale.ForEachAboveRun(
         [&](int first, int last) { mark(first, last, top, top + MarkHeight - 1); });
-    FOffScale.ForEachBelowRun(
+    FImpl->OffScale.ForEachBelowRun(
         [&](int first, int last) { mark(first, last, bottom, bottom - (MarkHeight - 1)); });
     Canvas.SetBrushColor(FColor);
 }

@@ -2,6 +2,7 @@
 // on screens whose pixel ratio is above 1.
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
 #include "platform/Exception.h"
 #include "platform/draw/Color.h"
 #include "platform/draw/ImageCanvas.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -65,61 +67,12 @@ void WritePng(const QString &FileName, const QImage &Image)
 
 } // namespace
 
-// Restores the mappings, the render size and the plot area that a picture's render replaced.
-class TKymo::TAsideScope
-{
-public:
-    TAsideScope(TKymo &Chart, QSize Size)
-        : FChart(Chart)
-        , FSaved(Chart.SaveMappings())
-        , FRendering(Chart.FRendering)
-    {
-        FChart.FPictureSize = Size;
-        FChart.FRenderWidth = Size.width();
-        FChart.FRenderHeight = Size.height();
-        FChart.UpdatePlotArea();
-        FChart.FRendering = true; // nothing redraws the bitmap from inside
-    }
-    ~TAsideScope()
-    {
-        FChart.FPictureSize = QSize();
-        FChart.RestoreMappings(FSaved);
-        FChart.FRendering = FRendering;
-    }
-    TAsideScope(const TAsideScope &) = delete;
-    TAsideScope &operator=(const TAsideScope &) = delete;
-
-private:
-    TKymo &FChart;
-    TMappings FSaved;
-    bool FRendering;
-};
-
-TKymo::TMappings TKymo::SaveMappings() const
-{
-    return {FRenderWidth, FRenderHeight,   FPlotWidth,     FPlotHeight, FTimePerPixel, FAxisMin,
-            FAxisMax,     FPixelsPerValue, FTimeAxisValid, FCurveScale, FUnitText};
-}
-
-void TKymo::RestoreMappings(const TMappings &Saved)
-{
-    FRenderWidth = Saved.RenderWidth;
-    FRenderHeight = Saved.RenderHeight;
-    FPlotWidth = Saved.PlotWidth;
-    FPlotHeight = Saved.PlotHeight;
-    FTimePerPixel = Saved.TimePerPixel;
-    FAxisMin = Saved.AxisMin;
-    FAxisMax = Saved.AxisMax;
-    FPixelsPerValue = Saved.PixelsPerValue;
-    FTimeAxisValid = Saved.TimeAxisValid;
-    FCurveScale = Saved.CurveScale;
-    FUnitText = Saved.UnitText;
-}
-
 void TKymo::RenderAside(QSize Size, TCanvas &Canvas)
 {
-    const TAsideScope scope(*this, Size);
-    RenderTo(Canvas);
+    // Nothing redraws the bitmap from inside; the shown layout stays as it is.
+    const QScopedValueRollback rendering(FRendering, true);
+    TChartLayout layout(Size.width(), Size.height(), Margins());
+    Render(Canvas, layout);
 }
 
 QImage TKymo::Picture(int Width, int Height)
@@ -129,7 +82,7 @@ QImage TKymo::Picture(int Width, int Height)
     QImage image(Width, Height, QImage::Format_RGB32);
     image.fill(ToQColor(FBorderColor));
     {
-        TImageCanvas canvas(image, &FTextCache);
+        TImageCanvas canvas(image, &FImpl->TextCache);
         RenderAside(image.size(), canvas);
     }
     return image;

@@ -1,6 +1,7 @@
 // TKymo: rendering into the off-screen image, painting, and adaptive plotting.
 #include "chart/Kymo.h"
 
+#include "chart/KymoPrivate.h"
 #include "chart/core/ColumnReducer.h"
 #include "chart/core/PointThinner.h"
 #include "chart/core/SortedSearch.h"
@@ -17,17 +18,10 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <utility>
 
 namespace {
-
-// A pixel coordinate from wide arithmetic on margins and offsets, which are stored unchecked.
-int Px(std::int64_t v)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-}
 
 // The last sample before a window starting at Start (or slot 0): the smallest i with
 // i >= LastIdx or Time[i + 1] >= Start.
@@ -53,7 +47,7 @@ TPoint PointOnLine(TPoint Anchor, TPoint Other, int X)
 {
     const Extended slope = static_cast<Extended>(static_cast<std::int64_t>(Other.Y) - Anchor.Y)
         / static_cast<Extended>(static_cast<std::int64_t>(Other.X) - Anchor.X);
-    return {X, Px(Anchor.Y + Trunc(slope * (static_cast<std::int64_t>(X) - Anchor.X)))};
+    return {X, ClampToInt(Anchor.Y + Trunc(slope * (static_cast<std::int64_t>(X) - Anchor.X)))};
 }
 
 // Margins, windows and scales are stored unchecked, so a plot may reach billions of pixels past
@@ -65,6 +59,21 @@ std::int64_t LinesToSkip(std::int64_t Distance, Extended Spacing)
         return 0;
     return std::clamp<std::int64_t>(Trunc(static_cast<Extended>(Distance) / Spacing), 0,
                                     std::int64_t {1} << 40);
+}
+
+// The room one calendar label needs: its widest text followed by "00", as the table's labels
+// (the date of StartTime for days).
+int CalendarLabelWidth(TCanvas &Canvas, TCalendarUnit Unit, Extended StartTime)
+{
+    const QString gap = QStringLiteral("00");
+    if (Unit == cuDays)
+        return Canvas.TextExtent(DateToStr(static_cast<TDateTime>(StartTime)) + gap).cx;
+    if (Unit == cuYears)
+        return Canvas.TextExtent(QStringLiteral("0000") + gap).cx;
+    int widest = 0;
+    for (const QString &month : Regional().ShortMonthNames)
+        widest = std::max(widest, Canvas.TextExtent(month + QStringLiteral(" 0000") + gap).cx);
+    return widest;
 }
 
 } // namespace
@@ -79,13 +88,13 @@ void TKymo::Paint()
         FScreen = FBitmap; // shares the pixels until feedback is drawn on it
         FPaintPending = false;
     });
-    if (height() != FRenderHeight || FRenderWidth != width() || FDragging || FSizeChanged
+    if (height() != RenderHeight() || RenderWidth() != width() || FDragging || FSizeChanged
         || BitmapRatioStale()) {
         SetRenderHeight(height());
         SetRenderWidth(width());
         FSizeChanged = false;
         if (!FRendering)
-            RenderTrend(FRenderWidth, FRenderHeight);
+            RenderTrend(RenderWidth(), RenderHeight());
     }
 }
 
@@ -103,76 +112,80 @@ void TKymo::RenderTrend(int W, int H)
         // A plot too narrow to draw leaves the image as it is: never uninitialised memory.
         FBitmap.fill(ToQColor(FBorderColor));
     } else if (!FBitmap.isDetached()
-               && static_cast<std::int64_t>(newWidth) - FMarginLeft - FMarginRight > 0) {
+               && TChartLayout(newWidth, newHeight, Margins()).PlotWidth64() > 0) {
         // The shown image shares these pixels after a paint, and drawing into them would first
         // copy them all; the spare image takes this render instead and the two alternate.
         if (FSpareBitmap.size() != FBitmap.size() || !FSpareBitmap.isDetached())
             FSpareBitmap = QImage(FBitmap.size(), QImage::Format_RGB32);
         std::swap(FBitmap, FSpareBitmap);
     }
-    FTextCache.NextRender();
-    TImageCanvas canvas(FBitmap, &FTextCache);
+    FImpl->TextCache.NextRender();
+    TImageCanvas canvas(FBitmap, &FImpl->TextCache);
     RenderTo(canvas);
 }
 
 void TKymo::RenderTo(TCanvas &Canvas)
 {
+    FImpl->Layout = TChartLayout(RenderWidth(), RenderHeight(), Margins(), width(), height());
+    Render(Canvas, FImpl->Layout);
+}
+
+void TKymo::Render(TCanvas &Canvas, TChartLayout &Layout)
+{
     const int s = GetSelectedChan();
-    FAxisMin = GetChanScaleMin(s);
-    FAxisMax = GetChanScaleMax(s);
-    const std::int64_t pw = static_cast<std::int64_t>(Canvas.Width()) - FMarginLeft - FMarginRight;
+    Layout.SetValueAxis(GetChanScaleMin(s), GetChanScaleMax(s));
+    const std::int64_t pw = Layout.PlotWidth64();
     if (pw <= 0)
         return;
     const double pixelTime = static_cast<double>((FEndTime - FStartTime) / pw);
+    Layout.SetTimeAxis(FStartTime, FEndTime, FTimeSpan);
     FUnitText = GetChanUnit(FSelChan);
     FUnitUsable = !FUnitText.isEmpty();
     FRenderFault = nullptr;
-    DrawFrameAndGrid(Canvas);
+    DrawFrameAndGrid(Canvas, Layout);
     ClearUpperVectorState(); // after Qt's fills and text; the curve pass is SSE code
 
     // Curves need a time per pixel: none over an empty window or a plot without height.
-    if (FTimeAxisValid && pixelTime > 0 && std::isfinite(pixelTime))
-        for (int j = 0; j < static_cast<int>(FChannels.Chan.size()); ++j)
+    if (Layout.TimeAxisValid() && pixelTime > 0 && std::isfinite(pixelTime))
+        for (int j = 0; j < static_cast<int>(FImpl->Channels.Chan.size()); ++j)
             if (GetChanEnabled(j))
-                DrawChannel(Canvas, j, pixelTime);
+                DrawChannel(Canvas, Layout, j, pixelTime);
     if (FRenderFault)
         std::rethrow_exception(std::exchange(FRenderFault, nullptr));
 }
 
 // ---- frame and grids ----
 
-void TKymo::DrawFrameAndGrid(TCanvas &Canvas)
+void TKymo::DrawFrameAndGrid(TCanvas &Canvas, const TChartLayout &L)
 {
-    const std::int64_t w = ChartWidth(), h = ChartHeight();
     Canvas.SetFont(FFont);
     Canvas.SetFontColor(FFontColor);
     Canvas.SetPenStyle(psSolid);
     Canvas.SetBrushStyle(bsClear);
     Canvas.SetBrushColor(FBorderColor);
-    Canvas.FillRect({0, 0, Px(w), Px(h)});
+    Canvas.FillRect({0, 0, L.FrameWidth(), L.FrameHeight()});
     Canvas.SetBrushColor(FColor);
     Canvas.SetPenColor(clBlack);
     Canvas.SetPenWidth(1);
-    Canvas.Rectangle(FMarginLeft, FMarginTop, Px(w - FMarginRight), Px(h - FMarginBottom));
+    Canvas.Rectangle(L.Margins().Left, L.Margins().Top, ClampToInt(L.FrameRight()),
+                     ClampToInt(L.FrameBottom()));
     Canvas.SetPenColor(FGridColor);
-    FTimeAxisValid = false;
-    if (FPlotWidth < 1 || FPlotHeight < 1)
+    if (!L.HasPlot())
         return;
     if (FStartTime < FEndTime)
-        DrawTimeGrid(Canvas);
-    if (FAxisMin < FAxisMax)
-        DrawValueGrid(Canvas);
+        DrawTimeGrid(Canvas, L);
+    if (L.AxisMin() < L.AxisMax())
+        DrawValueGrid(Canvas, L);
 }
 
-void TKymo::DrawTimeGrid(TCanvas &Canvas)
+void TKymo::DrawTimeGrid(TCanvas &Canvas, const TChartLayout &L)
 {
-    FTimePerPixel = FTimeSpan / FPlotWidth;
-    FTimeAxisValid = FTimePerPixel > 0 && std::isfinite(FTimePerPixel);
+    const Extended timePerPixel = L.TimePerPixel();
     const QString widest = DateToStr(static_cast<TDateTime>(FStartTime)) + QStringLiteral("00");
     const int widestCx = Canvas.TextExtent(widest).cx;
-    const TTimeGrid g = CalcTimeGrid(FStartTime, FTimePerPixel, FX_DistBetweenLines, widestCx);
+    const TTimeGrid g = CalcTimeGrid(FStartTime, timePerPixel, FX_DistBetweenLines, widestCx);
     if (!g.Valid) {
-        DrawCalendarGrid(Canvas);
+        DrawCalendarGrid(Canvas, L);
         return;
     }
     // Only lines near the image can show (a label centred on one just outside it still does).
@@ -183,10 +196,10 @@ void TKymo::DrawTimeGrid(TCanvas &Canvas)
     std::int64_t lastDateDay = 0;
     std::int64_t major = g.MajorCounter, label = g.LabelCounter;
     for (Extended t = g.FirstGridTime; t < FEndTime; ++major, ++label) {
-        const int x = TimeToX(t);
+        const int x = L.TimeToX(t);
         if (x > lastShown)
             break;
-        const std::int64_t skip = LinesToSkip(firstShown - x, g.Step / FTimePerPixel);
+        const std::int64_t skip = LinesToSkip(firstShown - x, g.Step / timePerPixel);
         if (const Extended ahead = t + static_cast<Extended>(skip) * g.Step; ahead > t) {
             t = ahead;
             major += skip - 1;
@@ -195,9 +208,9 @@ void TKymo::DrawTimeGrid(TCanvas &Canvas)
         }
         const bool isLabel = label % g.LabelInterval == 0;
         const bool isMajor = major % g.LabelEvery == 0;
-        DrawTimeGridLine(Canvas, x, isMajor, isLabel);
+        DrawTimeGridLine(Canvas, L, x, isMajor, isLabel);
         if (isLabel && isMajor)
-            DrawTimeLabel(Canvas, g, t, x, dateDrawn, lastDateDay);
+            DrawTimeLabel(Canvas, L, g, t, x, dateDrawn, lastDateDay);
         // A step below the resolution of t would never reach the end.
         const Extended next = t + g.Step;
         if (!(next > t))
@@ -206,10 +219,10 @@ void TKymo::DrawTimeGrid(TCanvas &Canvas)
     }
 }
 
-void TKymo::DrawTimeLabel(TCanvas &Canvas, const TTimeGrid &Grid, Extended T, int X,
-                          bool &DateDrawn, std::int64_t &LastDateDay)
+void TKymo::DrawTimeLabel(TCanvas &Canvas, const TChartLayout &L, const TTimeGrid &Grid, Extended T,
+                          int X, bool &DateDrawn, std::int64_t &LastDateDay)
 {
-    const std::int64_t y = static_cast<std::int64_t>(ChartHeight()) - FMarginBottom + 7;
+    const std::int64_t y = L.FrameBottom() + 7;
     Canvas.SetBrushColor(FBorderColor);
     const std::u16string_view pattern
         = TimeLabelFormats[static_cast<std::size_t>(Grid.FormatIndex)];
@@ -217,7 +230,7 @@ void TKymo::DrawTimeLabel(TCanvas &Canvas, const TTimeGrid &Grid, Extended T, in
         = FormatDateTime(QString::fromUtf16(pattern.data(), static_cast<qsizetype>(pattern.size())),
                          static_cast<TDateTime>(T));
     const TSize extent = Canvas.TextExtent(text);
-    Canvas.TextOut(Px(static_cast<std::int64_t>(X) - extent.cx / 2), Px(y), text);
+    Canvas.TextOut(ClampToInt(static_cast<std::int64_t>(X) - extent.cx / 2), ClampToInt(y), text);
     // One date under the first label of each day (centred under the plot when the window lies
     // within one day); day grids show the date in their labels already.
     if (Grid.Step < 1 && (!DateDrawn || Trunc(T) > LastDateDay)) {
@@ -225,9 +238,9 @@ void TKymo::DrawTimeLabel(TCanvas &Canvas, const TTimeGrid &Grid, Extended T, in
         const QString date = DateToStr(static_cast<TDateTime>(T));
         const TSize dateExtent = Canvas.TextExtent(date);
         const std::int64_t xd = !DateDrawn && Trunc(FStartTime) == Trunc(FEndTime)
-            ? FPlotWidth / 2 + static_cast<std::int64_t>(FMarginLeft)
+            ? L.PlotWidth() / 2 + static_cast<std::int64_t>(L.Margins().Left)
             : X;
-        Canvas.TextOut(Px(xd - dateExtent.cx / 2), Px(y + extent.cy), date);
+        Canvas.TextOut(ClampToInt(xd - dateExtent.cx / 2), ClampToInt(y + extent.cy), date);
         DateDrawn = true;
     }
     Canvas.SetBrushColor(FColor);
@@ -236,101 +249,86 @@ void TKymo::DrawTimeLabel(TCanvas &Canvas, const TTimeGrid &Grid, Extended T, in
 // Windows too long for the step table: lines on calendar boundaries, each one found by calendar
 // arithmetic, so the cost follows the lines shown (at most one per X_DistBetweenLines pixels)
 // and not the days of the window.
-void TKymo::DrawCalendarGrid(TCanvas &Canvas)
+void TKymo::DrawCalendarGrid(TCanvas &Canvas, const TChartLayout &L)
 {
-    const int row = CalendarStepRow(FTimePerPixel, FX_DistBetweenLines);
+    const int row = CalendarStepRow(L.TimePerPixel(), FX_DistBetweenLines);
     if (row < 0)
         return;
     const TCalendarUnit unit = CalendarStepTable[static_cast<std::size_t>(row)].Unit;
-    const TCalendarGrid g
-        = CalcCalendarGrid(FStartTime, FTimePerPixel, row, CalendarLabelWidth(Canvas, unit));
+    const TCalendarGrid g = CalcCalendarGrid(FStartTime, L.TimePerPixel(), row,
+                                             CalendarLabelWidth(Canvas, unit, FStartTime));
     if (!g.Valid)
         return;
-    const std::int64_t maxLines = FPlotWidth / std::max(FX_DistBetweenLines, 1) + 2;
+    const std::int64_t maxLines = L.PlotWidth() / std::max(FX_DistBetweenLines, 1) + 2;
     std::int64_t labelRight = INT64_MIN;
     std::int64_t index = g.FirstIndex;
     for (std::int64_t n = 0; n < maxLines; ++n, ++index) {
         const Extended t = CalendarLineTime(g, index);
         if (!(t < FEndTime))
             break; // the window's end, or past the calendar's last year
-        const int x = TimeToX(t);
+        const int x = L.TimeToX(t);
         const bool isLabel = index % g.LabelInterval == 0;
         const bool isMajor = index % g.Step.LabelEvery == 0;
-        DrawTimeGridLine(Canvas, x, isMajor, isLabel);
+        DrawTimeGridLine(Canvas, L, x, isMajor, isLabel);
         if (!isLabel || !isMajor)
             continue;
         const TDateTime day = static_cast<TDateTime>(t);
         const QString text = unit == cuDays ? DateToStr(day)
             : unit == cuMonths              ? MonthYearToStr(day)
                                             : QString::number(index * g.Step.Count);
-        DrawCalendarLabel(Canvas, text, x, labelRight);
+        DrawCalendarLabel(Canvas, L, text, x, labelRight);
     }
 }
 
 // A time grid line at X: across the plot in vertical grid modes, else a tick below it for label
 // lines; dotted unless it is a major line and lines between labels are shown.
-void TKymo::DrawTimeGridLine(TCanvas &Canvas, int X, bool Major, bool Label)
+void TKymo::DrawTimeGridLine(TCanvas &Canvas, const TChartLayout &L, int X, bool Major, bool Label)
 {
     if (!FX_LinesBetweenLabels && !Label)
         return;
-    const std::int64_t bottom = static_cast<std::int64_t>(ChartHeight()) - FMarginBottom;
+    const std::int64_t bottom = L.FrameBottom();
     const bool crossing = FGridMode == gmVer || FGridMode == gmBoth;
     Canvas.SetPenStyle(Major && FX_LinesBetweenLabels ? psSolid : psDot);
-    Canvas.MoveTo(X, Px(crossing ? static_cast<std::int64_t>(FMarginTop) + 1 : bottom));
-    Canvas.LineTo(X, Px(Label ? bottom + 5 : bottom));
-}
-
-// The room one calendar label needs: its widest text followed by "00", as the table's labels.
-int TKymo::CalendarLabelWidth(TCanvas &Canvas, TCalendarUnit Unit) const
-{
-    const QString gap = QStringLiteral("00");
-    if (Unit == cuDays)
-        return Canvas.TextExtent(DateToStr(static_cast<TDateTime>(FStartTime)) + gap).cx;
-    if (Unit == cuYears)
-        return Canvas.TextExtent(QStringLiteral("0000") + gap).cx;
-    int widest = 0;
-    for (const QString &month : Regional().ShortMonthNames)
-        widest = std::max(widest, Canvas.TextExtent(month + QStringLiteral(" 0000") + gap).cx);
-    return widest;
+    Canvas.MoveTo(X,
+                  ClampToInt(crossing ? static_cast<std::int64_t>(L.Margins().Top) + 1 : bottom));
+    Canvas.LineTo(X, ClampToInt(Label ? bottom + 5 : bottom));
 }
 
 // A label centred under its line, left out where it would be cut at the image's edges or overlap
 // the label before it (LabelRight: where that one ends).
-void TKymo::DrawCalendarLabel(TCanvas &Canvas, const QString &Text, int X, std::int64_t &LabelRight)
+void TKymo::DrawCalendarLabel(TCanvas &Canvas, const TChartLayout &L, const QString &Text, int X,
+                              std::int64_t &LabelRight)
 {
     const TSize extent = Canvas.TextExtent(Text);
     const std::int64_t left = static_cast<std::int64_t>(X) - extent.cx / 2;
     if (left < 0 || left + extent.cx > Canvas.Width() || left < LabelRight)
         return;
     Canvas.SetBrushColor(FBorderColor);
-    Canvas.TextOut(Px(left), Px(static_cast<std::int64_t>(ChartHeight()) - FMarginBottom + 7),
-                   Text);
+    Canvas.TextOut(ClampToInt(left), ClampToInt(L.FrameBottom() + 7), Text);
     Canvas.SetBrushColor(FColor);
     LabelRight = left + extent.cx;
 }
 
-void TKymo::DrawValueGrid(TCanvas &Canvas)
+void TKymo::DrawValueGrid(TCanvas &Canvas, const TChartLayout &L)
 {
     Canvas.SetPenStyle(psSolid);
-    const TValueGrid g
-        = CalcValueGrid(FAxisMin, FAxisMax, FPlotHeight, FY_DistBetweenLabels, FY_DistBetweenLines);
-    FPixelsPerValue = g.PixelsPerValue;
+    const TValueGrid g = CalcValueGrid(L.AxisMin(), L.AxisMax(), L.PlotHeight(),
+                                       FY_DistBetweenLabels, FY_DistBetweenLines);
     if (!g.Valid)
         return;
-    const int right = Px(FGridMode == gmHor || FGridMode == gmBoth
-                             ? static_cast<std::int64_t>(ChartWidth()) - FMarginRight
-                             : FMarginLeft);
+    const int right
+        = ClampToInt(FGridMode == gmHor || FGridMode == gmBoth ? L.FrameRight() : L.Margins().Left);
     // Only lines near the image can show; a label reaches half its height beyond its line.
     const std::int64_t slack = Canvas.TextExtent(QStringLiteral("0")).cy + 8;
     const std::int64_t firstShown = -slack;
     const std::int64_t lastShown = Canvas.Height() + slack;
     std::int64_t counter = g.Counter;
-    for (Extended v = g.FirstLine; v < FAxisMax; ++counter) {
-        const int y = ValueToY(v);
+    for (Extended v = g.FirstLine; v < L.AxisMax(); ++counter) {
+        const int y = L.ValueToY(v);
         // Values grow upward: lines below the image are skipped, the pass ends above it.
         if (y < firstShown)
             break;
-        const std::int64_t skip = LinesToSkip(y - lastShown, g.LineStep * FPixelsPerValue);
+        const std::int64_t skip = LinesToSkip(y - lastShown, g.LineStep * L.PixelsPerValue());
         if (const Extended ahead = v + static_cast<Extended>(skip) * g.LineStep; ahead > v) {
             v = ahead;
             counter += skip - 1;
@@ -342,11 +340,13 @@ void TKymo::DrawValueGrid(TCanvas &Canvas)
                 const QString text = ValueLabel(v);
                 Canvas.SetBrushColor(FBorderColor);
                 const TSize extent = Canvas.TextExtent(text);
-                Canvas.TextOut(Px(static_cast<std::int64_t>(FMarginLeft) - extent.cx - 7),
-                               Px(static_cast<std::int64_t>(y) - extent.cy / 2), text);
+                Canvas.TextOut(
+                    ClampToInt(static_cast<std::int64_t>(L.Margins().Left) - extent.cx - 7),
+                    ClampToInt(static_cast<std::int64_t>(y) - extent.cy / 2), text);
                 Canvas.SetBrushColor(FColor);
             }
-            Canvas.MoveTo(Px(static_cast<std::int64_t>(FMarginLeft) - (isLabel ? 5 : 2)), y);
+            Canvas.MoveTo(
+                ClampToInt(static_cast<std::int64_t>(L.Margins().Left) - (isLabel ? 5 : 2)), y);
             Canvas.LineTo(right, y);
         }
         const Extended next = v + g.LineStep;
@@ -376,14 +376,14 @@ QString TKymo::ValueLabel(Extended V)
 
 // ---- curves ----
 
-void TKymo::DrawChannel(TCanvas &Canvas, int Chan, double PixelTime)
+void TKymo::DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double PixelTime)
 {
-    const SampleBuffer &samples = FChannels.Chan[static_cast<std::size_t>(Chan)].Samples;
-    SetCurveScale(GetChanScaleMin(Chan), GetChanScaleMax(Chan));
+    const SampleBuffer &samples = FImpl->Channels.Chan[static_cast<std::size_t>(Chan)].Samples;
+    const TCurveScale scale = L.CurveScale(GetChanScaleMin(Chan), GetChanScaleMax(Chan));
     Canvas.SetPenColor(GetChanColor(Chan));
     int i = FirstIndex(samples, FStartTime);
     if (IsChanSelected(Chan) && GetChanLimitEnabled(Chan))
-        DrawLimitLines(Canvas, Chan, i);
+        DrawLimitLines(Canvas, L, scale, Chan, i);
     const bool thick = IsChanSelected(Chan) && FMouseMode != mmScale && FMouseMode != mmPan;
     const int penWidth = thick ? 3 : 1;
     Canvas.SetPenWidth(penWidth);
@@ -393,33 +393,33 @@ void TKymo::DrawChannel(TCanvas &Canvas, int Chan, double PixelTime)
         return;
     // Two points per column and a column per pixel at most, plus entry and exit: after the first
     // render the list never grows again for this plot width.
-    FPoints.clear();
-    FPoints.reserve(2 * static_cast<std::size_t>(Canvas.Width()) + 8);
+    FImpl->Points.clear();
+    FImpl->Points.reserve(2 * static_cast<std::size_t>(Canvas.Width()) + 8);
     // The sample before the window gives way to the entry point; a first sample already inside
     // the window (data starting after the window start) is kept as the curve's own.
     if (FStartTime > samples.TimeAt(i)) {
-        AppendEntryPoint(samples, i);
+        AppendEntryPoint(L, scale, samples, i);
         ++i;
     }
-    const TTimeAxis time(FStartTime, FTimePerPixel, FMarginLeft);
+    const TTimeAxis time = L.TimeAxis();
     const TDateTime start = static_cast<TDateTime>(FStartTime);
-    if (FChannels.Chan[static_cast<std::size_t>(Chan)].Adaptive) {
-        ColumnReducer columns(time, FCurveScale, FPoints);
+    if (FImpl->Channels.Chan[static_cast<std::size_t>(Chan)].Adaptive) {
+        ColumnReducer columns(time, scale, FImpl->Points);
         columns.Begin(start, penWidth * PixelTime);
-        columns.NoteOffScale(BeginOffScale(Chan));
+        columns.NoteOffScale(BeginOffScale(L, Chan));
         i = FeedCurve(samples, i, columns);
         columns.Finish();
     } else {
-        PointThinner thinner(time, FCurveScale, FPoints);
+        PointThinner thinner(time, scale, FImpl->Points);
         thinner.Begin(start, PixelTime);
-        thinner.NoteOffScale(BeginOffScale(Chan));
+        thinner.NoteOffScale(BeginOffScale(L, Chan));
         i = FeedCurve(samples, i, thinner);
     }
-    if (i <= last && samples.TimeAt(i) > FEndTime && !FPoints.empty())
-        AppendExitPoint(samples, i);
-    Canvas.Polyline(FPoints);
+    if (i <= last && samples.TimeAt(i) > FEndTime && !FImpl->Points.empty())
+        AppendExitPoint(L, scale, samples, i);
+    Canvas.Polyline(FImpl->Points);
     if (FOffScaleMarks)
-        DrawOffScaleMarks(Canvas, Chan);
+        DrawOffScaleMarks(Canvas, L, Chan);
 }
 
 // Hands the samples from From up to the window end to Thin; answers the index after the last one
@@ -456,14 +456,15 @@ std::int64_t TKymo::SlotAfterWindow(const SampleBuffer &Samples, std::int64_t Fr
                        [&](std::int64_t k) { return Samples.TimeAt(k) > FEndTime; });
 }
 
-void TKymo::DrawLimitLines(TCanvas &Canvas, int Chan, int FromIdx)
+void TKymo::DrawLimitLines(TCanvas &Canvas, const TChartLayout &L, const TCurveScale &Scale,
+                           int Chan, int FromIdx)
 {
     Canvas.SetPenStyle(GetChanLineStyle(Chan));
-    const int left = FMarginLeft;
-    const int right = Px(static_cast<std::int64_t>(Canvas.Width()) - FMarginRight);
+    const int left = L.Margins().Left;
+    const int right = ClampToInt(L.PlotRight());
     const auto line = [&](Single limit, bool violated) {
         Canvas.SetPenWidth(violated ? 3 : 1);
-        const int y = CurveValueToY(limit);
+        const int y = Scale.CurveValueToY(limit);
         Canvas.MoveTo(left, y);
         Canvas.LineTo(right, y);
     };
@@ -477,48 +478,28 @@ void TKymo::DrawLimitLines(TCanvas &Canvas, int Chan, int FromIdx)
 
 // The curve enters at the window start on the line between the last sample before the window
 // and the first one after it (unless both lie on one pixel column).
-void TKymo::AppendEntryPoint(const SampleBuffer &Samples, int I)
+void TKymo::AppendEntryPoint(const TChartLayout &L, const TCurveScale &Scale,
+                             const SampleBuffer &Samples, int I)
 {
-    const int x0 = TimeToX(Samples.TimeAt(I));
-    const int x1 = TimeToX(Samples.TimeAt(I + 1));
+    const int x0 = L.TimeToX(Samples.TimeAt(I));
+    const int x1 = L.TimeToX(Samples.TimeAt(I + 1));
     if (x0 == x1)
         return;
-    const TPoint before {x0, CurveValueToY(Samples.ValueAt(I))};
-    const TPoint after {x1, CurveValueToY(Samples.ValueAt(I + 1))};
-    FPoints.push_back(PointOnLine(after, before, TimeToX(FStartTime)));
+    const TPoint before {x0, Scale.CurveValueToY(Samples.ValueAt(I))};
+    const TPoint after {x1, Scale.CurveValueToY(Samples.ValueAt(I + 1))};
+    FImpl->Points.push_back(PointOnLine(after, before, L.TimeToX(FStartTime)));
 }
 
 // The curve leaves at the window end on the line from its last point toward the first sample
 // after the window.
-void TKymo::AppendExitPoint(const SampleBuffer &Samples, int I)
+void TKymo::AppendExitPoint(const TChartLayout &L, const TCurveScale &Scale,
+                            const SampleBuffer &Samples, int I)
 {
-    const TPoint last = FPoints.back();
-    const TPoint after {TimeToX(Samples.TimeAt(I)), CurveValueToY(Samples.ValueAt(I))};
+    const TPoint last = FImpl->Points.back();
+    const TPoint after {L.TimeToX(Samples.TimeAt(I)), Scale.CurveValueToY(Samples.ValueAt(I))};
     if (after.X == last.X)
         return;
-    FPoints.push_back(PointOnLine(last, after, TimeToX(FEndTime)));
-}
-
-// ---- mappings ----
-
-int TKymo::TimeToX(Extended T) const
-{
-    return TTimeAxis(FStartTime, FTimePerPixel, FMarginLeft).TimeToX(T);
-}
-
-int TKymo::ValueToY(Extended V) const
-{
-    return TValueAxis(FAxisMin, FPixelsPerValue, ChartHeight(), FMarginBottom).ValueToY(V);
-}
-
-void TKymo::SetCurveScale(Extended Min, Extended Max)
-{
-    FCurveScale.SetCurveScale(Min, Max, ChartHeight(), FMarginTop, FMarginBottom);
-}
-
-int TKymo::CurveValueToY(Single V) const
-{
-    return FCurveScale.CurveValueToY(V);
+    FImpl->Points.push_back(PointOnLine(last, after, L.TimeToX(FEndTime)));
 }
 
 // ---- adaptive plotting ----
@@ -526,7 +507,7 @@ int TKymo::CurveValueToY(Single V) const
 void TKymo::SetAdaptivePlot(TAdaptMode Value)
 {
     FAdaptivePlot = Value == apNone ? apNone : apAll;
-    for (TCHANNEL &c : FChannels.Chan)
+    for (TCHANNEL &c : FImpl->Channels.Chan)
         c.Adaptive = FAdaptivePlot != apNone;
     Redraw();
 }

@@ -8,6 +8,7 @@
 
 #include "platform/Types.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -50,4 +51,12 @@ inline int TruncInt(Extended x)
 inline int RoundInt(Extended x)
 {
     return numeric_detail::SaturateIntegral<int>(std::nearbyint(x));
+}
+
+// A 64-bit integer saturated at the 32-bit range: pixel coordinates summed from margins and
+// offsets, which are stored unchecked.
+constexpr int ClampToInt(std::int64_t x)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(x, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
 }

@@ -1,5 +1,6 @@
 // The live demo with the chart's navigation: the View menu's new entries, marker B's readout,
 // the duration bar following the keys, and the edits keeping their keys.
+#include "KymoProbe.h"
 #include "LiveFixture.h"
 #include "demo2/TKymo_Demo2_Unit1.h"
 #include "demo2/Timer.h"
@@ -55,7 +56,7 @@ TEST_F(Demo2Navigation, EditsKeepBackspaceAndHome)
 {
     form.Kymo1->setFocus();
     QTest::keyClick(form.Kymo1, Qt::Key_Minus);
-    const std::size_t entries = form.Kymo1->History().BackCount();
+    const std::size_t entries = KymoTestAccess::History(*form.Kymo1).BackCount();
     form.edName->setFocus();
     form.edName->SetText(QStringLiteral("Sine"));
     form.edName->setCursorPosition(4);
@@ -63,7 +64,7 @@ TEST_F(Demo2Navigation, EditsKeepBackspaceAndHome)
     QTest::keyClick(form.edName, Qt::Key_Home);
     EXPECT_EQ(form.edName->Text(), QStringLiteral("Sin"));
     EXPECT_EQ(form.edName->cursorPosition(), 0);
-    EXPECT_EQ(form.Kymo1->History().BackCount(), entries);
+    EXPECT_EQ(KymoTestAccess::History(*form.Kymo1).BackCount(), entries);
 }
 
 TEST_F(Demo2Navigation, MarkerBReadout)

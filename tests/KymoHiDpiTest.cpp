@@ -1,5 +1,6 @@
 // The chart on a screen with a device pixel ratio of 2: rendered at device resolution, laid out
 // and driven by the mouse in logical pixels.
+#include "KymoProbe.h"
 #include "chart/Kymo.h"
 
 #include <QApplication>
@@ -108,7 +109,7 @@ TEST_F(HiDpi, MouseWorksInLogicalPixels)
     const Extended perPixel = k.Duration() / 540;
     EXPECT_DOUBLE_EQ(at, static_cast<double>(k.StartTime() + (x - 50 + 1) * perPixel));
     // The marker line lies on the device columns of logical column x.
-    const QImage &screen = k.Screen();
+    const QImage &screen = KymoTestAccess::Screen(k);
     const auto changed = [&](int column) {
         int n = 0;
         for (int y = 0; y < screen.height(); ++y)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -94,7 +95,34 @@ TEST(KymoWheel, ZoomsAroundTheTimeUnderThePointer)
         f.Wheel(r.x, 100, r.delta);
         ExpectWindow(f.k, r.start, r.duration);
         EXPECT_EQ(f.timeScale, 1);
-        EXPECT_EQ(f.k.History().BackCount(), 1u);
+        EXPECT_EQ(KymoTestAccess::History(f.k).BackCount(), 1u);
+    }
+}
+
+// The plot's width from the control's width and margins does not fit an int for these margins;
+// the time under the pointer still is the share of the plot it lies at.
+TEST(KymoWheel, MarginsBeyondTheIntRange)
+{
+    const Extended in = 1 / 1.25L;
+    const struct
+    {
+        const char *name;
+        int left, right;
+        Extended start;
+    } rows[] = {
+        {"plot 2^32 + 600 wide: x 300 is its middle", INT_MIN, INT_MIN,
+         Start + Dur / 2 - in * Dur / 2},
+        {"plot 601 wide far left: x 300 right of it", INT_MIN, INT_MAX, End - in * Dur},
+        {"plot 601 wide far right: x 300 left of it", INT_MAX, INT_MIN, Start},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        Fixture f;
+        f.k.SetMarginLeft(r.left);
+        f.k.SetMarginRight(r.right);
+        f.Wheel(300, 100, 120);
+        ExpectWindow(f.k, r.start, in * Dur);
+        EXPECT_EQ(f.timeScale, 1);
     }
 }
 
@@ -153,7 +181,7 @@ TEST(KymoWheel, ShiftPansCtrlScalesTheSelectedChannel)
         EXPECT_FLOAT_EQ(g.k.GetChanScaleMax(1), r.max);
         EXPECT_EQ(g.chanScale, std::vector<int> {1});
         EXPECT_EQ(g.timeScale, 0);
-        EXPECT_EQ(g.k.History().BackCount(), 0u); // value scales are not windows
+        EXPECT_EQ(KymoTestAccess::History(g.k).BackCount(), 0u); // value scales are not windows
     }
 }
 
@@ -190,7 +218,7 @@ TEST(KymoKeys, MoveAndZoomTheWindow)
         QTest::keyClick(&f.k, r.key, r.modifiers);
         ExpectWindow(f.k, r.start, r.duration);
         EXPECT_EQ(f.timeScale, 1);
-        EXPECT_EQ(f.k.History().BackCount(), 1u);
+        EXPECT_EQ(KymoTestAccess::History(f.k).BackCount(), 1u);
     }
     Fixture f; // Ctrl combinations are the window's shortcuts, not the chart's
     QTest::keyClick(&f.k, Qt::Key_Left, Qt::ControlModifier);
@@ -216,7 +244,7 @@ TEST(KymoKeys, HomeFitsAllEndShowsTheNewest)
     EXPECT_EQ(f.k.EndTime(), 44001.0L);
     EXPECT_EQ(f.k.Duration(), 1.5L);
     EXPECT_EQ(f.timeScale, 3);
-    EXPECT_EQ(f.k.History().BackCount(), 3u);
+    EXPECT_EQ(KymoTestAccess::History(f.k).BackCount(), 3u);
 }
 
 TEST(KymoFitAll, EmptyOneSampleAndDisorderedData)
@@ -229,7 +257,7 @@ TEST(KymoFitAll, EmptyOneSampleAndDisorderedData)
         EXPECT_FALSE(f.k.ShowNewest());
         EXPECT_EQ(f.k.StartTime(), Start);
         EXPECT_EQ(f.timeScale, 0);
-        EXPECT_EQ(f.k.History().BackCount(), 0u);
+        EXPECT_EQ(KymoTestAccess::History(f.k).BackCount(), 0u);
     }
     {
         SCOPED_TRACE("one sample: the duration stays, the sample in the middle");
@@ -239,7 +267,7 @@ TEST(KymoFitAll, EmptyOneSampleAndDisorderedData)
         EXPECT_TRUE(f.k.FitAll());
         ExpectWindow(f.k, 44000.5L - Dur / 2, Dur);
         EXPECT_FALSE(f.k.FitAll()); // already so: nothing enters the history
-        EXPECT_EQ(f.k.History().BackCount(), 1u);
+        EXPECT_EQ(KymoTestAccess::History(f.k).BackCount(), 1u);
     }
     {
         SCOPED_TRACE("times out of order, NaN and infinity among them");
@@ -256,7 +284,7 @@ TEST(KymoFitAll, EmptyOneSampleAndDisorderedData)
 TEST(KymoHistory, EveryUserChangeAndOnlyThose)
 {
     Fixture f;
-    const auto count = [&] { return f.k.History().BackCount(); };
+    const auto count = [&] { return KymoTestAccess::History(f.k).BackCount(); };
     f.Drag(mbLeft, {ssShift}, 150, 420); // band zoom
     EXPECT_EQ(count(), 1u);
     const Extended zoomedStart = f.k.StartTime(), zoomedDuration = f.k.Duration();

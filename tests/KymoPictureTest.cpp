@@ -1,11 +1,14 @@
 // Pictures of the chart: files (PNG, SVG), images at other sizes, and what failures leave behind.
+#include "KymoProbe.h"
 #include "chart/Kymo.h"
 #include "platform/Exception.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -69,7 +72,7 @@ TEST_F(Picture, PngLeavesOutTheMarker)
     k.Paint();
     const QImage before = k.Bitmap().copy();
     k.ChartMouseDown(mbLeft, TShiftState {}, 300, 200);
-    ASSERT_NE(k.Screen(), before); // the marker line is on the shown image
+    ASSERT_NE(KymoTestAccess::Screen(k), before); // the marker line is on the shown image
     k.SavePicture(Path(QStringLiteral("marker.png")));
     k.ChartMouseUp(mbLeft, TShiftState {}, 300, 200);
     EXPECT_EQ(Rgb32(QImage(Path(QStringLiteral("marker.png")))), Rgb32(before));
@@ -138,6 +141,76 @@ TEST_F(Picture, PictureLeavesTheChartAsItWas)
     }
     k.ChartMouseDown(mbLeft, TShiftState {}, 333, 100);
     EXPECT_EQ(seen, expected);
+}
+
+// What the mouse and the wheel make of a fixed set of gestures on a shown chart.
+struct TGestureResults
+{
+    std::vector<std::pair<TDateTime, std::vector<Single>>> Markers;
+    std::vector<Extended> Windows; // start and duration after each window change
+    Single ScaleMin = 0, ScaleMax = 0;
+    bool operator==(const TGestureResults &) const = default;
+};
+
+TGestureResults Gestures(TKymo &k)
+{
+    TGestureResults r;
+    k.OnChangedMarker = [&](TKymo *, TDateTime dt, const std::vector<Single> &v) {
+        r.Markers.emplace_back(dt, v);
+    };
+    k.OnChangedTimeScale = [&](TKymo *sender) {
+        r.Windows.push_back(sender->StartTime());
+        r.Windows.push_back(sender->Duration());
+    };
+    for (int x : {20, 51, 333, 589, 700}) {
+        k.ChartMouseDown(mbLeft, TShiftState {}, x, 100);
+        k.ChartMouseUp(mbLeft, TShiftState {}, x, 100);
+    }
+    k.ChartMouseDown(mbLeft, TShiftState {ssShift}, 120, 100); // band zoom
+    k.ChartMouseMove(TShiftState {ssShift}, 420, 100);
+    k.ChartMouseUp(mbLeft, TShiftState {ssShift}, 420, 100);
+    for (Qt::KeyboardModifiers m :
+         {Qt::KeyboardModifiers {}, Qt::KeyboardModifiers {Qt::ControlModifier}}) {
+        const QPointF at(250, 150);
+        QWheelEvent wheel(at, at, QPoint(), QPoint(0, 120), Qt::NoButton, m, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(&k, &wheel);
+    }
+    r.ScaleMin = k.GetChanScaleMin(1);
+    r.ScaleMax = k.GetChanScaleMax(1);
+    return r;
+}
+
+// A picture renders by a layout of its own: the shown chart's layout (the mappings of its last
+// render) and what the mouse does afterwards are those of a chart that made no picture.
+TEST_F(Picture, PicturesAtOtherSizesLeaveTheShownLayoutAndTheMouse)
+{
+    const struct
+    {
+        const char *Name;
+        int Width, Height;
+    } sizes[] = {
+        {"smaller", 320, 240},
+        {"larger", 1600, 1200},
+        {"narrower than the margins", 40, 500},
+        {"lower than the margins", 600, 30},
+        {"one pixel", 1, 1},
+    };
+    PictureProbe plain;
+    Fill(plain);
+    plain.Paint();
+    const TChartLayout shown = KymoTestAccess::Layout(plain);
+    const TGestureResults expected = Gestures(plain);
+    for (const auto &s : sizes) {
+        SCOPED_TRACE(s.Name);
+        PictureProbe chart;
+        Fill(chart);
+        chart.Paint();
+        chart.Picture(s.Width, s.Height);
+        chart.SavePicture(Path(QStringLiteral("aside.svg")), s.Width, s.Height);
+        EXPECT_TRUE(KymoTestAccess::Layout(chart) == shown);
+        EXPECT_EQ(Gestures(chart), expected);
+    }
 }
 
 TEST_F(Picture, EmptySizeGivesNoPicture)

@@ -1,14 +1,43 @@
 #pragma once
-// Opens the refresh protocol of TKymo to tests.
+// What only tests reach of TKymo: its refresh protocol, the shown image, the zoom history and
+// the shown layout.
 #include "chart/Kymo.h"
+#include "chart/KymoPrivate.h"
 
+// The one access point; TKymo names it a friend.
+class KymoTestAccess
+{
+public:
+    // Refresh flags (see TKymo::Redraw and TKymo::Paint).
+    static bool &SizeChanged(TKymo &Chart) { return Chart.FSizeChanged; }
+    static bool &Rendering(TKymo &Chart) { return Chart.FRendering; }
+    static bool &Dragging(TKymo &Chart) { return Chart.FDragging; }
+    static int &InvalidateCount(TKymo &Chart) { return Chart.FInvalidateCount; }
+    // The image the control shows: the bitmap as of the last paint, with the marker line or zoom
+    // band of a drag drawn on it.
+    static const QImage &Screen(const TKymo &Chart) { return Chart.FScreen; }
+    // The windows the user left, for ZoomBack and ZoomForward.
+    static const ZoomHistory &History(const TKymo &Chart) { return Chart.FImpl->History; }
+    // The shown chart's layout: its render size and margins, and the axes of its last render.
+    static const TChartLayout &Layout(const TKymo &Chart) { return Chart.FImpl->Layout; }
+};
+
+// A chart whose refresh protocol tests read and set as fields.
 class KymoProbe : public TKymo
 {
 public:
-    using TKymo::FDragging;
-    using TKymo::FInvalidateCount;
-    using TKymo::FRendering;
-    using TKymo::FSizeChanged;
+    explicit KymoProbe(QWidget *Owner = nullptr)
+        : TKymo(Owner)
+        , FDragging(KymoTestAccess::Dragging(*this))
+        , FInvalidateCount(KymoTestAccess::InvalidateCount(*this))
+        , FRendering(KymoTestAccess::Rendering(*this))
+        , FSizeChanged(KymoTestAccess::SizeChanged(*this))
+    {
+    }
     using TKymo::Paint;
-    using TKymo::TKymo;
+
+    bool &FDragging;
+    int &FInvalidateCount;
+    bool &FRendering;
+    bool &FSizeChanged;
 };

@@ -1,3 +1,4 @@
+#include "KymoProbe.h"
 #include "RecordingCanvas.h"
 #include "chart/Kymo.h"
 #include "platform/Exception.h"
@@ -22,11 +23,9 @@
 
 namespace {
 
-class RenderProbe : public TKymo
+class RenderProbe : public KymoProbe
 {
 public:
-    using TKymo::FRendering;
-    using TKymo::Paint;
     using TKymo::RenderTo;
 };
 
@@ -947,7 +946,8 @@ TEST_F(Render, RendersAfterAPaintAlternateBetweenTwoImages)
     k.SetColor(clYellow);
     const uchar *second = k.Bitmap().constBits();
     EXPECT_NE(second, first);
-    EXPECT_EQ(k.Screen().pixel(300, 200) & 0xFFFFFFu, 0xFFFFFFu); // still the painted picture
+    EXPECT_EQ(KymoTestAccess::Screen(k).pixel(300, 200) & 0xFFFFFFu,
+              0xFFFFFFu); // still the painted picture
     EXPECT_EQ(k.Bitmap().pixel(300, 200) & 0xFFFFFFu, 0xFFFF00u);
     k.Paint();
     k.SetColor(clAqua);

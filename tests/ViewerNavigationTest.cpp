@@ -1,5 +1,6 @@
 // The viewer with the chart's navigation: the View menu's "Fit all" and "Zoom back", the keys
 // that a focused text field keeps, marker B's readout and the bars following the wheel.
+#include "KymoProbe.h"
 #include "ViewerFixture.h"
 #include "platform/Widgets/Edit.h"
 #include "platform/Widgets/MenuItem.h"
@@ -74,7 +75,8 @@ TEST_F(ViewerNavigation, ATextFieldKeepsItsEditingKeys)
     EXPECT_EQ(form->edName->Text(), QStringLiteral("Flo"));
     QTest::keyClick(form->edName, Qt::Key_Home);
     EXPECT_EQ(form->edName->cursorPosition(), 0);
-    EXPECT_EQ(form->Kymo1->History().BackCount(), 1u); // neither went back nor fitted
+    EXPECT_EQ(KymoTestAccess::History(*form->Kymo1).BackCount(),
+              1u); // neither went back nor fitted
     EXPECT_EQ(form->Kymo1->Duration(), 2 * before.Duration);
     form->FitAll1->trigger(); // the menu command itself still works
     EXPECT_EQ(form->Kymo1->EndTime(), 45661.0L);

@@ -3,16 +3,10 @@
 #include "platform/Numeric.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <limits>
 
 namespace {
-
-int ClampToInt(std::int64_t v)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-}
 
 // a - b without overflow (counters start far from zero only for degenerate steps).
 std::int64_t SaturatingSub(std::int64_t a, std::int64_t b)

@@ -69,12 +69,13 @@ std::optional<TTimeWindow> FitAll(const TTimeWindow &W, Extended First, Extended
     return Clamped(First + (Last - First) / 2 - d / 2, d);
 }
 
-std::optional<Extended> TimeAtPixel(const TTimeWindow &W, int X, int Left, int PlotWidth)
+std::optional<Extended> TimeAtPixel(const TTimeWindow &W, int X, int Left, std::int64_t PlotWidth)
 {
     if (PlotWidth <= 0)
         return std::nullopt;
-    const Extended x = std::clamp<Extended>(static_cast<Extended>(X) - Left, 0, PlotWidth);
-    return W.Start + x / PlotWidth * (W.End - W.Start);
+    const Extended x = std::clamp<Extended>(static_cast<Extended>(X) - Left, 0,
+                                            static_cast<Extended>(PlotWidth));
+    return W.Start + x / static_cast<Extended>(PlotWidth) * (W.End - W.Start);
 }
 
 } // namespace WindowMath

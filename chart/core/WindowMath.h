@@ -9,6 +9,7 @@
 
 #include "platform/Types.h"
 
+#include <cstdint>
 #include <optional>
 
 // A time window: its edges and its length, the master value the chart keeps them by.
@@ -53,6 +54,6 @@ std::optional<TTimeWindow> FitAll(const TTimeWindow &W, Extended First, Extended
 
 // The time under pixel X of a plot PlotWidth pixels wide whose left edge is at Left: X is
 // clamped into the plot first. nullopt for a plot without width.
-std::optional<Extended> TimeAtPixel(const TTimeWindow &W, int X, int Left, int PlotWidth);
+std::optional<Extended> TimeAtPixel(const TTimeWindow &W, int X, int Left, std::int64_t PlotWidth);
 
 } // namespace WindowMath

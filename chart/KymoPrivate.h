@@ -1,0 +1,26 @@
+#pragma once
+// What TKymo keeps out of its public header: the channel store and the state of rendering and
+// navigation, whose types are the chart's internals.
+
+#include "chart/KymoChannel.h"
+#include "chart/core/ChartLayout.h"
+#include "chart/core/OffScaleColumns.h"
+#include "chart/core/WindowMath.h"
+#include "chart/core/ZoomHistory.h"
+#include "platform/Types.h"
+#include "platform/draw/TextCache.h"
+
+#include <optional>
+#include <vector>
+
+struct TKymoPrivate
+{
+    TCHANNELS Channels;
+    // The shown chart's: its render size and margins, and the axes of its last render.
+    TChartLayout Layout;
+    std::vector<TPoint> Points; // the curve being drawn; keeps its storage between renders
+    TTextCache TextCache;       // label sizes and pictures from earlier renders
+    OffScaleColumns OffScale;   // the columns of the channel being drawn; keeps its storage
+    ZoomHistory History;        // the windows the user left
+    std::optional<TTimeWindow> WindowAtDown; // at the mouse-down of a left or right drag
+};
