@@ -2,6 +2,8 @@
 // progress, a cancel, the place of a failure, and a second record format through the same seam.
 #include "log/LogImport.h"
 #include "ReaderFiles.h"
+#include "TestData.h"
+#include "TestRegional.h"
 #include "log/LogSink.h"
 #include "log/RecordFormat.h"
 #include "platform/text/Regional.h"
@@ -12,19 +14,6 @@
 #include <functional>
 
 namespace {
-
-QString DataFile(const char *name)
-{
-    return QStringLiteral(KYMO_TEST_DATA "/") + QString::fromLatin1(name);
-}
-
-TRegionalSettings PointRegional()
-{
-    TRegionalSettings s;
-    s.DecimalSeparator = u'.';
-    s.ThousandSeparator = u',';
-    return s;
-}
 
 // Every call of the sink and every status text, in order, as one line each.
 class RecordingSink final : public TLogSink
@@ -85,7 +74,7 @@ QStringList WithoutRows(const QStringList &log)
 class LogImportTest : public testing::Test
 {
 protected:
-    ScopedRegional regional {PointRegional()};
+    ScopedRegional regional {WithDecimalSeparator(u'.')};
     RecordingSink sink;
 };
 

@@ -1,6 +1,8 @@
 // The headless render: its arguments, exit codes, messages and the picture it writes.
 #include "render/RenderCommand.h"
 #include "QtPrinters.h"
+#include "TestData.h"
+#include "TestRegional.h"
 #include "demo1/TKymo_Demo1_Unit1.h"
 #include "platform/text/Regional.h"
 
@@ -12,19 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString DataFile(const char *name)
-{
-    return QStringLiteral(KYMO_TEST_DATA "/") + QString::fromLatin1(name);
-}
-
-TRegionalSettings PointRegional()
-{
-    TRegionalSettings s;
-    s.DecimalSeparator = u'.';
-    s.ThousandSeparator = u',';
-    return s;
-}
 
 class RenderCommandTest : public testing::Test
 {
@@ -39,7 +28,7 @@ protected:
     }
     QString Out(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
 
-    ScopedRegional regional {PointRegional()};
+    ScopedRegional regional {WithDecimalSeparator(u'.')};
     QTemporaryDir dir;
     QString messages;
 };
@@ -207,7 +196,7 @@ TEST(RenderCommandErrors, AnyErrorEndsTheCommandWithItsMessageNotAnAbort)
 {
     // Under a time separator other than ":" texts such as "01:30:00" do not convert; whatever
     // that breaks, the command must answer with a message and a code.
-    TRegionalSettings odd = PointRegional();
+    TRegionalSettings odd = WithDecimalSeparator(u'.');
     odd.TimeSeparator = u'.';
     ScopedRegional regional(odd);
     QTemporaryDir dir;

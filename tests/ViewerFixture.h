@@ -2,6 +2,7 @@
 // A viewer window under pinned regional settings, with the error box recorded.
 #include "ErrorBoxRecorder.h"
 #include "QtPrinters.h"
+#include "TestData.h"
 #include "demo1/TKymo_Demo1_Unit1.h"
 #include "platform/app/Application.h"
 #include "platform/text/Regional.h"
@@ -23,11 +24,6 @@ inline TRegionalSettings ViewerRegional(QChar decimalSeparator)
     s.ShortDateFormat = QStringLiteral("dd.mm.yyyy");
     s.LongTimeFormat = QStringLiteral("hh:nn:ss");
     return s;
-}
-
-inline QString DataFile(const char *name)
-{
-    return QStringLiteral(KYMO_TEST_DATA "/") + QString::fromLatin1(name);
 }
 
 // Writes bytes as the file "log.txt" in dir and returns its path.
