@@ -109,12 +109,7 @@ public:
     // Empties one channel (DataDeep+1 zero slots). No Redraw.
     void ClearChanData(int Chan);
     // Appends a sample; a full buffer drops its oldest. O(1), never allocates, no Redraw.
-    // Inline: programs call it once per sample.
-    void AddValue(int Chan, TDateTime Time, Single Value)
-    {
-        if (static_cast<unsigned>(Chan) < FChannels.Chan.size())
-            FChannels.Chan[static_cast<unsigned>(Chan)].Samples.Add(Time, Value);
-    }
+    void AddValue(int Chan, TDateTime Time, Single Value);
     // Gives channels FromChan..NoOfChan their defaults, empties them, then selects channel 1.
     void InitChannels(int FromChan);
 

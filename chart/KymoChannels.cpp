@@ -123,6 +123,12 @@ void TKymo::ClearChanData(int Chan)
         c->Samples = SampleBuffer(SlotsFor(FDataDeep));
 }
 
+void TKymo::AddValue(int Chan, TDateTime Time, Single Value)
+{
+    if (static_cast<unsigned>(Chan) < FChannels.Chan.size())
+        FChannels.Chan[static_cast<unsigned>(Chan)].Samples.Add(Time, Value);
+}
+
 void TKymo::InitChannels(int FromChan)
 {
     // Every default goes through its setter; the picture is rendered once, at the end.
