@@ -125,8 +125,11 @@ void TKymo::ClearChanData(int Chan)
 
 void TKymo::AddValue(int Chan, TDateTime Time, Single Value)
 {
-    if (static_cast<unsigned>(Chan) < FChannels.Chan.size())
-        FChannels.Chan[static_cast<unsigned>(Chan)].Samples.Add(Time, Value);
+    // Checked in bytes: the count of entries would cost a division by the entry's size per call.
+    const std::size_t offset = static_cast<unsigned>(Chan) * sizeof(TCHANNEL);
+    if (offset >= FChannels.Chan.size() * sizeof(TCHANNEL)) [[unlikely]]
+        return;
+    FChannels.Chan[static_cast<unsigned>(Chan)].Samples.Add(Time, Value);
 }
 
 void TKymo::InitChannels(int FromChan)

@@ -33,7 +33,9 @@ void SampleBuffer::Clear()
     FSummary.Clear();
     FHead = 0;
     FLastIdx = -1;
-    FInversions = 0;
+    FLaps = 0;
+    FKnownTo = 0;
+    FDisorder = -1;
 }
 
 SampleBuffer SampleBuffer::Resized(std::int64_t slotCount) const
@@ -49,9 +51,52 @@ SampleBuffer SampleBuffer::Resized(std::int64_t slotCount) const
                     static_cast<std::size_t>(n) * sizeof(Single));
         to += n;
     });
-    copy.FSummary.Rebuild(copy.Values(), to - dropped);
-    copy.FLastIdx = static_cast<int>(std::max<std::int64_t>(-1, FLastIdx - dropped));
-    for (std::int64_t k = 1; k <= copy.FLastIdx; ++k)
-        copy.FInversions += Inverted(copy.TimeAt(k - 1), copy.TimeAt(k));
+    // The copy's samples count as appended to it: its first question looks at them all.
+    copy.FLastIdx = std::max<std::int64_t>(-1, FLastIdx - dropped);
+    if (copy.FSlots > 0 && copy.FLastIdx + 1 == copy.FSlots)
+        copy.FHead = copy.FSlots;
     return copy;
+}
+
+void SampleBuffer::CatchUpTo(std::int64_t serial) const
+{
+    SummariseAppended(serial);
+    OrderAppended(serial);
+    FKnownTo = serial;
+}
+
+// A block's figures are taken once its last slot has been written; the block being written is
+// never wholly inside a range of stored samples, so its stale figures are never read.
+void SampleBuffer::SummariseAppended(std::int64_t serial) const
+{
+    const std::int64_t appended = serial - FKnownTo;
+    if (appended >= FSlots) { // every slot written since: every block afresh
+        FSummary.Rebuild(Values(), FSlots);
+        return;
+    }
+    // The appends wrote physical [first, first + appended), wrapping at FSlots.
+    const std::int64_t next = FLastIdx + 1 < FSlots ? FLastIdx + 1 : FHead == FSlots ? 0 : FHead;
+    const std::int64_t first = next >= appended ? next - appended : next - appended + FSlots;
+    const auto blockOf
+        = [](std::int64_t physical) { return physical >> MinMaxSummary::BlockShift; };
+    if (first + appended <= FSlots) {
+        FSummary.TakeCompleted(Values(), blockOf(first), blockOf(first + appended));
+        return;
+    }
+    FSummary.TakeCompleted(Values(), blockOf(first), blockOf(FSlots));
+    FSummary.TakeCompleted(Values(), 0, blockOf(first + appended - FSlots));
+}
+
+// Only pairs whose newer sample was appended since the last question are new; of them the newest
+// out of order is the one to keep.
+void SampleBuffer::OrderAppended(std::int64_t serial) const
+{
+    const std::int64_t oldest = serial - (FLastIdx + 1); // serial of slot 0
+    const std::int64_t from = std::max(FKnownTo, oldest + 1);
+    for (std::int64_t k = serial - 1; k >= from; --k) {
+        if (!(TimeAt(k - oldest) >= TimeAt(k - 1 - oldest))) {
+            FDisorder = k - 1;
+            return;
+        }
+    }
 }

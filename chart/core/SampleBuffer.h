@@ -2,6 +2,10 @@
 // One channel's bounded sample store: a fixed number of slots that read oldest first from slot
 // 0. Once full, every append drops the oldest sample. Inside it is a ring over separate time and
 // value arrays, so an append costs the same whatever the depth and never allocates.
+//
+// An append only stores: the order of the times and the block extremes of the values are brought
+// up to date by the first question after appends, from the samples appended since the last one
+// (bench_addvalue: summaries and order kept per append cost more than the stores themselves).
 
 #include "chart/core/MinMaxSummary.h"
 #include "platform/Types.h"
@@ -23,7 +27,7 @@ public:
 
     std::int64_t Slots() const { return FSlots; }
     // Slot of the newest sample; -1 when empty.
-    int LastIdx() const { return FLastIdx; }
+    int LastIdx() const { return static_cast<int>(FLastIdx); }
 
     // Slot `slot` in 0..Slots()-1, oldest first. Slots above LastIdx() hold zeros.
     TDateTime TimeAt(std::int64_t slot) const { return Times()[Physical(slot)]; }
@@ -33,28 +37,20 @@ public:
     // empty.
     void Add(TDateTime time, Single value)
     {
-        if (FLastIdx + 1 < FSlots) {
-            if (FLastIdx >= 0)
-                FInversions += Inverted(TimeAt(FLastIdx), time);
-            ++FLastIdx;
-            Write(Physical(FLastIdx), time, value);
+        if (FLastIdx + 1 < FSlots) [[unlikely]] {
+            Fill(time, value);
             return;
         }
-        if (FSlots == 0)
-            return;
-        if (FSlots >= 2) {
-            FInversions -= Inverted(TimeAt(0), TimeAt(1));
-            FInversions += Inverted(TimeAt(FLastIdx), time);
+        std::int64_t oldest = FHead;
+        if (oldest == FSlots) [[unlikely]] { // past the end of the storage, or no storage
+            if (oldest == 0)
+                return;
+            oldest = 0;
+            ++FLaps;
         }
-        const std::int64_t oldest = FHead;
-        FHead = FHead + 1 == FSlots ? 0 : FHead + 1;
-        // Deep buffers are far beyond the caches and many channels write side by side, too many
-        // streams for the hardware to guess: ask for the lines a few appends ahead.
-        if (oldest + PrefetchAhead < FSlots) {
-            __builtin_prefetch(Times() + oldest + PrefetchAhead, 1, 0);
-            __builtin_prefetch(Values() + oldest + PrefetchAhead, 1, 0);
-        }
-        Write(oldest, time, value);
+        FHead = oldest + 1;
+        Times()[oldest] = time;
+        Values()[oldest] = value;
     }
 
     // Empties the buffer: every slot zero again, LastIdx -1.
@@ -65,7 +61,11 @@ public:
     SampleBuffer Resized(std::int64_t slotCount) const;
 
     // True while every stored time is at least the one before it (NaN counts as out of order).
-    bool TimesNonDecreasing() const { return FInversions == 0; }
+    bool TimesNonDecreasing() const
+    {
+        CatchUp();
+        return FDisorder < Serial() - (FLastIdx + 1);
+    }
 
     // Calls f(times, values, count) for slots [from, to) as at most two contiguous runs, oldest
     // first; from and to are clamped to the slots.
@@ -80,6 +80,7 @@ public:
     // blocks from their summary; from and to are clamped to the stored samples.
     void FoldValues(std::int64_t from, std::int64_t to, Single &largest, Single &smallest) const
     {
+        CatchUp();
         ForEachPhysicalRun(from, std::min<std::int64_t>(to, FLastIdx + 1),
                            [&](std::int64_t begin, std::int64_t end) {
                                FSummary.Fold(Values(), begin, end, largest, smallest);
@@ -88,6 +89,7 @@ public:
     // Whether a value in slots [from, to) is NaN; from and to are clamped to the stored samples.
     bool AnyNaN(std::int64_t from, std::int64_t to) const
     {
+        CatchUp();
         bool any = false;
         ForEachPhysicalRun(from, std::min<std::int64_t>(to, FLastIdx + 1),
                            [&](std::int64_t begin, std::int64_t end) {
@@ -108,8 +110,6 @@ public:
     }
 
 private:
-    static constexpr std::int64_t PrefetchAhead = 16;
-
     // Calls f(begin, end) with the physical index ranges of slots [from, to), oldest first.
     template<typename F> void ForEachPhysicalRun(std::int64_t from, std::int64_t to, F &&f) const
     {
@@ -123,7 +123,6 @@ private:
         if (firstRun < to - from)
             f(std::int64_t {0}, to - from - firstRun);
     }
-    static std::int64_t Inverted(TDateTime earlier, TDateTime later) { return !(later >= earlier); }
 
     std::int64_t Physical(std::int64_t slot) const
     {
@@ -132,18 +131,45 @@ private:
     }
     TDateTime *Times() const { return static_cast<TDateTime *>(FTimes.Data()); }
     Single *Values() const { return static_cast<Single *>(FValues.Data()); }
-    void Write(std::int64_t physical, TDateTime time, Single value)
+    // An append while slots are free; slot 0 is physical 0 until the buffer is full.
+    void Fill(TDateTime time, Single value)
     {
-        Times()[physical] = time;
-        Values()[physical] = value;
-        FSummary.Written(physical, Values());
+        ++FLastIdx;
+        Times()[FLastIdx] = time;
+        Values()[FLastIdx] = value;
+        if (FLastIdx + 1 == FSlots)
+            FHead = FSlots; // the next append wraps to physical 0
     }
+
+    // Appends since the buffer was made, emptied or resized; the next append's physical index
+    // is this modulo FSlots.
+    std::int64_t Serial() const
+    {
+        return FLaps * FSlots + (FLastIdx + 1 < FSlots ? FLastIdx + 1 : FHead);
+    }
+    // Brings the order and the summary up to date with the appends since the last question.
+    void CatchUp() const
+    {
+        const std::int64_t serial = Serial();
+        if (serial != FKnownTo) [[unlikely]]
+            CatchUpTo(serial);
+    }
+    void CatchUpTo(std::int64_t serial) const;
+    void SummariseAppended(std::int64_t serial) const;
+    void OrderAppended(std::int64_t serial) const;
 
     ZeroedBlock FTimes;
     ZeroedBlock FValues;
-    MinMaxSummary FSummary; // extremes of FValues by physical index
     std::int64_t FSlots = 0;
-    std::int64_t FHead = 0; // physical index of slot 0
-    int FLastIdx = -1;
-    std::int64_t FInversions = 0; // adjacent stored pairs whose time goes backwards
+    std::int64_t FHead = 0;     // physical index of slot 0 once full; FSlots stands for 0
+    std::int64_t FLastIdx = -1; // within int: slots are counted by an int depth
+    std::int64_t FLaps = 0;     // times the appends have wrapped to physical 0
+    // Up to date for the appends before serial FKnownTo:
+    mutable std::int64_t FKnownTo = 0;
+    // the serial of the older sample of the newest pair whose times are out of order (a time
+    // below the one before it, or NaN on either side), -1 for none; the stored times are in
+    // order once that sample is gone, as every older such pair has gone before it;
+    mutable std::int64_t FDisorder = -1;
+    // and the extremes of FValues by physical index.
+    mutable MinMaxSummary FSummary;
 };
