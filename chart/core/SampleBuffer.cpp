@@ -31,8 +31,7 @@ void SampleBuffer::Clear()
     FTimes.Zero();
     FValues.Zero();
     FSummary.Clear();
-    FHead = 0;
-    FLastIdx = -1;
+    FWrite = 0;
     FLaps = 0;
     FKnownTo = 0;
     FDisorder = -1;
@@ -44,7 +43,7 @@ SampleBuffer SampleBuffer::Resized(std::int64_t slotCount) const
     const std::int64_t dropped = std::max<std::int64_t>(0, FSlots - copy.FSlots);
     // Slots above LastIdx are zero, so only stored samples need copying.
     std::int64_t to = dropped;
-    ForEachRun(dropped, FLastIdx + 1, [&](const TDateTime *t, const Single *v, std::int64_t n) {
+    ForEachRun(dropped, LastIdx() + 1, [&](const TDateTime *t, const Single *v, std::int64_t n) {
         std::memcpy(copy.Times() + (to - dropped), t,
                     static_cast<std::size_t>(n) * sizeof(TDateTime));
         std::memcpy(copy.Values() + (to - dropped), v,
@@ -52,9 +51,7 @@ SampleBuffer SampleBuffer::Resized(std::int64_t slotCount) const
         to += n;
     });
     // The copy's samples count as appended to it: its first question looks at them all.
-    copy.FLastIdx = std::max<std::int64_t>(-1, FLastIdx - dropped);
-    if (copy.FSlots > 0 && copy.FLastIdx + 1 == copy.FSlots)
-        copy.FHead = copy.FSlots;
+    copy.FWrite = std::max<std::int64_t>(0, LastIdx() + 1 - dropped);
     return copy;
 }
 
@@ -75,7 +72,7 @@ void SampleBuffer::SummariseAppended(std::int64_t serial) const
         return;
     }
     // The appends wrote physical [first, first + appended), wrapping at FSlots.
-    const std::int64_t next = FLastIdx + 1 < FSlots ? FLastIdx + 1 : FHead == FSlots ? 0 : FHead;
+    const std::int64_t next = FWrite == FSlots ? 0 : FWrite;
     const std::int64_t first = next >= appended ? next - appended : next - appended + FSlots;
     const auto blockOf
         = [](std::int64_t physical) { return physical >> MinMaxSummary::BlockShift; };
@@ -91,7 +88,7 @@ void SampleBuffer::SummariseAppended(std::int64_t serial) const
 // out of order is the one to keep.
 void SampleBuffer::OrderAppended(std::int64_t serial) const
 {
-    const std::int64_t oldest = serial - (FLastIdx + 1); // serial of slot 0
+    const std::int64_t oldest = serial - (LastIdx() + 1); // serial of slot 0
     const std::int64_t from = std::max(FKnownTo, oldest + 1);
     for (std::int64_t k = serial - 1; k >= from; --k) {
         if (!(TimeAt(k - oldest) >= TimeAt(k - 1 - oldest))) {

@@ -27,7 +27,7 @@ public:
 
     std::int64_t Slots() const { return FSlots; }
     // Slot of the newest sample; -1 when empty.
-    int LastIdx() const { return static_cast<int>(FLastIdx); }
+    int LastIdx() const { return static_cast<int>(FLaps > 0 ? FSlots - 1 : FWrite - 1); }
 
     // Slot `slot` in 0..Slots()-1, oldest first. Slots above LastIdx() hold zeros.
     TDateTime TimeAt(std::int64_t slot) const { return Times()[Physical(slot)]; }
@@ -37,20 +37,16 @@ public:
     // empty.
     void Add(TDateTime time, Single value)
     {
-        if (FLastIdx + 1 < FSlots) [[unlikely]] {
-            Fill(time, value);
-            return;
-        }
-        std::int64_t oldest = FHead;
-        if (oldest == FSlots) [[unlikely]] { // past the end of the storage, or no storage
-            if (oldest == 0)
+        std::int64_t p = FWrite;
+        if (p == FSlots) [[unlikely]] { // past the end of the storage, or no storage
+            if (p == 0)
                 return;
-            oldest = 0;
+            p = 0;
             ++FLaps;
         }
-        FHead = oldest + 1;
-        Times()[oldest] = time;
-        Values()[oldest] = value;
+        FWrite = p + 1;
+        Times()[p] = time;
+        Values()[p] = value;
     }
 
     // Empties the buffer: every slot zero again, LastIdx -1.
@@ -64,7 +60,7 @@ public:
     bool TimesNonDecreasing() const
     {
         CatchUp();
-        return FDisorder < Serial() - (FLastIdx + 1);
+        return FDisorder < Serial() - (LastIdx() + 1);
     }
 
     // Calls f(times, values, count) for slots [from, to) as at most two contiguous runs, oldest
@@ -81,7 +77,7 @@ public:
     void FoldValues(std::int64_t from, std::int64_t to, Single &largest, Single &smallest) const
     {
         CatchUp();
-        ForEachPhysicalRun(from, std::min<std::int64_t>(to, FLastIdx + 1),
+        ForEachPhysicalRun(from, std::min<std::int64_t>(to, LastIdx() + 1),
                            [&](std::int64_t begin, std::int64_t end) {
                                FSummary.Fold(Values(), begin, end, largest, smallest);
                            });
@@ -91,7 +87,7 @@ public:
     {
         CatchUp();
         bool any = false;
-        ForEachPhysicalRun(from, std::min<std::int64_t>(to, FLastIdx + 1),
+        ForEachPhysicalRun(from, std::min<std::int64_t>(to, LastIdx() + 1),
                            [&](std::int64_t begin, std::int64_t end) {
                                any = any || FSummary.AnyNaN(Values(), begin, end);
                            });
@@ -102,7 +98,7 @@ public:
     // and the value block and block figures around it. Only a hint; any slot is safe.
     void PrefetchNear(std::int64_t slot) const
     {
-        if (slot < 0 || slot > FLastIdx)
+        if (slot < 0 || slot > LastIdx())
             return;
         const std::int64_t p = Physical(slot);
         __builtin_prefetch(Times() + p);
@@ -126,27 +122,15 @@ private:
 
     std::int64_t Physical(std::int64_t slot) const
     {
-        const std::int64_t p = FHead + slot;
+        // Slot 0 is physical 0 until the appends wrap, then the one the next append writes.
+        const std::int64_t p = (FLaps > 0 ? FWrite : 0) + slot;
         return p >= FSlots ? p - FSlots : p;
     }
     TDateTime *Times() const { return static_cast<TDateTime *>(FTimes.Data()); }
     Single *Values() const { return static_cast<Single *>(FValues.Data()); }
-    // An append while slots are free; slot 0 is physical 0 until the buffer is full.
-    void Fill(TDateTime time, Single value)
-    {
-        ++FLastIdx;
-        Times()[FLastIdx] = time;
-        Values()[FLastIdx] = value;
-        if (FLastIdx + 1 == FSlots)
-            FHead = FSlots; // the next append wraps to physical 0
-    }
-
     // Appends since the buffer was made, emptied or resized; the next append's physical index
     // is this modulo FSlots.
-    std::int64_t Serial() const
-    {
-        return FLaps * FSlots + (FLastIdx + 1 < FSlots ? FLastIdx + 1 : FHead);
-    }
+    std::int64_t Serial() const { return FLaps * FSlots + FWrite; }
     // Brings the order and the summary up to date with the appends since the last question.
     void CatchUp() const
     {
@@ -161,9 +145,8 @@ private:
     ZeroedBlock FTimes;
     ZeroedBlock FValues;
     std::int64_t FSlots = 0;
-    std::int64_t FHead = 0;     // physical index of slot 0 once full; FSlots stands for 0
-    std::int64_t FLastIdx = -1; // within int: slots are counted by an int depth
-    std::int64_t FLaps = 0;     // times the appends have wrapped to physical 0
+    std::int64_t FWrite = 0; // physical index the next append writes; FSlots stands for 0
+    std::int64_t FLaps = 0;  // times the appends have wrapped to physical 0
     // Up to date for the appends before serial FKnownTo:
     mutable std::int64_t FKnownTo = 0;
     // the serial of the older sample of the newest pair whose times are out of order (a time
