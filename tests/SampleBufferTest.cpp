@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -241,6 +242,76 @@ TEST(SampleBuffer, QuestionsBetweenAppendsAnswerAsAPlainScan)
                 ASSERT_EQ(b.AnyNaN(from, to), refNaN);
             }
         }
+    }
+}
+
+// The searches gallop while the times are in order and scan otherwise: on every kind of buffer
+// they must answer as the linear definitions do, for bounds before, on, between and after the
+// stored times, with >= and with >.
+TEST(SampleBuffer, SearchesAnswerAsTheLinearDefinitions)
+{
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char *name;
+        std::int64_t slots;
+        std::vector<double> times; // appended in turn; the buffer keeps the newest
+        bool ordered;
+    } rows[] = {
+        {"empty", 4, {}, true},
+        {"one sample", 4, {2}, true},
+        {"in order with repeats, wrapped", 9, {0, 1, 1, 2, 3, 3, 3, 5, 8, 8, 9, 12, 12}, true},
+        {"infinite ends", 6, {-Inf, 1, 2, 2, 4, Inf}, true},
+        {"stepping back", 8, {1, 2, 3, 0.5, 4, 4, 6, 2}, false},
+        {"a NaN time", 6, {1, 2, NaN, 3, 4}, false},
+    };
+    const double bounds[] = {-Inf, -1, 0, 0.5, 1, 2, 2.5, 3, 4, 8, 12, 13, Inf, NaN};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        SampleBuffer b(row.slots);
+        for (std::size_t k = 0; k < row.times.size(); ++k)
+            b.Add(row.times[k],
+                  k == 5 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(k % 3));
+        ASSERT_EQ(b.TimesNonDecreasing(), row.ordered);
+        const std::int64_t end = b.LastIdx() + 1;
+        for (const double bound : bounds) {
+            const auto atOrAfter = [&](double t) { return t >= bound; };
+            const auto after = [&](double t) { return t > bound; };
+            for (std::int64_t from = -1; from <= end + 1; ++from) {
+                SCOPED_TRACE(testing::Message() << "bound " << bound << " from " << from);
+                std::int64_t first = std::max<std::int64_t>(from, 0), firstAfter = first;
+                while (first < end && !(b.TimeAt(first) >= bound))
+                    ++first;
+                while (firstAfter < end && !(b.TimeAt(firstAfter) > bound))
+                    ++firstAfter;
+                EXPECT_EQ(b.FirstSlotWhere(from, atOrAfter), first);
+                EXPECT_EQ(b.FirstSlotWhere(from, after), firstAfter);
+
+                constexpr float InfValue = std::numeric_limits<float>::infinity();
+                float largest = -InfValue, smallest = InfValue;
+                float refLargest = -InfValue, refSmallest = InfValue;
+                bool refNaN = false;
+                for (std::int64_t k = std::max<std::int64_t>(from, 0); k < end; ++k) {
+                    if (b.TimeAt(k) > bound)
+                        continue;
+                    const float v = b.ValueAt(k);
+                    FoldExtremes(&v, 1, refLargest, refSmallest);
+                    refNaN = refNaN || std::isnan(v);
+                }
+                EXPECT_EQ(b.FoldUntil(from, after, largest, smallest), refNaN);
+                EXPECT_EQ(largest, refLargest);
+                EXPECT_EQ(smallest, refSmallest);
+            }
+        }
+        std::optional<std::pair<double, double>> span;
+        for (std::int64_t k = 0; k < end; ++k) {
+            const double t = b.TimeAt(k);
+            if (std::isfinite(t))
+                span = span ? std::pair {std::min(span->first, t), std::max(span->second, t)}
+                            : std::pair {t, t};
+        }
+        EXPECT_EQ(b.FiniteTimeSpan(), span);
     }
 }
 

@@ -97,3 +97,24 @@ void SampleBuffer::OrderAppended(std::int64_t serial) const
         }
     }
 }
+
+std::optional<std::pair<TDateTime, TDateTime>> SampleBuffer::FiniteTimeSpan() const
+{
+    const int last = LastIdx();
+    if (last < 0)
+        return std::nullopt;
+    const TDateTime first = TimeAt(0), newest = TimeAt(last);
+    if (TimesNonDecreasing() && std::isfinite(first) && std::isfinite(newest))
+        return std::pair {first, newest};
+    std::optional<std::pair<TDateTime, TDateTime>> span;
+    for (int k = 0; k <= last; ++k) {
+        const TDateTime t = TimeAt(k);
+        if (!std::isfinite(t))
+            continue;
+        if (!span)
+            span.emplace(t, t);
+        span->first = std::min(span->first, t);
+        span->second = std::max(span->second, t);
+    }
+    return span;
+}

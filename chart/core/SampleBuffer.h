@@ -8,11 +8,15 @@
 // (bench_addvalue: summaries and order kept per append cost more than the stores themselves).
 
 #include "chart/core/MinMaxSummary.h"
+#include "chart/core/SortedSearch.h"
 #include "platform/Types.h"
 #include "platform/system/ZeroedBlock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 class SampleBuffer
 {
@@ -62,6 +66,49 @@ public:
         CatchUp();
         return FDisorder < Serial() - (LastIdx() + 1);
     }
+
+    // The first slot from `from` on (below 0 counts as 0) whose time satisfies isPast, or
+    // LastIdx()+1. isPast compares with a bound (>= or >), so in time order it holds from some
+    // slot on and the slot is found by galloping out from `from`; otherwise every slot is looked
+    // at in turn, which gives the same answer for times in order.
+    template<typename Pred> std::int64_t FirstSlotWhere(std::int64_t from, Pred isPast) const
+    {
+        from = std::max<std::int64_t>(from, 0);
+        const std::int64_t end = LastIdx() + 1;
+        if (TimesNonDecreasing())
+            return GallopFirst(from, end, [&](std::int64_t k) { return isPast(TimeAt(k)); });
+        while (from < end && !isPast(TimeAt(from)))
+            ++from;
+        return from;
+    }
+
+    // Folds into largest and smallest, as FoldExtremes would, the values of the slots from `from`
+    // on whose time does not satisfy isPast (taken as FirstSlotWhere takes it); answers whether
+    // one of them is NaN. In time order they are the slots before FirstSlotWhere, read from the
+    // summary; otherwise every slot is looked at.
+    template<typename Pred>
+    bool FoldUntil(std::int64_t from, Pred isPast, Single &largest, Single &smallest) const
+    {
+        from = std::max<std::int64_t>(from, 0);
+        if (TimesNonDecreasing()) {
+            const std::int64_t end = FirstSlotWhere(from, isPast);
+            FoldValues(from, end, largest, smallest);
+            return AnyNaN(from, end);
+        }
+        bool nan = false;
+        for (std::int64_t k = from; k <= LastIdx(); ++k) {
+            if (isPast(TimeAt(k)))
+                continue;
+            const Single v = ValueAt(k);
+            FoldExtremes(&v, 1, largest, smallest);
+            nan = nan || std::isnan(v);
+        }
+        return nan;
+    }
+
+    // The earliest and latest finite stored time; none when no time is finite. In time order
+    // with finite ends those are the ends; otherwise every time is looked at.
+    std::optional<std::pair<TDateTime, TDateTime>> FiniteTimeSpan() const;
 
     // Calls f(times, values, count) for slots [from, to) as at most two contiguous runs, oldest
     // first; from and to are clamped to the slots.
