@@ -330,11 +330,11 @@ private:
     void SetChannelDefaults(int FromChan);
     void CheckBuffersFit(std::int64_t channels, std::int64_t slotCount) const;
     Single ChanExtreme(int Chan, bool Largest) const;
-    template<typename Beyond> bool ChanBeyondLimit(int Chan, int FromIdx, Beyond beyond) const;
     struct TWindowExtremes
     {
         Single Largest;
         Single Smallest;
+        bool AnyNaN;
     };
     TWindowExtremes ChanWindowExtremes(const TCHANNEL &C, int FromIdx) const;
 

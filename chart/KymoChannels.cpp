@@ -113,12 +113,6 @@ void TKymo::SetDataDeep(int Value)
 
 // ---- samples ----
 
-void TKymo::AddValue(int Chan, TDateTime Time, Single Value)
-{
-    if (static_cast<unsigned>(Chan) < FImpl->Channels.Chan.size())
-        FImpl->Channels.Chan[static_cast<unsigned>(Chan)].Samples.Add(Time, Value);
-}
-
 void TKymo::ClearChanData(int Chan)
 {
     TCHANNEL *c = Channel(Chan);
@@ -128,6 +122,16 @@ void TKymo::ClearChanData(int Chan)
         c->Samples.Clear();
     else
         c->Samples = SampleBuffer(SlotsFor(FDataDeep));
+}
+
+void TKymo::AddValue(int Chan, TDateTime Time, Single Value)
+{
+    // Checked in bytes: the count of entries would cost a division by the entry's size per call.
+    const std::size_t offset = static_cast<unsigned>(Chan) * sizeof(TCHANNEL);
+    std::vector<TCHANNEL> &channels = FImpl->Channels.Chan;
+    if (offset >= channels.size() * sizeof(TCHANNEL)) [[unlikely]]
+        return;
+    channels[static_cast<unsigned>(Chan)].Samples.Add(Time, Value);
 }
 
 void TKymo::InitChannels(int FromChan)
@@ -386,54 +390,30 @@ Single TKymo::GetChanMinValue(int Chan) const
     return ChanExtreme(Chan, false);
 }
 
-template<typename Beyond> bool TKymo::ChanBeyondLimit(int Chan, int FromIdx, Beyond beyond) const
-{
-    const TCHANNEL *c = Channel(Chan);
-    if (!c)
-        return false;
-    // In time order the first sample after the window ends the scan; times that step back may
-    // bring samples into the window after it, so then every later sample is looked at.
-    const bool ordered = c->Samples.TimesNonDecreasing();
-    for (int k = std::max(FromIdx, 0); k <= c->Samples.LastIdx(); ++k) {
-        if (c->Samples.TimeAt(k) > FEndTime) {
-            if (ordered)
-                return false;
-            continue;
-        }
-        if (beyond(*c, c->Samples.ValueAt(k)))
-            return true;
-    }
-    return false;
-}
-
-// Times in order put the scan's stopping point where a search finds it, and the extremes of the
-// slots before it come from the buffer's block summary: the same answers without visiting every
-// sample.
+// Of the slots from FromIdx on, those up to the window end: in time order the scan stops at the
+// first sample after it, while times that step back may bring samples into the window after it.
 TKymo::TWindowExtremes TKymo::ChanWindowExtremes(const TCHANNEL &C, int FromIdx) const
 {
     TWindowExtremes e {-std::numeric_limits<Single>::infinity(),
-                       std::numeric_limits<Single>::infinity()};
-    C.Samples.FoldValues(FromIdx, SlotAfterWindow(C.Samples, FromIdx), e.Largest, e.Smallest);
+                       std::numeric_limits<Single>::infinity(), false};
+    e.AnyNaN = C.Samples.FoldUntil(
+        FromIdx, [&](TDateTime t) { return t > FEndTime; }, e.Largest, e.Smallest);
     return e;
 }
 
 bool TKymo::ChanAboveLimitMax(int Chan, int FromIdx) const
 {
     const TCHANNEL *chan = Channel(Chan);
-    if (chan && chan->Samples.TimesNonDecreasing())
-        return ChanWindowExtremes(*chan, FromIdx).Largest > chan->LimitMax;
-    return ChanBeyondLimit(Chan, FromIdx,
-                           [](const TCHANNEL &c, Single v) { return v > c.LimitMax; });
+    return chan && ChanWindowExtremes(*chan, FromIdx).Largest > chan->LimitMax;
 }
 
 bool TKymo::ChanBelowLimitMin(int Chan, int FromIdx) const
 {
     const TCHANNEL *chan = Channel(Chan);
-    if (chan && chan->Samples.TimesNonDecreasing())
-        return ChanWindowExtremes(*chan, FromIdx).Smallest < chan->LimitMin
-            || chan->Samples.AnyNaN(FromIdx, SlotAfterWindow(chan->Samples, FromIdx));
-    return ChanBeyondLimit(
-        Chan, FromIdx, [](const TCHANNEL &c, Single v) { return v < c.LimitMin || std::isnan(v); });
+    if (!chan)
+        return false;
+    const TWindowExtremes e = ChanWindowExtremes(*chan, FromIdx);
+    return e.Smallest < chan->LimitMin || e.AnyNaN;
 }
 
 int TKymo::GetChanLastIdx(int Chan) const

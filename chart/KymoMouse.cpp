@@ -3,7 +3,6 @@
 #include "chart/Kymo.h"
 
 #include "chart/KymoPrivate.h"
-#include "chart/core/SortedSearch.h"
 #include "platform/app/Application.h"
 
 #include <QMouseEvent>
@@ -190,13 +189,7 @@ std::vector<Single> TKymo::MarkerValues(TDateTime dt) const
         if (s.LastIdx() < 0)
             continue;
         // The first slot whose next sample is later than dt, else the newest.
-        const auto later = [&](std::int64_t j) { return s.TimeAt(j) > dt; };
-        std::int64_t next = 1;
-        if (s.TimesNonDecreasing())
-            next = GallopFirst(1, s.LastIdx() + 1, later);
-        else
-            while (next <= s.LastIdx() && !later(next))
-                ++next;
+        const std::int64_t next = s.FirstSlotWhere(1, [&](TDateTime t) { return t > dt; });
         values[c] = s.ValueAt(next - 1);
     }
     return values;

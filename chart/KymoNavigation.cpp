@@ -105,18 +105,12 @@ std::optional<std::pair<Extended, Extended>> TKymo::EnabledDataSpan() const
         span->second = std::max<Extended>(span->second, t);
     };
     for (const TCHANNEL &c : FImpl->Channels.Chan) {
-        const SampleBuffer &s = c.Samples;
-        if (!c.Enabled || s.LastIdx() < 0)
+        if (!c.Enabled)
             continue;
-        const TDateTime first = s.TimeAt(0), last = s.TimeAt(s.LastIdx());
-        if (s.TimesNonDecreasing() && std::isfinite(first) && std::isfinite(last)) {
-            include(first);
-            include(last);
-            continue;
+        if (const auto times = c.Samples.FiniteTimeSpan()) {
+            include(times->first);
+            include(times->second);
         }
-        // Times out of order or infinite ends: every finite time counts.
-        for (int i = 0; i <= s.LastIdx(); ++i)
-            include(s.TimeAt(i));
     }
     return span;
 }

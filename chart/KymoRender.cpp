@@ -4,7 +4,6 @@
 #include "chart/KymoPrivate.h"
 #include "chart/core/ColumnReducer.h"
 #include "chart/core/PointThinner.h"
-#include "chart/core/SortedSearch.h"
 #include "platform/Exception.h"
 #include "platform/Numeric.h"
 #include "platform/draw/Color.h"
@@ -27,18 +26,9 @@ namespace {
 // i >= LastIdx or Time[i + 1] >= Start.
 int FirstIndex(const SampleBuffer &Samples, Extended Start)
 {
-    const int last = Samples.LastIdx();
-    if (last <= 0)
+    if (Samples.LastIdx() <= 0)
         return 0;
-    if (Samples.TimesNonDecreasing()) {
-        const std::int64_t j
-            = GallopFirst(1, last + 1, [&](std::int64_t k) { return Samples.TimeAt(k) >= Start; });
-        return static_cast<int>(j - 1);
-    }
-    int i = 0;
-    while (i < last && !(Samples.TimeAt(i + 1) >= Start))
-        ++i;
-    return i;
+    return static_cast<int>(Samples.FirstSlotWhere(1, [&](TDateTime t) { return t >= Start; }) - 1);
 }
 
 // The point at X on the line from Anchor through Other, in pixel space: Anchor's y plus the
@@ -447,13 +437,10 @@ int TKymo::FeedCurve(const SampleBuffer &Samples, int From, Thinning &Thin) cons
     return next;
 }
 
-// For times that never decrease: the first slot from From on whose time lies after the window
-// end, or LastIdx + 1.
+// The first slot from From on whose time lies after the window end, or LastIdx + 1.
 std::int64_t TKymo::SlotAfterWindow(const SampleBuffer &Samples, std::int64_t From) const
 {
-    return GallopFirst(std::max<std::int64_t>(From, 0),
-                       static_cast<std::int64_t>(Samples.LastIdx()) + 1,
-                       [&](std::int64_t k) { return Samples.TimeAt(k) > FEndTime; });
+    return Samples.FirstSlotWhere(From, [&](TDateTime t) { return t > FEndTime; });
 }
 
 void TKymo::DrawLimitLines(TCanvas &Canvas, const TChartLayout &L, const TCurveScale &Scale,

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,6 +157,161 @@ TEST(SampleBuffer, OrderFlagAgreesWithAFullScanUnderRandomAppends)
                 rs = rs && r.TimeAt(k) >= r.TimeAt(k - 1);
             ASSERT_EQ(r.TimesNonDecreasing(), rs);
         }
+    }
+}
+
+// Order and extremes are brought up to date by the first question after appends: asked at random
+// moments between random appends, clears and resizes, they must answer as a plain scan of the
+// stored samples does. Times step back now and then and may be NaN; values hold NaN, infinities
+// and zeros of both signs. A zero's sign may differ between the two, as it maps to the same pixel.
+TEST(SampleBuffer, QuestionsBetweenAppendsAnswerAsAPlainScan)
+{
+    constexpr Single Inf = std::numeric_limits<Single>::infinity();
+    constexpr Single NaN = std::numeric_limits<Single>::quiet_NaN();
+    const struct
+    {
+        const char *name;
+        std::int64_t slots;
+        int operations;
+        double specials; // share of NaN, infinite and zero values
+    } rows[] = {
+        {"one slot", 1, 400, 0.05},
+        {"two slots", 2, 400, 0.05},
+        {"short of a block", 63, 30000, 0.05},
+        {"one block", 64, 30000, 0.05},
+        {"past a block", 65, 30000, 0.05},
+        {"blocks and a short one", 1000, 300000, 0.01},
+        {"groups", 2 * 4096 + 100, 400000, 0.0002},
+        {"groups, many specials", 2 * 4096 + 100, 100000, 0.01},
+    };
+    std::mt19937 rng(11);
+    const auto chance = [&](double p) { return std::uniform_real_distribution<>(0, 1)(rng) < p; };
+    const auto anyValue = [&](double specials) -> Single {
+        const Single special[] = {NaN, Inf, -Inf, 0.0f, -0.0f};
+        if (chance(specials))
+            return special[std::uniform_int_distribution<>(0, 4)(rng)];
+        return std::uniform_real_distribution<Single>(-100, 100)(rng);
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        SampleBuffer b(row.slots);
+        double t = 0;
+        // Questions come after a few appends or after many, a wrap of the ring included.
+        const int slots = static_cast<int>(row.slots);
+        const int gaps[] = {2, slots / 8 + 2, slots / 2 + 2, 2 * slots + 2};
+        int nextQuestion = 0;
+        const double rareChance = 0.5 / static_cast<double>(slots + 100); // about two laps apart
+        for (int op = 0; op < row.operations; ++op) {
+            if (chance(rareChance)) {
+                b.Clear();
+            } else if (chance(rareChance)) {
+                const auto n = std::uniform_int_distribution<std::int64_t>(1, 2 * row.slots)(rng);
+                b = b.Resized(n);
+            } else {
+                t += chance(0.002) ? -3.0 : chance(0.3) ? 0.0 : 1.0;
+                b.Add(chance(0.001) ? std::numeric_limits<double>::quiet_NaN() : t,
+                      anyValue(row.specials));
+            }
+            if (op < nextQuestion)
+                continue;
+            const int gap = gaps[std::uniform_int_distribution<>(0, 3)(rng)];
+            nextQuestion = op + std::uniform_int_distribution<>(1, gap)(rng);
+            bool sorted = true;
+            for (int k = 1; k <= b.LastIdx(); ++k)
+                sorted = sorted && b.TimeAt(k) >= b.TimeAt(k - 1);
+            ASSERT_EQ(b.TimesNonDecreasing(), sorted) << "operation " << op;
+            // Any range, and short ones in which one or two blocks' figures decide.
+            const int stored = b.LastIdx() + 1;
+            const int anyTo = std::uniform_int_distribution<>(0, stored)(rng);
+            const int anyFrom = std::uniform_int_distribution<>(0, anyTo)(rng);
+            const int shortFrom = std::uniform_int_distribution<>(0, stored)(rng);
+            const int shortTo = shortFrom + std::uniform_int_distribution<>(128, 192)(rng);
+            for (const auto &[from, to] : {std::pair {anyFrom, anyTo}, {shortFrom, shortTo}}) {
+                SCOPED_TRACE(testing::Message()
+                             << "operation " << op << ", slots " << from << ".." << to);
+                Single largest = -Inf, smallest = Inf, refLargest = -Inf, refSmallest = Inf;
+                bool refNaN = false;
+                for (int k = from; k < std::min(to, stored); ++k) {
+                    const Single v = b.ValueAt(k);
+                    FoldExtremes(&v, 1, refLargest, refSmallest);
+                    refNaN = refNaN || std::isnan(v);
+                }
+                b.FoldValues(from, to, largest, smallest);
+                ASSERT_EQ(largest, refLargest);
+                ASSERT_EQ(smallest, refSmallest);
+                ASSERT_EQ(b.AnyNaN(from, to), refNaN);
+            }
+        }
+    }
+}
+
+// The searches gallop while the times are in order and scan otherwise: on every kind of buffer
+// they must answer as the linear definitions do, for bounds before, on, between and after the
+// stored times, with >= and with >.
+TEST(SampleBuffer, SearchesAnswerAsTheLinearDefinitions)
+{
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char *name;
+        std::int64_t slots;
+        std::vector<double> times; // appended in turn; the buffer keeps the newest
+        bool ordered;
+    } rows[] = {
+        {"empty", 4, {}, true},
+        {"one sample", 4, {2}, true},
+        {"in order with repeats, wrapped", 9, {0, 1, 1, 2, 3, 3, 3, 5, 8, 8, 9, 12, 12}, true},
+        {"infinite ends", 6, {-Inf, 1, 2, 2, 4, Inf}, true},
+        {"stepping back", 8, {1, 2, 3, 0.5, 4, 4, 6, 2}, false},
+        {"a NaN time", 6, {1, 2, NaN, 3, 4}, false},
+    };
+    const double bounds[] = {-Inf, -1, 0, 0.5, 1, 2, 2.5, 3, 4, 8, 12, 13, Inf, NaN};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        SampleBuffer b(row.slots);
+        for (std::size_t k = 0; k < row.times.size(); ++k)
+            b.Add(row.times[k],
+                  k == 5 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(k % 3));
+        ASSERT_EQ(b.TimesNonDecreasing(), row.ordered);
+        const std::int64_t end = b.LastIdx() + 1;
+        for (const double bound : bounds) {
+            const auto atOrAfter = [&](double t) { return t >= bound; };
+            const auto after = [&](double t) { return t > bound; };
+            for (std::int64_t from = -1; from <= end + 1; ++from) {
+                SCOPED_TRACE(testing::Message() << "bound " << bound << " from " << from);
+                std::int64_t first = std::max<std::int64_t>(from, 0), firstAfter = first;
+                while (first < end && !(b.TimeAt(first) >= bound))
+                    ++first;
+                while (firstAfter < end && !(b.TimeAt(firstAfter) > bound))
+                    ++firstAfter;
+                EXPECT_EQ(b.FirstSlotWhere(from, atOrAfter), first);
+                EXPECT_EQ(b.FirstSlotWhere(from, after), firstAfter);
+
+                constexpr float InfValue = std::numeric_limits<float>::infinity();
+                float largest = -InfValue, smallest = InfValue;
+                float refLargest = -InfValue, refSmallest = InfValue;
+                bool refNaN = false;
+                for (std::int64_t k = std::max<std::int64_t>(from, 0); k < end; ++k) {
+                    if (b.TimeAt(k) > bound)
+                        continue;
+                    const float v = b.ValueAt(k);
+                    FoldExtremes(&v, 1, refLargest, refSmallest);
+                    refNaN = refNaN || std::isnan(v);
+                }
+                EXPECT_EQ(b.FoldUntil(from, after, largest, smallest), refNaN);
+                EXPECT_EQ(largest, refLargest);
+                EXPECT_EQ(smallest, refSmallest);
+            }
+        }
+        std::optional<std::pair<double, double>> span;
+        for (std::int64_t k = 0; k < end; ++k) {
+            const double t = b.TimeAt(k);
+            if (std::isfinite(t))
+                span = span ? std::pair {std::min(span->first, t), std::max(span->second, t)}
+                            : std::pair {t, t};
+        }
+        EXPECT_EQ(b.FiniteTimeSpan(), span);
     }
 }
 

@@ -155,11 +155,13 @@ void MinMaxSummary::Rebuild(const Single *Values, std::int64_t Written)
         TakeGroup(g);
 }
 
-void MinMaxSummary::CloseBlock(std::int64_t B, const Single *Values)
+void MinMaxSummary::TakeCompleted(const Single *Values, std::int64_t FirstBlock,
+                                  std::int64_t EndBlock)
 {
-    TakeBlock(B, Values);
-    if (((B + 1) & (Group - 1)) == 0)
-        TakeGroup(B >> GroupShift);
+    for (std::int64_t b = FirstBlock; b < EndBlock; ++b)
+        TakeBlock(b, Values);
+    for (std::int64_t g = FirstBlock >> GroupShift; g < EndBlock >> GroupShift; ++g)
+        TakeGroup(g);
 }
 
 void MinMaxSummary::TakeBlock(std::int64_t B, const Single *Values)

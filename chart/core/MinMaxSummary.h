@@ -37,16 +37,12 @@ public:
     // Written are read.
     void Rebuild(const Single *Values, std::int64_t Written);
 
-    // Values[Slot] has just been written; the writes before it went to the slots before it. A
-    // block's figures are taken when its last slot is written. The block being written is never
-    // wholly inside a range of stored samples (it holds the newest sample and, after it, the
-    // oldest or none), so its stale figures are never read; nor are those of its group. A short
-    // last block is never whole in a range either, and is always read value by value.
-    void Written(std::int64_t Slot, const Single *Values)
-    {
-        if (((Slot + 1) & (Block - 1)) == 0)
-            CloseBlock(Slot >> BlockShift, Values);
-    }
+    // Takes the figures of blocks [FirstBlock, EndBlock) from Values, and those of the groups whose
+    // last block is among them: blocks whose last slot has been written since their figures were
+    // last taken. A block (or group) still being written is never wholly inside a range of stored
+    // samples (it holds the newest sample and, after it, the oldest or none), so its stale figures
+    // are never read; nor are those of a short last block or group.
+    void TakeCompleted(const Single *Values, std::int64_t FirstBlock, std::int64_t EndBlock);
 
     // Folds Values[From..To) into Largest and Smallest as FoldExtremes would.
     void Fold(const Single *Values, std::int64_t From, std::int64_t To, Single &Largest,
@@ -69,7 +65,6 @@ private:
         void Reset(std::size_t count);
     };
 
-    void CloseBlock(std::int64_t Block, const Single *Values);
     void TakeBlock(std::int64_t Block, const Single *Values);
     void TakeGroup(std::int64_t Group);
     // Calls Raw(from, to) for the stretches to read value by value and Whole(level, first, end)

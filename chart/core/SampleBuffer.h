@@ -2,13 +2,21 @@
 // One channel's bounded sample store: a fixed number of slots that read oldest first from slot
 // 0. Once full, every append drops the oldest sample. Inside it is a ring over separate time and
 // value arrays, so an append costs the same whatever the depth and never allocates.
+//
+// An append only stores: the order of the times and the block extremes of the values are brought
+// up to date by the first question after appends, from the samples appended since the last one
+// (bench_addvalue: summaries and order kept per append cost more than the stores themselves).
 
 #include "chart/core/MinMaxSummary.h"
+#include "chart/core/SortedSearch.h"
 #include "platform/Types.h"
 #include "platform/system/ZeroedBlock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 class SampleBuffer
 {
@@ -23,7 +31,7 @@ public:
 
     std::int64_t Slots() const { return FSlots; }
     // Slot of the newest sample; -1 when empty.
-    int LastIdx() const { return FLastIdx; }
+    int LastIdx() const { return static_cast<int>(FLaps > 0 ? FSlots - 1 : FWrite - 1); }
 
     // Slot `slot` in 0..Slots()-1, oldest first. Slots above LastIdx() hold zeros.
     TDateTime TimeAt(std::int64_t slot) const { return Times()[Physical(slot)]; }
@@ -33,28 +41,16 @@ public:
     // empty.
     void Add(TDateTime time, Single value)
     {
-        if (FLastIdx + 1 < FSlots) {
-            if (FLastIdx >= 0)
-                FInversions += Inverted(TimeAt(FLastIdx), time);
-            ++FLastIdx;
-            Write(Physical(FLastIdx), time, value);
-            return;
+        std::int64_t p = FWrite;
+        if (p == FSlots) [[unlikely]] { // past the end of the storage, or no storage
+            if (p == 0)
+                return;
+            p = 0;
+            ++FLaps;
         }
-        if (FSlots == 0)
-            return;
-        if (FSlots >= 2) {
-            FInversions -= Inverted(TimeAt(0), TimeAt(1));
-            FInversions += Inverted(TimeAt(FLastIdx), time);
-        }
-        const std::int64_t oldest = FHead;
-        FHead = FHead + 1 == FSlots ? 0 : FHead + 1;
-        // Deep buffers are far beyond the caches and many channels write side by side, too many
-        // streams for the hardware to guess: ask for the lines a few appends ahead.
-        if (oldest + PrefetchAhead < FSlots) {
-            __builtin_prefetch(Times() + oldest + PrefetchAhead, 1, 0);
-            __builtin_prefetch(Values() + oldest + PrefetchAhead, 1, 0);
-        }
-        Write(oldest, time, value);
+        FWrite = p + 1;
+        Times()[p] = time;
+        Values()[p] = value;
     }
 
     // Empties the buffer: every slot zero again, LastIdx -1.
@@ -65,7 +61,54 @@ public:
     SampleBuffer Resized(std::int64_t slotCount) const;
 
     // True while every stored time is at least the one before it (NaN counts as out of order).
-    bool TimesNonDecreasing() const { return FInversions == 0; }
+    bool TimesNonDecreasing() const
+    {
+        CatchUp();
+        return FDisorder < Serial() - (LastIdx() + 1);
+    }
+
+    // The first slot from `from` on (below 0 counts as 0) whose time satisfies isPast, or
+    // LastIdx()+1. isPast compares with a bound (>= or >), so in time order it holds from some
+    // slot on and the slot is found by galloping out from `from`; otherwise every slot is looked
+    // at in turn, which gives the same answer for times in order.
+    template<typename Pred> std::int64_t FirstSlotWhere(std::int64_t from, Pred isPast) const
+    {
+        from = std::max<std::int64_t>(from, 0);
+        const std::int64_t end = LastIdx() + 1;
+        if (TimesNonDecreasing())
+            return GallopFirst(from, end, [&](std::int64_t k) { return isPast(TimeAt(k)); });
+        while (from < end && !isPast(TimeAt(from)))
+            ++from;
+        return from;
+    }
+
+    // Folds into largest and smallest, as FoldExtremes would, the values of the slots from `from`
+    // on whose time does not satisfy isPast (taken as FirstSlotWhere takes it); answers whether
+    // one of them is NaN. In time order they are the slots before FirstSlotWhere, read from the
+    // summary; otherwise every slot is looked at.
+    template<typename Pred>
+    bool FoldUntil(std::int64_t from, Pred isPast, Single &largest, Single &smallest) const
+    {
+        from = std::max<std::int64_t>(from, 0);
+        if (TimesNonDecreasing()) {
+            const std::int64_t end = FirstSlotWhere(from, isPast);
+            FoldValues(from, end, largest, smallest);
+            return AnyNaN(from, end);
+        }
+        bool nan = false;
+        for (std::int64_t k = from; k <= LastIdx(); ++k) {
+            if (isPast(TimeAt(k)))
+                continue;
+            const Single v = ValueAt(k);
+            FoldExtremes(&v, 1, largest, smallest);
+            nan = nan || std::isnan(v);
+        }
+        return nan;
+    }
+
+    // The earliest and latest finite stored time; none when no time is finite. In time order
+    // with finite ends those are the ends; otherwise every time is looked at.
+    std::optional<std::pair<TDateTime, TDateTime>> FiniteTimeSpan() const;
 
     // Calls f(times, values, count) for slots [from, to) as at most two contiguous runs, oldest
     // first; from and to are clamped to the slots.
@@ -80,7 +123,8 @@ public:
     // blocks from their summary; from and to are clamped to the stored samples.
     void FoldValues(std::int64_t from, std::int64_t to, Single &largest, Single &smallest) const
     {
-        ForEachPhysicalRun(from, std::min<std::int64_t>(to, FLastIdx + 1),
+        CatchUp();
+        ForEachPhysicalRun(from, std::min<std::int64_t>(to, LastIdx() + 1),
                            [&](std::int64_t begin, std::int64_t end) {
                                FSummary.Fold(Values(), begin, end, largest, smallest);
                            });
@@ -88,8 +132,9 @@ public:
     // Whether a value in slots [from, to) is NaN; from and to are clamped to the stored samples.
     bool AnyNaN(std::int64_t from, std::int64_t to) const
     {
+        CatchUp();
         bool any = false;
-        ForEachPhysicalRun(from, std::min<std::int64_t>(to, FLastIdx + 1),
+        ForEachPhysicalRun(from, std::min<std::int64_t>(to, LastIdx() + 1),
                            [&](std::int64_t begin, std::int64_t end) {
                                any = any || FSummary.AnyNaN(Values(), begin, end);
                            });
@@ -100,7 +145,7 @@ public:
     // and the value block and block figures around it. Only a hint; any slot is safe.
     void PrefetchNear(std::int64_t slot) const
     {
-        if (slot < 0 || slot > FLastIdx)
+        if (slot < 0 || slot > LastIdx())
             return;
         const std::int64_t p = Physical(slot);
         __builtin_prefetch(Times() + p);
@@ -108,8 +153,6 @@ public:
     }
 
 private:
-    static constexpr std::int64_t PrefetchAhead = 16;
-
     // Calls f(begin, end) with the physical index ranges of slots [from, to), oldest first.
     template<typename F> void ForEachPhysicalRun(std::int64_t from, std::int64_t to, F &&f) const
     {
@@ -123,27 +166,40 @@ private:
         if (firstRun < to - from)
             f(std::int64_t {0}, to - from - firstRun);
     }
-    static std::int64_t Inverted(TDateTime earlier, TDateTime later) { return !(later >= earlier); }
 
     std::int64_t Physical(std::int64_t slot) const
     {
-        const std::int64_t p = FHead + slot;
+        // Slot 0 is physical 0 until the appends wrap, then the one the next append writes.
+        const std::int64_t p = (FLaps > 0 ? FWrite : 0) + slot;
         return p >= FSlots ? p - FSlots : p;
     }
     TDateTime *Times() const { return static_cast<TDateTime *>(FTimes.Data()); }
     Single *Values() const { return static_cast<Single *>(FValues.Data()); }
-    void Write(std::int64_t physical, TDateTime time, Single value)
+    // Appends since the buffer was made, emptied or resized; the next append's physical index
+    // is this modulo FSlots.
+    std::int64_t Serial() const { return FLaps * FSlots + FWrite; }
+    // Brings the order and the summary up to date with the appends since the last question.
+    void CatchUp() const
     {
-        Times()[physical] = time;
-        Values()[physical] = value;
-        FSummary.Written(physical, Values());
+        const std::int64_t serial = Serial();
+        if (serial != FKnownTo) [[unlikely]]
+            CatchUpTo(serial);
     }
+    void CatchUpTo(std::int64_t serial) const;
+    void SummariseAppended(std::int64_t serial) const;
+    void OrderAppended(std::int64_t serial) const;
 
     ZeroedBlock FTimes;
     ZeroedBlock FValues;
-    MinMaxSummary FSummary; // extremes of FValues by physical index
     std::int64_t FSlots = 0;
-    std::int64_t FHead = 0; // physical index of slot 0
-    int FLastIdx = -1;
-    std::int64_t FInversions = 0; // adjacent stored pairs whose time goes backwards
+    std::int64_t FWrite = 0; // physical index the next append writes; FSlots stands for 0
+    std::int64_t FLaps = 0;  // times the appends have wrapped to physical 0
+    // Up to date for the appends before serial FKnownTo:
+    mutable std::int64_t FKnownTo = 0;
+    // the serial of the older sample of the newest pair whose times are out of order (a time
+    // below the one before it, or NaN on either side), -1 for none; the stored times are in
+    // order once that sample is gone, as every older such pair has gone before it;
+    mutable std::int64_t FDisorder = -1;
+    // and the extremes of FValues by physical index.
+    mutable MinMaxSummary FSummary;
 };
