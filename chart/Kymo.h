@@ -15,6 +15,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -428,6 +429,11 @@ private:
     std::int64_t SlotAfterWindow(const SampleBuffer &Samples, std::int64_t From) const;
 
     std::unique_ptr<TKymoPrivate> FImpl; // channels, layout, history, caches
+    // The channel store's entries as AddValue reads them: one load from the chart, not a walk
+    // through FImpl (BM_AddValueFull in bench/AddValueBench.cpp). SetNoOfChan, the one place
+    // that resizes the store, keeps them equal to FImpl->Channels.Chan.
+    TCHANNEL *FChanData = nullptr;
+    std::size_t FChanBytes = 0; // entries times their size: AddValue checks a channel in bytes
 
     // Refresh flags (see Redraw and Paint).
     bool FSizeChanged = false;

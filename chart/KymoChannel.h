@@ -8,8 +8,10 @@
 
 #include <vector>
 
-// One channel: its samples and settings.
-struct TCHANNEL
+// One channel: its samples and settings. On whole cache lines: an append reads the buffer's
+// indexes and pointers at its start, which would straddle two lines in some channels of the
+// store (BM_AddValueFull in bench/AddValueBench.cpp).
+struct alignas(64) TCHANNEL
 {
     SampleBuffer Samples;
     QString Name;

@@ -88,6 +88,8 @@ void TKymo::SetNoOfChan(int Value)
         FImpl->Channels.Chan.resize(newCount);
     for (TCHANNEL &c : added)
         FImpl->Channels.Chan.push_back(std::move(c));
+    FChanData = FImpl->Channels.Chan.data();
+    FChanBytes = FImpl->Channels.Chan.size() * sizeof(TCHANNEL);
     if (Value > oldNoOfChan)
         InitChannels(oldNoOfChan + 1);
 }
@@ -128,10 +130,9 @@ void TKymo::AddValue(int Chan, TDateTime Time, Single Value)
 {
     // Checked in bytes: the count of entries would cost a division by the entry's size per call.
     const std::size_t offset = static_cast<unsigned>(Chan) * sizeof(TCHANNEL);
-    std::vector<TCHANNEL> &channels = FImpl->Channels.Chan;
-    if (offset >= channels.size() * sizeof(TCHANNEL)) [[unlikely]]
+    if (offset >= FChanBytes) [[unlikely]]
         return;
-    channels[static_cast<unsigned>(Chan)].Samples.Add(Time, Value);
+    FChanData[static_cast<unsigned>(Chan)].Samples.Add(Time, Value);
 }
 
 void TKymo::InitChannels(int FromChan)
