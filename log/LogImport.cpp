@@ -17,7 +17,7 @@ namespace {
 
 // How long an import may run before it lets the window handle its events (repaint, progress,
 // a click on close). Events are looked at by elapsed time, not per line: a turn of the event
-// loop costs as much as reading dozens of lines.
+// loop costs more than reading many lines (BM_Import in bench/ImportBench.cpp).
 constexpr qint64 EventIntervalMs = 25;
 
 // Thrown inside an import to stop it when the driver asks for that.

@@ -44,8 +44,8 @@ void ColumnReducer::AddSorted(const SampleBuffer &Samples, std::int64_t From, st
             i, To, i + FLastStride, [&](std::int64_t k) { return !(Samples.TimeAt(k) < FLimit); });
         FLastStride = closer - i;
         // Long columns of deep buffers end in memory that no cache holds: the end of the column
-        // after next is asked for now, so that its misses overlap this column's work (10^8
-        // samples, 1540 columns: 0.46-0.49 ms a frame without, 0.44 ms with).
+        // after next is asked for now, so that its misses overlap this column's work (BM_Kymo at
+        // 10^8 samples in bench/RenderBench.cpp shows it).
         if (FLastStride >= PrefetchStride)
             Samples.PrefetchNear(closer + 2 * (FLastStride + 1));
         if (closer > i) {

@@ -61,8 +61,8 @@ public:
 
 private:
     // Samples per column from which the next columns' memory is asked for ahead: from two
-    // summary blocks on, neighbouring column ends share no cache lines (eight channels of 10^6
-    // samples, 650 a column: 2.3-4.0 ms a frame with 1024 here, 1.8 ms with 128).
+    // summary blocks on, neighbouring column ends share no cache lines (BM_Kymo with eight
+    // channels of 10^6 samples in bench/RenderBench.cpp chose the value).
     static constexpr std::int64_t PrefetchStride = 128;
 
     void Join(Single V)

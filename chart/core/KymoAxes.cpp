@@ -26,9 +26,10 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b)
 }
 
 // Exactly Trunc(x), for the mappings that run once per point of a curve. Converting a long
-// double to an integer switches the x87 rounding mode twice, which costs about 100 ns on these
-// machines; inside the int range x is instead rounded to double, truncated there, and corrected
-// by one where that rounding carried it across an integer. The rest goes to Trunc.
+// double to an integer switches the x87 rounding mode twice, which dominates a curve's mapping
+// (BM_Kymo in bench/RenderBench.cpp); inside the int range x is instead rounded to double,
+// truncated there, and corrected by one where that rounding carried it across an integer. The
+// rest goes to Trunc.
 std::int64_t TruncPixel(Extended x)
 {
     constexpr Extended Limit = 2147483648.0L;
