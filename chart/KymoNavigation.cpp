@@ -20,6 +20,9 @@ namespace {
 constexpr int NotchDelta = 120;
 // What one notch multiplies a window's duration or a value range by, zooming out.
 constexpr Extended NotchFactor = 1.25L;
+// Notches handled at most per wheel event: 1.25^1000 is far beyond the window's limits (1 ms and
+// the date range), and the factor stays a finite, non-zero number.
+constexpr std::int64_t MaxNotches = 1000;
 // Shares of the window that the keys and Shift+wheel pan by.
 constexpr Extended SmallPan = 0.1L;
 constexpr Extended PagePan = 1;
@@ -196,11 +199,16 @@ void TKymo::wheelEvent(QWheelEvent *event)
     Guarded([&] {
         // Some platforms turn Shift+wheel into a sideways wheel.
         const QPoint angle = event->angleDelta();
-        FWheelRemainder += angle.y() != 0 ? angle.y() : angle.x();
-        const int notches = FWheelRemainder / NotchDelta;
-        FWheelRemainder -= notches * NotchDelta;
+        // In 64 bits: a device may report any delta, and the remainder adds to it.
+        const std::int64_t total
+            = std::int64_t {FWheelRemainder} + (angle.y() != 0 ? angle.y() : angle.x());
+        const std::int64_t notches = total / NotchDelta;
+        FWheelRemainder = static_cast<int>(total - notches * NotchDelta);
+        // Beyond MaxNotches every zoom and pan already runs into the window's limits.
         if (notches != 0)
-            HandleWheel(notches, event->modifiers(), event->position());
+            HandleWheel(
+                static_cast<int>(std::clamp<std::int64_t>(notches, -MaxNotches, MaxNotches)),
+                event->modifiers(), event->position());
     });
     event->accept();
 }

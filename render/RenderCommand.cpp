@@ -13,6 +13,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -124,8 +125,12 @@ std::optional<TDateTime> ParseRenderTime(const QString &Text)
 {
     const QByteArray bytes = Text.toLatin1();
     if (const auto days = TryTextToFloat(bytes.constData(), bytes.constData() + bytes.size(), '.');
-        days && !Text.trimmed().isEmpty())
+        days && !Text.trimmed().isEmpty()) {
+        // A time beyond the double range (1e309) would give an empty picture.
+        if (!std::isfinite(static_cast<TDateTime>(*days)))
+            return std::nullopt;
         return static_cast<TDateTime>(*days);
+    }
     static const QRegularExpression iso(
         QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2}))?)?$"));
     const QRegularExpressionMatch m = iso.match(Text.trimmed());
@@ -201,6 +206,17 @@ std::optional<TRenderOptions> ParseRenderOptions(const QStringList &Arguments, Q
     return o;
 }
 
+void EnableChannels(TKymo &Chart, const std::vector<int> &Channels)
+{
+    // One render for all flags: a render per flag made a log of many channels quadratic.
+    Chart.BeginUpdate();
+    for (int c = 0; c <= Chart.NoOfChan(); ++c)
+        Chart.SetChanEnabled(
+            c,
+            Channels.empty() || std::find(Channels.begin(), Channels.end(), c) != Channels.end());
+    Chart.EndUpdate();
+}
+
 int RunRender(const TRenderOptions &Options, QTextStream &Errors)
 {
     TKymo chart;
@@ -216,11 +232,7 @@ int RunRender(const TRenderOptions &Options, QTextStream &Errors)
                    << chart.NoOfChan() << ")" << Qt::endl;
             return reUsage;
         }
-    for (int c = 0; c <= chart.NoOfChan(); ++c)
-        chart.SetChanEnabled(c,
-                             Options.Channels.empty()
-                                 || std::find(Options.Channels.begin(), Options.Channels.end(), c)
-                                     != Options.Channels.end());
+    EnableChannels(chart, Options.Channels);
     if (Options.From || Options.To) {
         const Extended from = Options.From ? *Options.From : chart.GetFirstTime();
         const Extended to = Options.To ? *Options.To : chart.GetLastTime();

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QTextStream;
+class TKymo;
 
 // Exit codes of the command.
 enum TRenderExit {
@@ -44,6 +45,9 @@ std::optional<TRenderOptions> ParseRenderOptions(const QStringList &Arguments, Q
 
 // A day number or an ISO date and time (see above) as a TDateTime; nothing when it is neither.
 std::optional<TDateTime> ParseRenderTime(const QString &Text);
+
+// Switches on Channels of Chart (every channel when empty) and the others off, rendering once.
+void EnableChannels(TKymo &Chart, const std::vector<int> &Channels);
 
 // Imports, draws and writes as Options say; messages go to Errors. Answers a TRenderExit.
 int RunRender(const TRenderOptions &Options, QTextStream &Errors);

@@ -126,6 +126,29 @@ TEST(KymoWheel, MarginsBeyondTheIntRange)
     }
 }
 
+TEST(KymoWheel, HugeDeltasSaturate)
+{
+    // Deltas at the int limits, twice in a row: the sums run beyond the int range. The zoom runs
+    // into its limits instead, and the window stays a window.
+    const struct
+    {
+        const char *name;
+        int delta;
+        bool zoomsIn;
+    } rows[] = {{"forward: in", INT_MAX, true}, {"backward: out", INT_MIN, false}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        Fixture f;
+        f.Wheel(320, 100, r.delta);
+        f.Wheel(320, 100, r.delta);
+        EXPECT_TRUE(std::isfinite(static_cast<double>(f.k.StartTime())));
+        EXPECT_TRUE(std::isfinite(static_cast<double>(f.k.Duration())));
+        EXPECT_GT(f.k.Duration(), 0);
+        EXPECT_EQ(f.k.Duration() < Dur, r.zoomsIn);
+        EXPECT_GE(f.timeScale, 1);
+    }
+}
+
 TEST(KymoWheel, HalfNotchesAddUp)
 {
     Fixture f;

@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 #include "TestData.h"
 #include "TestRegional.h"
+#include "chart/Kymo.h"
 #include "demo1/TKymo_Demo1_Unit1.h"
 #include "platform/text/Regional.h"
 
@@ -56,6 +57,11 @@ TEST(RenderOptions, Arguments)
         {"bad channels", {"log.txt", "-o", "o.png", "--channels", "1,x"}, false, "bad channel"},
         {"negative channel", {"log.txt", "-o", "o.png", "--channels", "-1"}, false, "bad channel"},
         {"bad time", {"log.txt", "-o", "o.png", "--from", "yesterday"}, false, "bad time"},
+        {"time beyond the double range",
+         {"log.txt", "-o", "o.png", "--to", "1e309"},
+         false,
+         "bad time"},
+        {"time beyond it below", {"log.txt", "-o", "o.png", "--from", "-1e309"}, false, "bad time"},
         {"window backwards",
          {"log.txt", "-o", "o.png", "--from", "45659", "--to", "45658"},
          false,
@@ -189,6 +195,26 @@ TEST_F(RenderCommandTest, FailuresExitWithTheirCodeAndWriteNothing)
         else
             EXPECT_TRUE(messages.contains(c.Args.at(2))) << qPrintable(messages);
         EXPECT_FALSE(QFile::exists(c.Args.at(c.Args.indexOf("-o") + 1)));
+    }
+}
+
+TEST(RenderCommandChannels, AllFlagsRenderOnce)
+{
+    // A render per flag made a log of thousands of channels take minutes.
+    const struct
+    {
+        const char *Name;
+        std::vector<int> Channels;
+    } cases[] = {{"every channel", {}}, {"two of them", {3, 1999}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TKymo chart;
+        chart.SetNoOfChan(1999);
+        const int before = chart.RenderCount();
+        EnableChannels(chart, c.Channels);
+        EXPECT_EQ(chart.RenderCount(), before + 1);
+        for (int i = 0; i <= chart.NoOfChan(); ++i)
+            ASSERT_EQ(chart.GetChanEnabled(i), c.Channels.empty() || i == 3 || i == 1999) << i;
     }
 }
 
