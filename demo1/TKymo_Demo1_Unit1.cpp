@@ -92,9 +92,7 @@ void TForm1::CreateMenu()
 void TForm1::CreateChart()
 {
     Kymo1 = new TKymo(this);
-    SetChartLook(Kymo1, 2, 0);
-    Kymo1->SetOffScaleMarks(true);
-    Kymo1->SetFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    SetViewerChartLook(Kymo1);
 }
 
 QWidget *TForm1::CreateChannelPanel()

@@ -64,9 +64,7 @@ void SelectAsTheChannelList(TKymo &Chart)
 // be drawn without being shown.
 void SetViewerLook(TKymo &Chart)
 {
-    SetChartLook(&Chart, 2, 0);
-    Chart.SetOffScaleMarks(true);
-    Chart.SetFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    SetViewerChartLook(&Chart);
     Chart.SetNoOfChan(0);
     SelectAsTheChannelList(Chart);
 }
@@ -94,12 +92,12 @@ bool Import(TKymo &Chart, const QString &File, QString &Error)
     TLogImport import(sink);
     try {
         import.Run(File);
-    } catch (const EConvertError &e) {
-        Error = Place(File, import.Place().Line) + QStringLiteral(": ") + e.Message();
-    } catch (const EOverflow &e) {
-        Error = Place(File, import.Place().Line) + QStringLiteral(": ") + e.Message();
     } catch (const Exception &e) {
-        Error = File + QStringLiteral(": ") + e.Message();
+        // A row's number names its line; any other failure only the file.
+        const bool row
+            = dynamic_cast<const EConvertError *>(&e) || dynamic_cast<const EOverflow *>(&e);
+        Error
+            = (row ? Place(File, import.Place().Line) : File) + QStringLiteral(": ") + e.Message();
     } catch (const std::exception &e) {
         Error = File + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
     }

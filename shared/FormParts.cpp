@@ -82,3 +82,10 @@ void SetChartLook(TKymo *Chart, int NoOfChan, int DataDeep)
     Chart->SetAdaptivePlot(apNone);
     Chart->setMinimumSize(100, 100);
 }
+
+void SetViewerChartLook(TKymo *Chart)
+{
+    SetChartLook(Chart, 2, 0);
+    Chart->SetOffScaleMarks(true);
+    Chart->SetFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+}

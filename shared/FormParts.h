@@ -38,3 +38,7 @@ void AddLineStyleItems(TComboBox *Box);
 // The chart's margins, grid, colours and grid distances as both windows show it, with
 // NoOfChan + 1 channels of DataDeep + 1 slots; the font stays the chart's own.
 void SetChartLook(TKymo *Chart, int NoOfChan, int DataDeep);
+
+// The viewer's chart as the viewer and kymo render draw it: SetChartLook with channels 0..2 and
+// single-slot buffers, off-scale marks on, the viewer's font.
+void SetViewerChartLook(TKymo *Chart);
