@@ -25,6 +25,7 @@ ssize_t ReadAt(int handle, char *buffer, std::size_t bytes, std::int64_t positio
 
 TLineCounter::TLineCounter(const TLineReader &Reader, std::int64_t From)
     : FHandle(Reader.Handle())
+    , FFileSize(Reader.FileSize())
 {
     std::vector<char> buffer(ChunkBytes);
     for (std::int64_t at = From; at < From + StartSearchBytes;) {
@@ -90,6 +91,8 @@ bool TLineCounter::CountFrom(std::int64_t position)
         }
         position += n;
     }
+    if (position < FFileSize) // cut short: the caller's reader says so where it meets the end
+        return false;
     if (position > lineStart) // a last line without a break
         FPieces.push_back({1, position});
     return true;

@@ -46,6 +46,7 @@ private:
     bool CountFrom(std::int64_t position);
 
     const int FHandle;
+    const std::int64_t FFileSize;
     std::int64_t FStart = -1;
     std::vector<Piece> FPieces;
     bool FUsable = false;

@@ -40,6 +40,12 @@ EInOutError EInOutError::FromErrno(int Error)
     }
 }
 
+EFileShrank::EFileShrank()
+    : EInOutError(QStringLiteral(
+        "The file changed while it was read: it is shorter than when it was opened."))
+{
+}
+
 TLineReader::TLineReader(const QString &FileName)
 {
     const QByteArray path = QFile::encodeName(FileName);
@@ -75,6 +81,7 @@ void TLineReader::Rewind()
         throw EInOutError::FromErrno(errno);
     FConsumed = 0;
     FLines = 0;
+    FRead = 0;
     FBegin = FEnd = FSearched = FNextCR = FNextSub = 0;
     FAtEof = false;
     FStopped = false;
@@ -231,6 +238,9 @@ bool TLineReader::Fill()
     while (n < 0 && errno == EINTR);
     if (n < 0)
         throw EInOutError::FromErrno(errno);
+    if (n == 0 && FRead < FFileSize)
+        throw EFileShrank();
+    FRead += n;
     FEnd += static_cast<std::size_t>(n);
     FNextCR = Find('\r', FBegin); // positions moved: search again
     FNextSub = Find(CtrlZ, FBegin);

@@ -25,6 +25,14 @@ public:
     static EInOutError FromErrno(int Error);
 };
 
+// A file that ended before the length it had when it was opened (cut short while it was read,
+// as a copy-and-truncate rotation does): what was read of its last line is not a line.
+class EFileShrank : public EInOutError
+{
+public:
+    EFileShrank();
+};
+
 class TLineReader
 {
 public:
@@ -42,7 +50,7 @@ public:
 
     // The next line in Line, valid until the next call; false at the end of the file. Raises
     // EInOutError when reading fails or the line is longer than 16 MB ("Line <n> is longer
-    // than 16 MB", n counting from 1).
+    // than 16 MB", n counting from 1), EFileShrank when the file ends before FileSize().
     bool NextLine(std::string_view &Line)
     {
         // Inline for the common line: whole in the buffer, without a CR or a Ctrl+Z.
@@ -99,6 +107,7 @@ private:
     std::int64_t FFileSize = 0;
     std::int64_t FConsumed = 0;
     std::int64_t FLines = 0; // lines returned since the start of the file
+    std::int64_t FRead = 0;  // bytes read from the file since the start
     std::vector<char> FBuffer;
     std::size_t FBegin = 0;    // first unread byte in FBuffer
     std::size_t FEnd = 0;      // end of the bytes read into FBuffer

@@ -191,9 +191,16 @@ std::int64_t TLogImport::ReadRows(TLineReader &Reader, const TRecordFormat &Form
                          block->Stored(r, Fields));
         }
         if (block->Error) {
+            if (block->FailedStored < 0)
+                FPlace.Line = rows + 2; // a line that could not be read is none of the rows
             FPlace.Field = block->FailedField;
             std::rethrow_exception(block->Error);
         }
+    }
+    // Fewer rows than the first pass counted: the file was cut short and written again since.
+    if (rows < Lines - 1) {
+        FPlace.Line = rows + 2;
+        throw EFileShrank();
     }
     FPlace.Line = 0;
     return records;

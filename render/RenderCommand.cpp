@@ -3,6 +3,7 @@
 #include "chart/Kymo.h"
 #include "log/ChartSink.h"
 #include "log/DataSpan.h"
+#include "log/LineReader.h"
 #include "log/LogImport.h"
 #include "platform/Exception.h"
 #include "platform/text/DateTime.h"
@@ -94,8 +95,8 @@ bool Import(TKymo &Chart, const QString &File, QString &Error)
         import.Run(File);
     } catch (const Exception &e) {
         // A row's number names its line; any other failure only the file.
-        const bool row
-            = dynamic_cast<const EConvertError *>(&e) || dynamic_cast<const EOverflow *>(&e);
+        const bool row = dynamic_cast<const EConvertError *>(&e)
+            || dynamic_cast<const EOverflow *>(&e) || dynamic_cast<const EFileShrank *>(&e);
         Error
             = (row ? Place(File, import.Place().Line) : File) + QStringLiteral(": ") + e.Message();
     } catch (const std::exception &e) {

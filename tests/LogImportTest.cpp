@@ -230,6 +230,134 @@ TEST_F(LogImportTest, ErrorsKeepTheirTypeAndMessageAndTellLineAndField)
     }
 }
 
+// A log of fixed-width rows ("0000012;-31.25"), and the sink that checks every row it is given
+// is one of them, whole.
+class CutShortLog
+{
+public:
+    static constexpr int RowBytes = 15;
+    static constexpr int HeaderBytes = 7;
+    static constexpr int Rows = 560'000; // 8.4 MB: the second pass reads far behind the import
+
+    CutShortLog()
+        : FFile(Text(Rows))
+        , FPath(FFile.Path())
+    {
+    }
+    const QString &Path() const { return FPath; }
+    static std::string Text(int rows)
+    {
+        std::string text = "Time;A\n";
+        char row[RowBytes + 1];
+        for (int i = 0; i < rows; ++i) {
+            std::snprintf(row, sizeof row, "%07d;-31.25\n", i);
+            text += row;
+        }
+        return text;
+    }
+    // Cuts the file inside row Row, after "0000012;-3".
+    void CutInside(int Row) const
+    {
+        QFile(FPath).resize(std::int64_t {HeaderBytes} + std::int64_t {RowBytes} * Row + 10);
+    }
+    // Cuts the file after Row rows and writes rows twice as long behind them up to its length:
+    // the same length, fewer lines.
+    void RewriteLonger(int Row) const
+    {
+        QFile file(FPath);
+        file.open(QIODevice::ReadWrite);
+        file.resize(std::int64_t {HeaderBytes} + std::int64_t {RowBytes} * Row);
+        file.seek(file.size());
+        const std::string longer = "9999999;-31.250000000000000\n";
+        while (file.size() < std::int64_t {HeaderBytes} + std::int64_t {RowBytes} * Rows)
+            file.write(longer.data(), static_cast<qint64>(longer.size()));
+    }
+
+private:
+    ReaderFile FFile;
+    QString FPath;
+};
+
+class WholeRowSink final : public TLogSink
+{
+public:
+    void SizeBuffers(std::int64_t) override { }
+    int SetChannelCount(int Count) override { return Count - 1; }
+    void SetChannelNames(const QStringList &) override { }
+    void AddRow(TDateTime Time, const Single *Values, int Stored) override
+    {
+        if (Stored != 1 || Values[0] != -31.25f || (Time != Rows && Time != 9999999))
+            ++Broken;
+        ++Rows;
+    }
+    void Finish() override { Finished = true; }
+
+    int Rows = 0;
+    int Broken = 0;
+    bool Finished = false;
+};
+
+TEST_F(LogImportTest, ALogCutShortWhileReadFailsWithoutAPartialRow)
+{
+    enum When { FirstPass, BetweenPasses, SecondPass };
+    const struct
+    {
+        const char *Name;
+        When At;
+        bool Longer; // rewritten to its length with fewer lines instead of cut
+        int Row;     // where it is cut
+        int Rows;    // rows given to the sink; -1: any up to Row
+    } cases[] = {
+        {"in the first pass", FirstPass, false, 400'000, -1},
+        {"between the passes", BetweenPasses, false, 200'000, 200'000},
+        {"in the second pass", SecondPass, false, 400'000, 400'000},
+        {"to its length with fewer lines", BetweenPasses, true, 200'000, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const CutShortLog log;
+        WholeRowSink whole;
+        bool second = false;
+        bool cut = false;
+        const auto cutHere = [&] {
+            if (!cut)
+                c.Longer ? log.RewriteLonger(c.Row) : log.CutInside(c.Row);
+            cut = true;
+        };
+        TImportEvents events;
+        events.OnStatus = [&](TImportStatus status, const QString &) {
+            if (status == isFields) {
+                second = true;
+                if (c.At == BetweenPasses)
+                    cutHere();
+            }
+        };
+        // The progress counts 1280-byte steps; the cut comes a megabyte into the pass.
+        events.OnProgress = [&](int position) {
+            if (position >= 800 && (c.At == FirstPass ? !second : c.At == SecondPass && second))
+                cutHere();
+        };
+        TLogImport import(whole, events);
+        QString message;
+        try {
+            import.Run(log.Path());
+        } catch (const EInOutError &e) {
+            message = e.Message();
+        }
+        EXPECT_TRUE(cut);
+        EXPECT_EQ(message,
+                  QStringLiteral("The file changed while it was read: it is shorter "
+                                 "than when it was opened."));
+        EXPECT_EQ(whole.Broken, 0);
+        EXPECT_FALSE(whole.Finished);
+        if (c.Rows >= 0) {
+            EXPECT_EQ(whole.Rows, c.Rows);
+            EXPECT_EQ(import.Place().Line, c.Rows + 2) << "the line that was cut";
+        }
+        EXPECT_LE(whole.Rows, CutShortLog::Rows);
+    }
+}
+
 // A second format through the same seam: comma-separated fields, a time and integer values.
 class CommaFormat final : public TRecordFormat
 {
