@@ -199,6 +199,13 @@ void TKymo::SetDuration(Extended Value)
     Redraw();
 }
 
+void TKymo::SetWindow(Extended Start, Extended End)
+{
+    if (!std::isfinite(Start) || !std::isfinite(End) || !(Start <= End))
+        return;
+    ShowWindow({Start, End, End - Start});
+}
+
 void TKymo::SetDurationStr(const QString &Value)
 {
     // A duration is a time of day first: where the date and time separators are the same,

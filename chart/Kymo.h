@@ -202,6 +202,10 @@ public:
     void SetEndTime(Extended Value);
     // Keeps the end and moves the start to end - Value. No sign check.
     void SetDuration(Extended Value);
+    // The window from Start to End exactly, its duration End - Start: a window made to show given
+    // samples holds them, ends included, where End - Start and back would round. Ignored unless
+    // both are finite and Start <= End.
+    void SetWindow(Extended Start, Extended End);
     // SetDuration with a time of day ("01:30:00" is 0.0625), read as a time before it is tried as
     // a date and time; raises EConvertError.
     void SetDurationStr(const QString &Value);

@@ -135,7 +135,8 @@ void TForm1::CleanUpAtEndOfInput()
     const int least = std::max(scbDuration->Min(), scbDuration->PageSize());
     scbDuration->SetMax(std::max(TruncInt(span * 86399), least));
     scbDuration->SetPosition(scbDuration->Max());
-    Kymo1->SetDuration(span);
-    Kymo1->SetEndTime(last);
+    // The duration and the end are the span and the last time; the start is the first time
+    // itself, where end - duration could round past it.
+    Kymo1->SetWindow(first, last);
     UpdateThe_ChanSel();
 }

@@ -1,6 +1,7 @@
 #include "render/RenderCommand.h"
 
 #include "chart/Kymo.h"
+#include "chart/core/WindowMath.h"
 #include "log/ChartSink.h"
 #include "log/DataSpan.h"
 #include "log/LineReader.h"
@@ -67,20 +68,6 @@ void SetViewerLook(TKymo &Chart)
 {
     SetViewerChartLook(&Chart);
     Chart.SetNoOfChan(0);
-    SelectAsTheChannelList(Chart);
-}
-
-// The window over the whole data, as the viewer's import ends (TForm1::CleanUpAtEndOfInput):
-// nothing without channels or without a time span.
-void FitWindowToData(TKymo &Chart)
-{
-    if (Chart.NoOfChan() < 0)
-        return;
-    const TDataSpan times = DataSpan(Chart);
-    if (!(times.First < times.Last))
-        return;
-    Chart.SetDuration(static_cast<Extended>(times.Last) - times.First);
-    Chart.SetEndTime(times.Last);
     SelectAsTheChannelList(Chart);
 }
 
@@ -214,6 +201,23 @@ void EnableChannels(TKymo &Chart, const std::vector<int> &Channels)
             c,
             Channels.empty() || std::find(Channels.begin(), Channels.end(), c) != Channels.end());
     Chart.EndUpdate();
+}
+
+// As the viewer's import ends (TForm1::CleanUpAtEndOfInput); a log of one instant, which the
+// viewer leaves where it was, is centred as Fit all centres it, so that the picture shows it.
+void FitWindowToData(TKymo &Chart)
+{
+    if (Chart.NoOfChan() < 0 || Chart.GetChanLastIdx(0) < 0)
+        return;
+    const TDataSpan times = DataSpan(Chart);
+    if (times.First < times.Last) {
+        Chart.SetWindow(times.First, times.Last);
+    } else {
+        const TTimeWindow now {Chart.StartTime(), Chart.EndTime(), Chart.Duration()};
+        if (const auto w = WindowMath::FitAll(now, times.First, times.Last))
+            Chart.SetWindow(w->Start, w->End);
+    }
+    SelectAsTheChannelList(Chart);
 }
 
 int RunRender(const TRenderOptions &Options, QTextStream &Errors)

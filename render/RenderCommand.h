@@ -49,6 +49,10 @@ std::optional<TDateTime> ParseRenderTime(const QString &Text);
 // Switches on Channels of Chart (every channel when empty) and the others off, rendering once.
 void EnableChannels(TKymo &Chart, const std::vector<int> &Channels);
 
+// The window over the whole data of Chart, its ends the first and the last time exactly; data
+// of one instant centred in a window of Chart's duration. Unchanged without samples.
+void FitWindowToData(TKymo &Chart);
+
 // Imports, draws and writes as Options say; messages go to Errors. Answers a TRenderExit.
 int RunRender(const TRenderOptions &Options, QTextStream &Errors);
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class RenderCommandTest : public testing::Test
@@ -215,6 +217,36 @@ TEST(RenderCommandChannels, AllFlagsRenderOnce)
         EXPECT_EQ(chart.RenderCount(), before + 1);
         for (int i = 0; i <= chart.NoOfChan(); ++i)
             ASSERT_EQ(chart.GetChanEnabled(i), c.Channels.empty() || i == 3 || i == 1999) << i;
+    }
+}
+
+TEST(RenderCommandWindow, HoldsEverySampleAndShowsASingleInstant)
+{
+    const struct
+    {
+        const char *Name;
+        std::vector<TDateTime> Times;
+        Extended Start, End; // NaN: centred on the one instant with the chart's duration
+    } cases[] = {
+        {"elapsed days", {0.1, 12.5, 45658}, 0.1, 45658},
+        {"one instant", {45658.5}, NAN, NAN},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TKymo chart;
+        chart.SetNoOfChan(0);
+        for (TDateTime t : c.Times)
+            chart.AddValue(0, t, 1);
+        const Extended duration = chart.Duration();
+        FitWindowToData(chart);
+        if (std::isnan(c.Start)) {
+            EXPECT_EQ(chart.Duration(), duration);
+            EXPECT_NEAR(static_cast<double>(chart.StartTime() + chart.Duration() / 2),
+                        c.Times.front(), 1e-9);
+        } else {
+            EXPECT_EQ(chart.StartTime(), c.Start);
+            EXPECT_EQ(chart.EndTime(), c.End);
+        }
     }
 }
 

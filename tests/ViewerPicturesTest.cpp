@@ -147,6 +147,19 @@ TEST_F(ViewerExport, WritesTheEnabledChannelsInsideTheWindow)
     EXPECT_EQ(ReadText(file), QByteArray("Time;Level;Rate\n45659;50;9\n45661;20;3\n"));
 }
 
+TEST_F(ViewerExport, RightAfterOpeningEveryRowIsWritten)
+{
+    // Elapsed days: the end less the duration rounds above a first time small beside the last.
+    const QString log = WriteFile(dir, "Time;A\n0.1;1\n12.5;2\n45658;3\n");
+    form->ImportFile(log);
+    EXPECT_EQ(form->Kymo1->StartTime(), Extended {0.1});
+    EXPECT_EQ(form->Kymo1->EndTime(), 45658);
+    form->Kymo1->SetChanEnabled(0, true);
+    const QString file = dir.filePath(QStringLiteral("all.txt"));
+    form->ExportVisibleData(file);
+    EXPECT_EQ(ReadText(file), QByteArray("Time;A\n0.1;1\n12.5;2\n45658;3\n"));
+}
+
 TEST_F(ViewerExport, NamesKeepTheFormatWhole)
 {
     form->ImportFile(DataFile("three_rows.txt"));
