@@ -41,11 +41,12 @@ int RunDemo(int argc, char **argv, const std::function<void(Form &)> &Shown = {}
     Form form;
     TForm_About about(&form);
     form.Form_About = &about;
-    form.show();
-    if (Shown)
-        Shown(form);
+    // Before the window is shown, so that an error from its first handlers fails the run too.
     if (const QString shot = ScreenshotFile(QApplication::arguments()); !shot.isEmpty())
         ScheduleScreenshot(
             &form, shot, [&form, Ready] { return !Ready || Ready(form); }, SettleMs);
+    form.show();
+    if (Shown)
+        Shown(form);
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "shared/Screenshot.h"
 
+#include "platform/app/Application.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -42,6 +44,12 @@ void PrepareScreenshotPlatform(int argc, char **argv)
 void ScheduleScreenshot(QWidget *Window, const QString &File, std::function<bool()> Ready,
                         int SettleMs)
 {
+    // No one is there to close an error box: the message goes to stderr and the run fails.
+    auto failed = std::make_shared<bool>(false);
+    SetErrorBoxHook([failed](const QString &Caption, const QString &Message) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(Caption), qPrintable(Message));
+        *failed = true;
+    });
     auto *poll = new QTimer(Window);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
@@ -53,7 +61,8 @@ void ScheduleScreenshot(QWidget *Window, const QString &File, std::function<bool
         const bool saved = Window->grab().save(File);
         if (!saved)
             std::fprintf(stderr, "screenshot: cannot write %s\n", qPrintable(File));
-        QCoreApplication::exit(saved ? 0 : 1);
+        SetErrorBoxHook({});
+        QCoreApplication::exit(saved && !*failed ? 0 : 1);
     });
     poll->start();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The programs' screenshot mode: "--screenshot OUT.png" shows the window (on Qt's offscreen
 // platform unless a platform was chosen), waits until it has drawn what it should show, saves
-// the window's picture and ends the program: exit code 0 when the picture was written, else 1.
+// the window's picture and ends the program: exit code 0 when the picture was written and no
+// error was reported, else 1. An error meanwhile goes to stderr instead of the error box.
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,7 @@ QStringList WithoutScreenshot(const QStringList &Arguments);
 void PrepareScreenshotPlatform(int argc, char **argv);
 
 // Once Ready answers true and at least SettleMs have passed since the call, saves Window's
-// picture to File and quits the event loop.
+// picture to File and quits the event loop. Until then the error box's hook writes each message
+// to stderr ("Caption: text") and makes the exit code 1; then the hook is reset.
 void ScheduleScreenshot(QWidget *Window, const QString &File, std::function<bool()> Ready,
                         int SettleMs);

@@ -1,8 +1,11 @@
 // The programs' screenshot mode: its arguments and the saved window.
 #include "shared/Screenshot.h"
 #include "QtPrinters.h"
+#include "platform/Exception.h"
+#include "platform/app/Application.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -61,6 +64,24 @@ TEST(Screenshot, AFileThatCannotBeWrittenEndsWithCode1)
     ScheduleScreenshot(
         &window, QStringLiteral("/no/such/folder/shot.png"), [] { return true; }, 0);
     EXPECT_EQ(QApplication::exec(), 1);
+}
+
+TEST(Screenshot, AnErrorMeanwhileGoesToStderrAndEndsWithCode1)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("window.png"));
+    QLabel window(QStringLiteral("x"));
+    window.show();
+    ScheduleScreenshot(
+        &window, file, [] { return true; }, 0);
+    testing::internal::CaptureStderr();
+    Guarded(
+        [] { throw EConvertError(QStringLiteral("'seven' is not a valid floating point value")); });
+    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              ApplicationTitle().toStdString()
+                  + ": 'seven' is not a valid floating point value.\n");
+    EXPECT_TRUE(QFile::exists(file)) << "the picture is still saved";
 }
 
 } // namespace
