@@ -29,7 +29,14 @@ OffScaleColumns *TKymo::BeginOffScale(const TChartLayout &L, int Chan)
 {
     if (!FOffScaleMarks)
         return nullptr;
-    FImpl->OffScale.Begin(L.Margins().Left, L.PlotWidth(), GetChanScaleMin(Chan),
+    // Flags only for the columns a mark can reach on the image: a margin far beyond the image
+    // would otherwise cost a flag per column of a plot billions of pixels wide.
+    const std::int64_t plotLeft = L.Margins().Left;
+    const std::int64_t first = std::max<std::int64_t>(plotLeft, -MarkHalfBase);
+    const std::int64_t end = std::min<std::int64_t>(plotLeft + L.PlotWidth64(),
+                                                    std::int64_t {L.RenderWidth()} + MarkHalfBase);
+    FImpl->OffScale.Begin(static_cast<int>(first),
+                          ClampToInt(std::max<std::int64_t>(end - first, 0)), GetChanScaleMin(Chan),
                           GetChanScaleMax(Chan));
     return &FImpl->OffScale;
 }

@@ -1,8 +1,10 @@
+#include "KymoProbe.h"
 #include "RecordingCanvas.h"
 #include "chart/Kymo.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -86,6 +88,30 @@ TEST_F(OffScale, MarksStayInsideTheFrame)
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[0].front().X, 51);
     EXPECT_EQ(marks[1].back().X, 560);
+}
+
+TEST_F(OffScale, MarginsFarBeyondTheImageFlagOnlyColumnsItShows)
+{
+    for (int p = 0; p < 512; ++p)
+        k.AddValue(2, Px(p), p == 300 ? 1000 : 10);
+    k.SetOffScaleMarks(true);
+    const struct
+    {
+        const char *Name;
+        int Left, Right;
+        std::size_t Marks;
+    } cases[] = {
+        {"a plot inside the image", 50, 38, 1},
+        {"a plot from far left of the image", -1'000'000'000, 38, 0},
+        {"a plot far wider than the image", INT_MIN, INT_MIN, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        k.SetMarginLeft(c.Left);
+        k.SetMarginRight(c.Right);
+        EXPECT_EQ(Marks().size(), c.Marks);
+        EXPECT_LE(KymoTestAccess::OffScale(k).Columns(), static_cast<std::size_t>(k.width()) + 6);
+    }
 }
 
 TEST_F(OffScale, AdaptiveChannelsMarkEverySample)

@@ -20,6 +20,8 @@ public:
     static const ZoomHistory &History(const TKymo &Chart) { return Chart.FImpl->History; }
     // The shown chart's layout: its render size and margins, and the axes of its last render.
     static const TChartLayout &Layout(const TKymo &Chart) { return Chart.FImpl->Layout; }
+    // The off-scale flags of the last curve drawn with marks on.
+    static const OffScaleColumns &OffScale(const TKymo &Chart) { return Chart.FImpl->OffScale; }
 };
 
 // A chart whose refresh protocol tests read and set as fields.

@@ -33,6 +33,8 @@ public:
     }
 
     bool Any() const { return FAny; }
+    // The columns flagged for: Width of the last Begin.
+    std::size_t Columns() const { return FAbove.size(); }
     bool Above(int X) const { return Flag(FAbove, X); }
     bool Below(int X) const { return Flag(FBelow, X); }
 
