@@ -240,12 +240,20 @@ public:
     // a temporary name in the same folder and renamed once complete. Raises EWriteError naming
     // the file and the reason (folder missing, no permission, disk full, unknown extension).
     void SavePicture(const QString &FileName);
-    // The same for the current window rendered at Width x Height logical pixels.
+    // The same for the current window rendered at Width x Height logical pixels; a size below 1
+    // or beyond the picture limits (below) raises EWriteError and writes nothing.
     void SavePicture(const QString &FileName, int Width, int Height);
     // The current window rendered at Width x Height pixels into a new image (pixel ratio 1); the
     // bitmap, the shown image and the mappings the mouse uses stay as they are. Works on a chart
-    // that was never shown; a null image for a size below 1.
+    // that was never shown; a null image for a size below 1. Raises ERangeError for a size
+    // beyond the picture limits.
     QImage Picture(int Width, int Height);
+    // The largest pictures made at a given size (Picture, SavePicture, kymo render): a side of
+    // 32,768 pixels and 2^28 pixels in all (1 GiB of RGB32).
+    static constexpr int MaxPictureSide = 32768;
+    static constexpr std::int64_t MaxPicturePixels = std::int64_t {1} << 28;
+    // Whether Width x Height is a picture size within those limits (and at least 1 x 1).
+    static bool PictureSizeAllowed(int Width, int Height);
 
     // ---- mouse (the widget's own mouse events call these; x, y in control pixels) ----
     // Left: marker; Shift+left: zoom band; right: shift the selected channel's value scale;

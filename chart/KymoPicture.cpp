@@ -65,7 +65,28 @@ void WritePng(const QString &FileName, const QImage &Image)
     });
 }
 
+// Why Width x Height is no size to render at; empty when it is one.
+QString SizeProblem(int Width, int Height)
+{
+    if (Width <= 0 || Height <= 0)
+        return QStringLiteral("the size %1 x %2 is empty").arg(Width).arg(Height);
+    if (!TKymo::PictureSizeAllowed(Width, Height))
+        return QStringLiteral("the size %1 x %2 is beyond the limit of %3 pixels a side and %4 "
+                              "pixels in all")
+            .arg(Width)
+            .arg(Height)
+            .arg(TKymo::MaxPictureSide)
+            .arg(TKymo::MaxPicturePixels);
+    return {};
+}
+
 } // namespace
+
+bool TKymo::PictureSizeAllowed(int Width, int Height)
+{
+    return Width >= 1 && Height >= 1 && Width <= MaxPictureSide && Height <= MaxPictureSide
+        && std::int64_t {Width} * Height <= MaxPicturePixels;
+}
 
 void TKymo::RenderAside(QSize Size, TCanvas &Canvas)
 {
@@ -79,6 +100,8 @@ QImage TKymo::Picture(int Width, int Height)
 {
     if (Width <= 0 || Height <= 0)
         return {};
+    if (const QString problem = SizeProblem(Width, Height); !problem.isEmpty())
+        throw ERangeError(QStringLiteral("Cannot make the picture: ") + problem);
     QImage image(Width, Height, QImage::Format_RGB32);
     image.fill(ToQColor(FBorderColor));
     {
@@ -103,8 +126,8 @@ void TKymo::SavePicture(const QString &FileName)
 
 void TKymo::SavePicture(const QString &FileName, int Width, int Height)
 {
-    if (Width <= 0 || Height <= 0)
-        FailWrite(FileName, QStringLiteral("the size %1 x %2 is empty").arg(Width).arg(Height));
+    if (const QString problem = SizeProblem(Width, Height); !problem.isEmpty())
+        FailWrite(FileName, problem);
     if (PictureType(FileName) == TPictureType::Png)
         WritePng(FileName, Picture(Width, Height));
     else

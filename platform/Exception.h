@@ -40,6 +40,13 @@ public:
     }
 };
 
+// A value outside the range that an operation accepts; nothing was changed.
+class ERangeError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 // A file cannot be written; the message names the file and the reason.
 class EWriteError : public Exception
 {

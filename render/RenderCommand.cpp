@@ -26,7 +26,7 @@ std::optional<QSize> ParseSize(const QString &Text)
     if (!m.hasMatch())
         return std::nullopt;
     const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
-    if (size.width() < 1 || size.height() < 1 || size.width() > 20000 || size.height() > 20000)
+    if (!TKymo::PictureSizeAllowed(size.width(), size.height()))
         return std::nullopt;
     return size;
 }
@@ -151,7 +151,11 @@ std::optional<TRenderOptions> ParseRenderOptions(const QStringList &Arguments, Q
             } else if (a == QLatin1String("--size")) {
                 const auto size = ParseSize(v);
                 if (!size) {
-                    Error = QStringLiteral("bad size '%1' (WIDTHxHEIGHT, e.g. 1200x600)").arg(v);
+                    Error = QStringLiteral("bad size '%1' (WIDTHxHEIGHT, e.g. 1200x600; at most "
+                                           "%2 a side and %3 pixels)")
+                                .arg(v)
+                                .arg(TKymo::MaxPictureSide)
+                                .arg(TKymo::MaxPicturePixels);
                     return std::nullopt;
                 }
                 o.Size = *size;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 
 namespace {
@@ -217,6 +219,39 @@ TEST_F(Picture, EmptySizeGivesNoPicture)
 {
     EXPECT_TRUE(k.Picture(0, 100).isNull());
     EXPECT_TRUE(k.Picture(100, -1).isNull());
+}
+
+TEST_F(Picture, SizesBeyondTheLimitsAreRefused)
+{
+    const struct
+    {
+        int Width, Height;
+        bool Allowed;
+    } cases[] = {
+        {32768, 8192, true},   // 2^28 pixels, the longest side
+        {16384, 16384, true},  // 2^28 pixels, square
+        {32769, 1, false},     // a side too long
+        {1, INT_MAX, false},   // 8 GiB of pixels
+        {16384, 16385, false}, // one row beyond 2^28 pixels
+        {INT_MAX, INT_MAX, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height);
+        EXPECT_EQ(TKymo::PictureSizeAllowed(c.Width, c.Height), c.Allowed);
+        if (c.Allowed)
+            continue;
+        EXPECT_THROW(k.Picture(c.Width, c.Height), ERangeError);
+        for (const char *name : {"big.png", "big.svg"}) {
+            try {
+                k.SavePicture(Path(QString::fromLatin1(name)), c.Width, c.Height);
+                ADD_FAILURE() << "no error";
+            } catch (const EWriteError &e) {
+                EXPECT_TRUE(e.Message().contains(QLatin1String("beyond the limit")))
+                    << qPrintable(e.Message());
+            }
+            EXPECT_FALSE(QFile::exists(Path(QString::fromLatin1(name))));
+        }
+    }
 }
 
 TEST_F(Picture, SavingAtASize)
