@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,6 +101,49 @@ TEST(SaveFileWhole, AFolderThatIsNotThereIsNamedByTheSystemsReason)
     }
 }
 
+TEST(SaveFileWhole, OnlyARegularFileIsReplaced)
+{
+    const QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = dir.filePath(QStringLiteral("null"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const struct
+    {
+        const char *Name;
+        QString Path;
+        const char *Reason;
+    } cases[] = {
+        {"a link to a device", device, "it is not a regular file"},
+        {"a pipe", fifo, "it is not a regular file"},
+        {"a folder", folder, "it is a folder"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        bool written = false;
+        try {
+            SaveFileWhole(
+                c.Path,
+                [&](QSaveFile &f) {
+                    written = true;
+                    f.write("new");
+                    return QString();
+                },
+                Message);
+            ADD_FAILURE() << "saved";
+        } catch (const EWriteError &e) {
+            EXPECT_EQ(e.Message(), Message(QString::fromLatin1(c.Reason)));
+        }
+        EXPECT_FALSE(written);
+    }
+    EXPECT_TRUE(QFileInfo(device).isSymLink()) << "the link stays";
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/null")).isFile()) << "the device stays";
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_EQ(Files(dir), QStringList {QStringLiteral("null")}) << "nothing left behind";
+}
+
 // Saves by write over an old file under a 16 KiB file-size limit, prints the error's message
 // and exits with 0 when the old file is kept whole and the message names a reason.
 [[noreturn]] void SaveUnderSizeLimit(const std::function<QString(QSaveFile &)> &write)
@@ -148,6 +194,26 @@ TEST(SaveFileWhole, AFileSizeLimitFailsWithTheSystemsReason)
         EXPECT_EXIT(SaveUnderSizeLimit(c.Write), testing::ExitedWithCode(0),
                     "Cannot write: File too large");
     }
+}
+
+// A full disk, where the test may mount one (as root): a 48 KiB tmpfs over a folder of its own.
+TEST(SaveFileWhole, AFullDiskFailsWithTheSystemsReasonAndKeepsTheOldFile)
+{
+    const QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.path());
+    if (mount("tmpfs", path.constData(), "tmpfs", 0, "size=48k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString message = SaveOverOld(dir, [](QSaveFile &f) {
+        for (int i = 0; i < 4000; ++i) // 64,000 bytes, as an export writes its rows
+            f.write("45658.25;1.5;-3\n");
+        return QString();
+    });
+    const QByteArray kept = Contents(dir.filePath(QStringLiteral("out.txt")));
+    const QStringList files = Files(dir);
+    umount2(path.constData(), MNT_DETACH);
+    EXPECT_EQ(message, Message(QStringLiteral("No space left on device")));
+    EXPECT_EQ(kept, QByteArray("old"));
+    EXPECT_EQ(files, QStringList {QStringLiteral("out.txt")}) << "nothing left behind";
 }
 
 } // namespace

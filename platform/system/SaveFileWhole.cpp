@@ -2,6 +2,8 @@
 
 #include "platform/Exception.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
 
@@ -62,6 +64,13 @@ void SaveFileWhole(const QString &FileName, const std::function<QString(QSaveFil
         file.cancelWriting();
         throw EWriteError(Message(reason));
     };
+    // The finished file is renamed over the target: only a regular file (or a new name) may be
+    // replaced, never a device, a pipe or a folder, a symbolic link's target included.
+    const QFileInfo target(FileName);
+    if (target.isDir())
+        fail(QStringLiteral("it is a folder"));
+    if (target.exists() && !target.isFile())
+        fail(QStringLiteral("it is not a regular file"));
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());
     const QString reason = Write(file);
