@@ -3,6 +3,7 @@
 // the way.
 #include "demo1/TKymo_Demo1_Unit1.h"
 
+#include "chart/core/WindowMath.h"
 #include "log/ChartSink.h"
 #include "log/DataSpan.h"
 #include "log/LogImport.h"
@@ -26,6 +27,21 @@
 namespace {
 
 using TKymoSink = TChartSink<TKymo>;
+
+// The data's span for the status bar: whole days and the time of day of the rest; a span longer
+// than the calendar (10,000 years) has no days and time of day worth showing.
+QString ScannedTimeText(Extended Span, bool InOrder)
+{
+    const QString unordered = InOrder ? QString() : QStringLiteral(", unordered");
+    constexpr Extended calendar = MaxDateTime - MinDateTime;
+    if (!(Span <= calendar))
+        return QStringLiteral(" Scanned time beyond the calendar (more than %1 days)")
+                   .arg(static_cast<std::int64_t>(calendar))
+            + unordered;
+    const Extended days = std::trunc(Span);
+    return QStringLiteral(" Scanned time ") + QString::number(Trunc(Span))
+        + QStringLiteral(" day(s), ") + TimeToStr(static_cast<TDateTime>(Span - days)) + unordered;
+}
 
 // The status bar's panel for each of the import's texts.
 int StatusPanel(TImportStatus Status)
@@ -124,12 +140,7 @@ void TForm1::CleanUpAtEndOfInput()
     if (!(first < last))
         return;
     const Extended span = static_cast<Extended>(last) - first;
-    const Extended days = std::trunc(span);
-    StatusBar1->SetPanelText(5,
-                             QStringLiteral(" Scanned time ") + QString::number(Trunc(span))
-                                 + QStringLiteral(" day(s), ")
-                                 + TimeToStr(static_cast<TDateTime>(span - days))
-                                 + (times.InOrder ? QString() : QStringLiteral(", unordered")));
+    StatusBar1->SetPanelText(5, ScannedTimeText(span, times.InOrder));
     // A span too long for the bar's integer range caps its maximum instead of overflowing; one
     // under a minute still gives the bar the least range it accepts.
     const int least = std::max(scbDuration->Min(), scbDuration->PageSize());

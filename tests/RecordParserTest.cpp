@@ -130,12 +130,9 @@ const RowCase RowCases[] = {
      {},
      "'1e39x' is not a valid floating point value"},
     {"time beyond a double", u'.', 1, "1e309;1", {}, "Floating point overflow"},
-    {"value beyond 80 bits",
-     u'.',
-     1,
-     "1;1e9999",
-     {},
-     "'1e9999' is not a valid floating point value"},
+    {"value beyond 80 bits", u'.', 1, "1;1e4933", {}, "Floating point overflow"},
+    {"time beyond 80 bits", u'.', 1, "-1e4933;1", {}, "Floating point overflow"},
+    {"a huge exponent", u'.', 1, "1;1e99999999999999999999", {}, "Floating point overflow"},
 };
 
 // Each row alone (ParseRow) and as the first of several, each ending in a line break

@@ -108,6 +108,16 @@ TEST(StrToFloat, ErrorCarriesTheText)
     } catch (const EConvertError &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("'12a' is not a valid floating point value"));
     }
+    // A number all the same, beyond the range: an overflow, not a text that is no number.
+    for (const char *text : {"1e4933", "-1e5000", "1e99999999999999999999"}) {
+        SCOPED_TRACE(text);
+        try {
+            StrToFloat(QString::fromLatin1(text));
+            ADD_FAILURE() << "no error";
+        } catch (const EOverflow &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Floating point overflow"));
+        }
+    }
     EXPECT_EQ(StrToFloat(QStringLiteral("2.5")), 2.5L);
 }
 

@@ -112,6 +112,10 @@ TEST_F(ViewerUnusualFile, TimesOutOfOrderStillGetAWindowAndAWord)
          " Scanned time 1 day(s), 00:00:00, unordered"},
         {"repeated but in order", "Time;A\n1;1\n1;2\n2;3\n", 1, 2,
          " Scanned time 1 day(s), 00:00:00"},
+        {"a span beyond the calendar", "Time;A\n-1e300;1\n1e300;2\n", -1e300, 1e300,
+         " Scanned time beyond the calendar (more than 3652059 days)"},
+        {"the calendar's whole span", "Time;A\n-693593;1\n2958466;2\n", -693593, 2958466,
+         " Scanned time 3652059 day(s), 00:00:00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -171,10 +171,9 @@ std::optional<Extended> ConvertSlow(const char *first, const char *last, char se
     text += std::to_string(exponent);
     errno = 0;
     char *end = nullptr;
-    const Extended v = strtold_l(text.c_str(), &end, CLocale());
-    if (std::isinf(v))
-        return std::nullopt; // beyond the 80-bit range
-    return v;
+    // Beyond the 80-bit range this is an infinity of the number's sign: a number all the same,
+    // which its callers report as an overflow, not as a text that is no number.
+    return strtold_l(text.c_str(), &end, CLocale());
 }
 
 QByteArray ToScanBytes(const QString &text, QChar separator, char marker)
@@ -220,19 +219,40 @@ std::optional<Extended> strtofloat_detail::ScanFloatCareful(const char *&Pos, co
     return ConvertSlow(first, Pos, Separator, AltSeparator, s.Negative);
 }
 
-std::optional<Extended> TryTextToFloat(const char *First, const char *Last, char Separator,
-                                       char AltSeparator)
+namespace {
+
+// The whole of [First, Last) as one number, an infinity when it is beyond the 80-bit range.
+std::optional<Extended> ScanWhole(const char *First, const char *Last, char Separator,
+                                  char AltSeparator)
 {
     const char *pos = First;
     const auto v = ScanFloat(pos, Last, Separator, AltSeparator);
     return pos == Last ? v : std::nullopt;
 }
 
-std::optional<Extended> TryStrToFloat(const QString &Text)
+std::optional<Extended> ScanWholeText(const QString &Text)
 {
     constexpr char marker = '\x01';
     const QByteArray bytes = ToScanBytes(Text, Regional().DecimalSeparator, marker);
-    return TryTextToFloat(bytes.constData(), bytes.constData() + bytes.size(), marker);
+    return ScanWhole(bytes.constData(), bytes.constData() + bytes.size(), marker, 0);
+}
+
+std::optional<Extended> Finite(std::optional<Extended> Value)
+{
+    return Value && std::isinf(*Value) ? std::nullopt : Value;
+}
+
+} // namespace
+
+std::optional<Extended> TryTextToFloat(const char *First, const char *Last, char Separator,
+                                       char AltSeparator)
+{
+    return Finite(ScanWhole(First, Last, Separator, AltSeparator));
+}
+
+std::optional<Extended> TryStrToFloat(const QString &Text)
+{
+    return Finite(ScanWholeText(Text));
 }
 
 QString InvalidFloatMessage(const QString &Text)
@@ -242,9 +262,12 @@ QString InvalidFloatMessage(const QString &Text)
 
 Extended StrToFloat(const QString &Text)
 {
-    if (const auto v = TryStrToFloat(Text))
-        return *v;
-    throw EConvertError(InvalidFloatMessage(Text));
+    const auto v = ScanWholeText(Text);
+    if (!v)
+        throw EConvertError(InvalidFloatMessage(Text));
+    if (std::isinf(*v))
+        RaiseOverflow();
+    return *v;
 }
 
 void RaiseOverflow()

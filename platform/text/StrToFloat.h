@@ -133,8 +133,10 @@ inline Single PlainToSingle(PlainDecimal d)
 
 // Reads the longest text from Pos (before Last) that the grammar allows, spaces around it
 // included, and moves Pos behind it. A byte equal to Separator or AltSeparator (0 for none)
-// stands for the decimal separator. Nothing when no number stands there or its magnitude is
-// beyond the 80-bit range (Pos is then unspecified); results below that range become zero.
+// stands for the decimal separator. Nothing when no number stands there (Pos is then
+// unspecified); an infinity of the number's sign when its magnitude is beyond the 80-bit range
+// (the grammar has no infinities: the caller reports an overflow); results below that range
+// become zero.
 // Locale-independent. The caller decides whether the text may go on at Pos.
 //
 // Inline for the common form of logged numbers (at most 19 digits, no exponent): one pass over
@@ -162,14 +164,16 @@ ScanSingle(const char *&Pos, const char *Last, char Separator, char AltSeparator
     return std::nullopt;
 }
 
-// The whole of [First, Last) as one number by the grammar, as ScanFloat.
+// The whole of [First, Last) as one number by the grammar, as ScanFloat; none also for a number
+// beyond the 80-bit range.
 std::optional<Extended> TryTextToFloat(const char *First, const char *Last, char Separator,
                                        char AltSeparator = 0);
 
 // The same for a text, with the regional decimal separator.
 std::optional<Extended> TryStrToFloat(const QString &Text);
 
-// As TryStrToFloat; raises EConvertError "'<text>' is not a valid floating point value".
+// As TryStrToFloat; raises EConvertError "'<text>' is not a valid floating point value", or
+// EOverflow for a number beyond the 80-bit range.
 Extended StrToFloat(const QString &Text);
 
 // The message of a failed conversion of Text.
