@@ -7,7 +7,6 @@
 #include "platform/Widgets/MenuItem.h"
 #include "platform/app/Application.h"
 #include "platform/system/SaveFileWhole.h"
-#include "platform/text/Regional.h"
 #include "shared/FormEvents.h"
 
 #include <QClipboard>
@@ -96,8 +95,9 @@ void TForm1::ExportVisibleData(const QString &FileName)
     SaveFileWhole(
         FileName,
         [&](QSaveFile &file) {
-            TLogWriter(Regional().DecimalSeparator)
-                .Write(file, *Kymo1, channels, Kymo1->StartTime(), Kymo1->EndTime());
+            // Decimal commas whatever the regional setting: the import reads them under every
+            // one, so an export opens wherever it is taken.
+            TLogWriter(u',').Write(file, *Kymo1, channels, Kymo1->StartTime(), Kymo1->EndTime());
             return QString();
         },
         [&](const QString &reason) {

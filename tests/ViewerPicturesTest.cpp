@@ -75,7 +75,10 @@ TEST_P(ExportRoundTrip, ReadsBackTheSameSamples)
     EnableAll(*first.Kymo1);
     const QString exported = dir.filePath(QStringLiteral("exported.txt"));
     first.ExportVisibleData(exported);
-    EXPECT_EQ(ReadText(exported).count(GetParam() == u',' ? ',' : '.') > 0, true);
+    const QByteArray text = ReadText(exported);
+    EXPECT_TRUE(text.contains(',') && !text.contains('.')) << "decimal commas under every setting";
+    // Read back under the other regional setting: an export under en_US opens under fi_FI.
+    const ScopedRegional other(ViewerRegional(GetParam() == u',' ? u'.' : u','));
     TForm1 second;
     second.ImportFile(exported);
     const TKymo &a = *first.Kymo1, &b = *second.Kymo1;
@@ -157,7 +160,7 @@ TEST_F(ViewerExport, RightAfterOpeningEveryRowIsWritten)
     form->Kymo1->SetChanEnabled(0, true);
     const QString file = dir.filePath(QStringLiteral("all.txt"));
     form->ExportVisibleData(file);
-    EXPECT_EQ(ReadText(file), QByteArray("Time;A\n0.1;1\n12.5;2\n45658;3\n"));
+    EXPECT_EQ(ReadText(file), QByteArray("Time;A\n0,1;1\n12,5;2\n45658;3\n"));
 }
 
 TEST_F(ViewerExport, NamesKeepTheFormatWhole)
