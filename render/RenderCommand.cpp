@@ -11,11 +11,13 @@
 #include "platform/text/StrToFloat.h"
 #include "shared/FormParts.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 
 namespace {
 
@@ -78,6 +80,10 @@ bool Import(TKymo &Chart, const QString &File, QString &Error)
     sink.Clear();
     SelectAsTheChannelList(Chart);
     TLogImport import(sink);
+    if (QFileInfo(File).isDir()) {
+        Error = File + QStringLiteral(": is a folder, not a log file");
+        return false;
+    }
     try {
         import.Run(File);
     } catch (const Exception &e) {
@@ -224,6 +230,45 @@ void FitWindowToData(TKymo &Chart)
     SelectAsTheChannelList(Chart);
 }
 
+namespace {
+
+// Whether a sample of Chan lies from From to To (ends included): by bisection while its times
+// are in order, else by a look at each.
+bool AnySampleIn(const TKymo &Chart, int Chan, Extended From, Extended To)
+{
+    const int last = Chart.GetChanLastIdx(Chan);
+    const auto time = [&](int slot) { return Chart.GetChanSample(Chan, slot).Time; };
+    if (Chart.ChanTimesNonDecreasing(Chan)) {
+        const auto all = std::views::iota(0, last + 1);
+        const auto first = std::ranges::partition_point(all, [&](int s) { return time(s) < From; });
+        return first != all.end() && time(*first) <= To;
+    }
+    for (int slot = 0; slot <= last; ++slot)
+        if (time(slot) >= From && time(slot) <= To)
+            return true;
+    return false;
+}
+
+// A picture of an empty grid is no error, but the user should hear why it is empty.
+void WarnOfAnEmptyWindow(const TKymo &Chart, QTextStream &Errors)
+{
+    for (int c = 0; c <= Chart.NoOfChan(); ++c)
+        if (Chart.GetChanEnabled(c) && AnySampleIn(Chart, c, Chart.StartTime(), Chart.EndTime()))
+            return;
+    const auto text = [](Extended t) { return DateTimeToStr(static_cast<TDateTime>(t)); };
+    Errors << "render: warning: no sample lies in the window from " << text(Chart.StartTime())
+           << " to " << text(Chart.EndTime());
+    if (Chart.NoOfChan() >= 0 && Chart.GetChanLastIdx(0) >= 0) {
+        const TDataSpan times = DataSpan(Chart);
+        Errors << "; the data runs from " << text(times.First) << " to " << text(times.Last);
+    } else {
+        Errors << "; the log holds no data";
+    }
+    Errors << Qt::endl;
+}
+
+} // namespace
+
 int RunRender(const TRenderOptions &Options, QTextStream &Errors)
 {
     TKymo chart;
@@ -249,9 +294,9 @@ int RunRender(const TRenderOptions &Options, QTextStream &Errors)
                    << Qt::endl;
             return reUsage;
         }
-        chart.SetDuration(to - from);
-        chart.SetEndTime(to);
+        chart.SetWindow(from, to);
     }
+    WarnOfAnEmptyWindow(chart, Errors);
     try {
         chart.SavePicture(Options.Output, Options.Size.width(), Options.Size.height());
     } catch (const Exception &e) {

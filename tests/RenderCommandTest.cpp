@@ -128,7 +128,9 @@ TEST_F(RenderCommandTest, WritesThePictureTheViewerWouldShow)
         SCOPED_TRACE(log);
         EXPECT_EQ(Run({DataFile(log), "-o", Out("log.png"), "--size", "640x360"}), reOk)
             << qPrintable(messages);
-        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages);
+        // A log without data makes an empty picture, and says why.
+        EXPECT_EQ(messages.isEmpty(), QLatin1String(log) != QLatin1String("header_only.txt"))
+            << qPrintable(messages);
         const QImage picture(Out("log.png"));
         ASSERT_EQ(picture.size(), QSize(640, 360));
         // The same import in the viewer with every channel switched on.
@@ -166,6 +168,42 @@ TEST_F(RenderCommandTest, ChannelsAndWindowChooseWhatIsDrawn)
     EXPECT_NE(all, window);
 }
 
+TEST_F(RenderCommandTest, AWindowWithoutSamplesIsWarnedOf)
+{
+    // three_channels.txt runs from 45658 (2025-01-01) to 45661 (2025-01-04).
+    const struct
+    {
+        const char *Name;
+        QStringList Window;
+        const char *Warning; // nullptr: none
+    } cases[] = {
+        {"after the data",
+         {"--from", "2030-01-01", "--to", "2030-01-02"},
+         "render: warning: no sample lies in the window from 01.01.2030 to 02.01.2030; the data "
+         "runs from 01.01.2025 to 04.01.2025\n"},
+        {"between two samples", {"--from", "45659.25", "--to", "45659.75"}, ""},
+        {"an end on a sample", {"--from", "45661", "--to", "45662"}, nullptr},
+        {"the whole data", {}, nullptr},
+    };
+    TRegionalSettings dates = WithDecimalSeparator(u'.');
+    dates.ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+    dates.DateSeparator = u'.';
+    const ScopedRegional dated(dates);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Run(QStringList {DataFile("three_channels.txt"), "-o", Out("w.png")} + c.Window),
+                  reOk);
+        if (!c.Warning)
+            EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages);
+        else if (*c.Warning)
+            EXPECT_EQ(messages, QString::fromLatin1(c.Warning));
+        else
+            EXPECT_TRUE(messages.startsWith(QStringLiteral("render: warning: no sample lies")))
+                << qPrintable(messages);
+        EXPECT_TRUE(QFile::exists(Out("w.png")));
+    }
+}
+
 TEST_F(RenderCommandTest, FailuresExitWithTheirCodeAndWriteNothing)
 {
     const QString bad = DataFile("fails_at_line_7.txt");
@@ -184,6 +222,10 @@ TEST_F(RenderCommandTest, FailuresExitWithTheirCodeAndWriteNothing)
          {Out("none.txt"), "-o", Out("none.png")},
          reImportFailed,
          "render: " + Out("none.txt") + ": File not found"},
+        {"a folder for the log",
+         {dir.path(), "-o", Out("folder.png")},
+         reImportFailed,
+         "render: " + dir.path() + ": is a folder, not a log file"},
         {"channel beyond the file",
          {DataFile("three_rows.txt"), "-o", Out("chan.png"), "--channels", "0,2"},
          reUsage,
