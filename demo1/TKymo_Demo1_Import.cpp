@@ -61,6 +61,18 @@ int StatusPanel(TImportStatus Status)
     return 1;
 }
 
+// Where an import failed, for the status bar: "Line 2, field 5" (fields counted from 1, the
+// time's first), "Line 2" where no field is to blame, nothing outside the rows.
+QString FailurePlaceText(const TLogPlace &Place)
+{
+    if (Place.Line <= 0)
+        return {};
+    QString text = QStringLiteral("Line %1").arg(Place.Line);
+    if (Place.Field >= 0)
+        text += QStringLiteral(", field %1").arg(Place.Field + 1);
+    return text;
+}
+
 } // namespace
 
 void TForm1::OpenFileClick(QObject *)
@@ -90,6 +102,8 @@ void TForm1::ImportFile(const QString &FileName)
     const QScopedValueRollback importing(FImporting, true);
     OpenFile->setEnabled(false);
     FImportLine = 0;
+    ClearMarkerReadouts();
+    StatusBar1->SetPanelText(0, QString());
     TKymoSink sink(*Kymo1);
     sink.Clear();
     UpdateThe_ChanSel();
@@ -98,8 +112,14 @@ void TForm1::ImportFile(const QString &FileName)
     const QScopedValueRollback<const TLogImport *> current(FImport, &import);
     const auto keepLine = qScopeGuard([&] { FImportLine = import.Place().Line; });
     // A cancel comes from the window's closing; what was read stays until it goes.
-    if (import.Run(FileName))
-        CleanUpAtEndOfInput();
+    try {
+        if (import.Run(FileName))
+            CleanUpAtEndOfInput();
+    } catch (...) {
+        // The error box keeps its message; the status bar tells where, to find the row.
+        StatusBar1->SetPanelText(0, FailurePlaceText(import.Place()));
+        throw;
+    }
 }
 
 TImportEvents TForm1::ImportEvents()

@@ -95,3 +95,10 @@ void TForm1::Kymo1ChangedMarkers(TKymo *, TDateTime A, TDateTime B,
     const std::optional<Extended> delta = MarkerDeltaValue(ValuesA, ValuesB, Kymo1->SelChan());
     edDeltaValue->SetText(delta ? FormatFloat(QStringLiteral("##0.00"), *delta) : QString());
 }
+
+void TForm1::ClearMarkerReadouts()
+{
+    Kymo1->ClearMarkers();
+    for (TEdit *readout : {Edit1, Edit2, edTimeB, edDeltaTime, edDeltaValue})
+        readout->SetText(QString());
+}

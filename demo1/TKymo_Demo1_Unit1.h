@@ -103,6 +103,8 @@ public:
     void Kymo1ChangedMarkers(TKymo *Sender, TDateTime A, TDateTime B,
                              const std::vector<Single> &ValuesA,
                              const std::vector<Single> &ValuesB);
+    // Forgets both markers and empties their readouts: a new file's markers start afresh.
+    void ClearMarkerReadouts();
 
     // ---- components (the chart, the channel list and the panel's rows: TChannelSetup; Fit all
     // and Zoom back: TZoomCommands) ----

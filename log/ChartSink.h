@@ -19,12 +19,13 @@ public:
     {
     }
 
-    // Forgets an earlier log before the next one: channel 0 alone, and empty, so that two files
-    // never mix.
+    // Forgets an earlier log before the next one: channel 0 alone, empty and with a new
+    // channel's settings, so that two files never mix (neither samples nor colour, unit, limits,
+    // line style and description).
     void Clear()
     {
+        FChart.SetNoOfChan(-1);
         FChart.SetNoOfChan(0);
-        FChart.ClearChanData(0);
     }
 
     void SizeBuffers(std::int64_t Lines) override

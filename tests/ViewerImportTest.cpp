@@ -1,6 +1,7 @@
 // The viewer's import: what a complete import leaves, the counters, and every failure.
 #include "ViewerFixture.h"
 #include "platform/Widgets/CheckBox.h"
+#include "platform/Widgets/Edit.h"
 #include "platform/Widgets/MenuItem.h"
 #include "platform/Widgets/ProgressBar.h"
 #include "platform/Widgets/ScrollBar.h"
@@ -17,6 +18,7 @@
 
 #include <bit>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -328,11 +330,13 @@ TEST_F(ViewerImport, ARowFailingFarIntoTheFileKeepsEveryRowBeforeIt)
         const char *Text;
         int LastIdx[3]; // of each channel afterwards
         const char *Message;
+        int Field; // where the status bar says it failed, counted from 1
     } cases[] = {
-        {8191, "5;1;2;z", {8191, 8191, 8190}, "'z' is not a valid floating point value."},
-        {8192, "x;1;2;3", {8191, 8191, 8191}, "'x' is not a valid floating point value."},
-        {8193, "5;1;2", {8193, 8192, 8192}, "'' is not a valid floating point value."},
-        {16500, "5;1e39;2;3", {16499, 16499, 16499}, "Floating point overflow."},
+        {8191, "5;1;2;z", {8191, 8191, 8190}, "'z' is not a valid floating point value.", 4},
+        {8192, "x;1;2;3", {8191, 8191, 8191}, "'x' is not a valid floating point value.", 1},
+        // The third field is the one a ";" should end.
+        {8193, "5;1;2", {8193, 8192, 8192}, "'' is not a valid floating point value.", 3},
+        {16500, "5;1e39;2;3", {16499, 16499, 16499}, "Floating point overflow.", 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Row);
@@ -349,6 +353,8 @@ TEST_F(ViewerImport, ARowFailingFarIntoTheFileKeepsEveryRowBeforeIt)
         for (int chan = 0; chan < 3; ++chan)
             EXPECT_EQ(f.Kymo1->GetChanLastIdx(chan), c.LastIdx[chan]) << "channel " << chan;
         EXPECT_EQ(f.ImportLine(), c.Row + 2) << "the header is line 1";
+        EXPECT_EQ(f.StatusBar1->PanelText(0),
+                  QStringLiteral("Line %1, field %2").arg(c.Row + 2).arg(c.Field));
         EXPECT_EQ(f.StatusBar1->PanelText(3),
                   QStringLiteral(" Have read %1 rows of 20001").arg((c.Row + 1) / 100 * 100));
         EXPECT_TRUE(f.FileScan->isVisibleTo(&f));
@@ -357,13 +363,46 @@ TEST_F(ViewerImport, ARowFailingFarIntoTheFileKeepsEveryRowBeforeIt)
     }
 }
 
-TEST_F(ViewerImport, SecondFileEmptiesChannelZeroFirst)
+TEST_F(ViewerImport, ASecondFileStartsClean)
 {
     Import(DataFile("three_rows.txt"));
+    TKymo &k = *form->Kymo1;
+    // What a user sets on the first file's channel 0, and its markers.
+    k.SetChanColor(0, clBlue);
+    k.SetChanUnit(0, QStringLiteral("bar"));
+    k.SetChanLimitMax(0, 3);
+    k.SetChanLimitMin(0, 1);
+    k.SetChanLineStyle(0, psSolid);
+    k.SetChanDescr(0, QStringLiteral("pressure"));
+    for (TEdit *readout :
+         {form->Edit1, form->Edit2, form->edTimeB, form->edDeltaTime, form->edDeltaValue})
+        readout->SetText(QStringLiteral("-8850 dag"));
+    k.ChartMouseDown(mbLeft, TShiftState {}, 200, 100);
+    k.ChartMouseUp(mbLeft, TShiftState {}, 200, 100);
+    std::vector<TDateTime> reported;
+    k.OnChangedMarkers = [&](TKymo *, TDateTime a, TDateTime, const std::vector<Single> &,
+                             const std::vector<Single> &) { reported.push_back(a); };
+
     Import(DataFile("decimal_point.txt"));
-    EXPECT_EQ(form->Kymo1->GetChanLastIdx(0), 1) << "only the second file's two rows";
-    ExpectSample(*form->Kymo1, 0, 0, 45658.5, 12.25f);
-    EXPECT_EQ(form->Kymo1->GetChanName(0), QStringLiteral("Level"));
+    EXPECT_EQ(k.GetChanLastIdx(0), 1) << "only the second file's two rows";
+    ExpectSample(k, 0, 0, 45658.5, 12.25f);
+    EXPECT_EQ(k.GetChanName(0), QStringLiteral("Level"));
+    TKymo fresh;
+    fresh.SetNoOfChan(0);
+    EXPECT_EQ(k.GetChanColor(0), fresh.GetChanColor(0));
+    EXPECT_EQ(k.GetChanUnit(0), QString());
+    EXPECT_EQ(k.GetChanLimitMax(0), fresh.GetChanLimitMax(0));
+    EXPECT_EQ(k.GetChanLimitMin(0), fresh.GetChanLimitMin(0));
+    EXPECT_EQ(k.GetChanLineStyle(0), fresh.GetChanLineStyle(0));
+    EXPECT_EQ(k.GetChanDescr(0), QStringLiteral("Description Channel_0. Max Channels : 1"));
+    for (TEdit *readout :
+         {form->Edit1, form->Edit2, form->edTimeB, form->edDeltaTime, form->edDeltaValue})
+        EXPECT_EQ(readout->Text(), QString());
+    // Marker A is forgotten: the next marker B comes without it.
+    k.ChartMouseDown(mbLeft, TShiftState {ssCtrl}, 300, 100);
+    k.ChartMouseUp(mbLeft, TShiftState {ssCtrl}, 300, 100);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(std::isnan(reported.back()));
 }
 
 TEST_F(ViewerImport, SpanBeyondTheBarsRangeCapsItsMaximum)
