@@ -16,7 +16,9 @@
 #include "platform/text/DateTime.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -80,13 +82,18 @@ void TForm1::OpenFileClick(QObject *)
     if (FImporting)
         return;
     QFileDialog dialog(this);
-    dialog.setDirectory(QCoreApplication::applicationDirPath());
+    dialog.setDirectory(OpenFolder());
     dialog.setNameFilters(
         {QStringLiteral("Text Files (*.txt)"), QStringLiteral("Log Files (*.log)")});
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     ImportFile(dialog.selectedFiles().constFirst());
+}
+
+QString TForm1::OpenFolder() const
+{
+    return FLastLog.isEmpty() ? QDir::currentPath() : QFileInfo(FLastLog).absolutePath();
 }
 
 void TForm1::ImportFile(const QString &FileName)
@@ -108,6 +115,7 @@ void TForm1::ImportFile(const QString &FileName)
     sink.Clear();
     UpdateThe_ChanSel();
     setWindowTitle(QStringLiteral("TKymo Demo 1 - ") + FileName);
+    FLastLog = QFileInfo(FileName).absoluteFilePath();
     TLogImport import(sink, ImportEvents());
     const QScopedValueRollback<const TLogImport *> current(FImport, &import);
     const auto keepLine = qScopeGuard([&] { FImportLine = import.Place().Line; });

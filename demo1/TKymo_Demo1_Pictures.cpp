@@ -10,6 +10,7 @@
 #include "shared/FormEvents.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -22,12 +23,17 @@
 
 namespace {
 
-// A save dialog over Filters; a name typed without an extension gets the chosen filter's.
+// A save dialog over Filters proposing Proposed (none: the current folder); a name typed
+// without an extension gets the chosen filter's.
 QString AskSaveName(QWidget *Parent, const QString &Caption, const QStringList &Filters,
-                    const QStringList &Suffixes)
+                    const QStringList &Suffixes, const QString &Proposed)
 {
     QFileDialog dialog(Parent, Caption);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(Proposed.isEmpty() ? QDir::currentPath()
+                                           : QFileInfo(Proposed).absolutePath());
+    if (!Proposed.isEmpty())
+        dialog.selectFile(QFileInfo(Proposed).fileName());
     dialog.setNameFilters(Filters);
     dialog.setDefaultSuffix(Suffixes.constFirst());
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &filter) {
@@ -36,6 +42,15 @@ QString AskSaveName(QWidget *Parent, const QString &Caption, const QStringList &
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+// "<folder>/<log's name without its extension><Ending>", or nothing before a log was opened.
+QString BesideTheLog(const QString &Log, const QString &Ending)
+{
+    if (Log.isEmpty())
+        return {};
+    const QFileInfo log(Log);
+    return log.dir().filePath(log.completeBaseName() + Ending);
 }
 
 } // namespace
@@ -66,7 +81,7 @@ void TForm1::SavePictureClick(QObject *)
     const QString name = AskSaveName(
         this, QStringLiteral("Save picture"),
         {QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG picture (*.svg)")},
-        {QStringLiteral("png"), QStringLiteral("svg")});
+        {QStringLiteral("png"), QStringLiteral("svg")}, ProposedPictureName());
     if (!name.isEmpty())
         Kymo1->SavePicture(name);
 }
@@ -81,9 +96,19 @@ void TForm1::ExportVisibleDataClick(QObject *)
     const QString name
         = AskSaveName(this, QStringLiteral("Export visible data"),
                       {QStringLiteral("Text Files (*.txt)"), QStringLiteral("Log Files (*.log)")},
-                      {QStringLiteral("txt"), QStringLiteral("log")});
+                      {QStringLiteral("txt"), QStringLiteral("log")}, ProposedExportName());
     if (!name.isEmpty())
         ExportVisibleData(name);
+}
+
+QString TForm1::ProposedPictureName() const
+{
+    return BesideTheLog(FLastLog, QStringLiteral(".png"));
+}
+
+QString TForm1::ProposedExportName() const
+{
+    return BesideTheLog(FLastLog, QStringLiteral("-visible.txt"));
 }
 
 void TForm1::ExportVisibleData(const QString &FileName)

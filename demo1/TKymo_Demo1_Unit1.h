@@ -67,6 +67,13 @@ public:
     // reading of rows. After a failed import: the line that failed.
     std::int64_t ImportLine() const;
 
+    // Where the dialogs start: Open in the folder of the log last opened (else the current
+    // folder); Save picture and Export propose "<log>.png" and "<log>-visible.txt" beside it
+    // (else nothing, in the current folder).
+    QString OpenFolder() const;
+    QString ProposedPictureName() const;
+    QString ProposedExportName() const;
+
     // ---- pictures, export and dropped files ----
     // Asks for a file name and saves the chart's picture there: PNG, or SVG for a ".svg" name.
     void SavePictureClick(QObject *Sender);
@@ -165,4 +172,5 @@ private:
     bool FCloseRequested = false;        // the window was closed while an import ran
     const TLogImport *FImport = nullptr; // the import running, if any
     std::int64_t FImportLine = 0;        // ImportLine once the import is over
+    QString FLastLog;                    // the log last opened, for the dialogs' folders
 };

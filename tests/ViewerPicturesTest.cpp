@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -188,6 +190,40 @@ TEST_F(ViewerExport, AFailureNamesTheFileAndWritesNothing)
 }
 
 using ViewerPictures = ViewerTest;
+
+// Where each dialog starts: its folder and the file it proposes, read off the open dialog.
+TEST_F(ViewerPictures, DialogsStartWhereTheUserWorks)
+{
+    QTemporaryDir dir;
+    const QString log = WriteText(dir, "weather.2013.txt", "Time;A\n45658;1\n45659;2\n");
+    QString folder, proposed;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            folder = dialog->directory().absolutePath();
+            proposed = dialog->selectedFiles().value(0);
+            dialog->reject();
+        }
+    });
+    reader.start(10);
+    const auto opened = [&](const std::function<void()> &click) {
+        folder.clear();
+        proposed.clear();
+        click();
+        return std::pair {folder, QFileInfo(proposed).fileName()};
+    };
+    const QString here = QDir::currentPath();
+    const auto open = [&] { form->OpenFileClick(form->OpenFile); };
+    const auto save = [&] { form->SavePictureClick(form->SavePicture1); };
+    const auto exportData = [&] { form->ExportVisibleDataClick(form->ExportData1); };
+    EXPECT_EQ(opened(open).first, here);
+    EXPECT_EQ(opened(save).first, here);
+    form->ImportFile(log);
+    EXPECT_EQ(opened(open).first, dir.path());
+    EXPECT_EQ(opened(save), std::pair(dir.path(), QStringLiteral("weather.2013.png")));
+    EXPECT_EQ(opened(exportData),
+              std::pair(dir.path(), QStringLiteral("weather.2013-visible.txt")));
+}
 
 TEST_F(ViewerPictures, CommandsSitInTheirMenus)
 {
