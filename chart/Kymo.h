@@ -67,6 +67,13 @@ enum TMouseMode {
     mmMarkerB = 6 // Ctrl + left button: the second marker
 };
 
+// What made the user's last change of the time window (TKymo::LastWindowChange).
+enum TWindowChange {
+    wcDrag,   // a zoom band or a pan drag: a program may still round the window to its own steps
+    wcGesture // the wheel, a key, FitAll, ShowNewest, ZoomBack or ZoomForward: the window is
+              // meant as it is, and a program's controls should only follow it
+};
+
 class TKymo : public QWidget
 {
     Q_OBJECT
@@ -264,6 +271,8 @@ public:
 
     // Events; called only when assigned.
     std::function<void(TKymo *Sender)> OnChangedTimeScale;
+    // Inside OnChangedTimeScale: what made the change.
+    TWindowChange LastWindowChange() const { return FLastWindowChange; }
     std::function<void(TKymo *Sender, int Chan)> OnChangedChanScale;
     std::function<void(TKymo *Sender, TDateTime dt, const std::vector<Single> &Values)>
         OnChangedMarker;
@@ -451,6 +460,7 @@ private:
     bool FSizeChanged = false;
     bool FRendering = false;
     bool FDragging = false;
+    TWindowChange FLastWindowChange = wcDrag;
     int FInvalidateCount = 0; // schedules of a paint since construction
     int FUpdateDepth = 0;     // BeginUpdate calls not yet ended
     bool FRedrawDue = false;  // a Redraw was held back by BeginUpdate

@@ -217,6 +217,7 @@ void TKymo::DrawZoomBand(TPoint P1, TPoint P2, TPenMode PenMode)
     SetStartTime(static_cast<Extended>(lo - FMarginLeft)
                      * static_cast<Extended>(FSavedDuration / static_cast<double>(w))
                  + FSavedStart);
+    FLastWindowChange = wcDrag;
     if (OnChangedTimeScale)
         OnChangedTimeScale(this);
     Redraw();
@@ -240,6 +241,7 @@ void TKymo::ApplyPanDrag(TPoint P1, TPoint P2)
     SetEndTime(FSavedEnd
                - static_cast<Extended>(static_cast<std::int64_t>(P2.X) - P1.X) / width()
                    * FDuration);
+    FLastWindowChange = wcDrag;
     if (OnChangedTimeScale)
         OnChangedTimeScale(this);
     Invalidate();

@@ -60,6 +60,7 @@ bool TKymo::ApplyUserWindow(const TTimeWindow &W)
         return false;
     FImpl->History.Push(CurrentWindow());
     ShowWindow(W);
+    FLastWindowChange = wcGesture;
     if (OnChangedTimeScale)
         OnChangedTimeScale(this);
     return true;
@@ -91,6 +92,7 @@ bool TKymo::StepThroughHistory(
     if (!w)
         return false;
     ShowWindow(*w);
+    FLastWindowChange = wcGesture;
     if (OnChangedTimeScale)
         OnChangedTimeScale(this);
     return true;

@@ -7,10 +7,12 @@
 #include "platform/Widgets/StatusBar.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
+#include "platform/text/Regional.h"
 #include "shared/DataSpan.h"
 #include "shared/MarkerDelta.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -28,6 +30,30 @@ QString MarkerTimeText(TDateTime dt)
     if (FormatDateTime(QStringLiteral("hhnnss"), dt) == QLatin1String("000000"))
         return DateToStr(dt);
     return DateToStr(dt) + u' ' + TimeToStr(dt);
+}
+
+// Whole seconds as the duration bar's text: "hh:mm:ss", from a day on "<d> dag, hh:mm:ss".
+QString DurationText(int Seconds)
+{
+    const int h = Seconds / 3600;
+    const int m = (Seconds - 3600 * h) / 60;
+    const int s = Seconds % 60;
+    const QString clock = u':' + TwoDigits(m) + u':' + TwoDigits(s);
+    if (h <= 23)
+        return TwoDigits(h) + clock;
+    return QString::number(h / 24) + QStringLiteral(" dag, ") + TwoDigits(h % 24) + clock;
+}
+
+// A window's own duration of Days: as the bar's text, and below 10 s with its milliseconds
+// after the regional decimal separator ("00:00:09,600").
+QString WindowDurationText(Extended Days)
+{
+    const Extended seconds = Days * SecondsPerDay;
+    if (!(seconds < 10))
+        return DurationText(TruncInt(seconds));
+    const long long ms = std::llround(std::max<Extended>(seconds, 0) * 1000);
+    return DurationText(static_cast<int>(ms / 1000)) + Regional().DecimalSeparator
+        + QString::number(ms % 1000).rightJustified(3, u'0');
 }
 
 // Steps that scale with the duration shown, so that the bar is as useful for a log of years as
@@ -51,14 +77,18 @@ void TForm1::scbDurationChange(QObject *)
 
 QString TForm1::myDurationTime() const
 {
-    const int p = scbDuration->Position();
-    const int h = p / 3600;
-    const int m = (p - 3600 * h) / 60;
-    const int s = p % 60;
-    const QString clock = u':' + TwoDigits(m) + u':' + TwoDigits(s);
-    if (h <= 23)
-        return TwoDigits(h) + clock;
-    return QString::number(h / 24) + QStringLiteral(" dag, ") + TwoDigits(h % 24) + clock;
+    return DurationText(scbDuration->Position());
+}
+
+void TForm1::BarsFollowChart()
+{
+    const Extended duration = Kymo1->Duration();
+    scbDuration->Follow(TruncInt(duration * SecondsPerDay));
+    ScaleDurationSteps(*scbDuration);
+    if (const std::optional<int> end
+        = EndTimeBarPosition(*Kymo1, duration, Kymo1->EndTime(), scbRewind->Max()))
+        scbRewind->Follow(*end);
+    StatusBar1->SetPanelText(4, QStringLiteral("Duration : ") + WindowDurationText(duration));
 }
 
 void TForm1::scbRewindChange(QObject *)
@@ -72,7 +102,12 @@ void TForm1::scbRewindChange(QObject *)
 
 void TForm1::Kymo1ChangedTimeScale(TKymo *)
 {
-    scbDuration->SetPosition(TruncInt(Kymo1->Duration() * SecondsPerDay));
+    // A drag's window goes through the duration bar, which rounds it to its whole seconds; the
+    // other gestures' windows stay as they are, and the bars only follow them.
+    if (Kymo1->LastWindowChange() == wcGesture)
+        BarsFollowChart();
+    else
+        scbDuration->SetPosition(TruncInt(Kymo1->Duration() * SecondsPerDay));
 }
 
 void TForm1::Kymo1ChangedMarker(TKymo *, TDateTime dt, const std::vector<Single> &Values)

@@ -110,6 +110,8 @@ public:
     void Kymo1ChangedMarkers(TKymo *Sender, TDateTime A, TDateTime B,
                              const std::vector<Single> &ValuesA,
                              const std::vector<Single> &ValuesB);
+    // The bars and the duration panel show the chart's window without changing it.
+    void BarsFollowChart();
     // Forgets both markers and empties their readouts: a new file's markers start afresh.
     void ClearMarkerReadouts();
 

@@ -3,6 +3,7 @@
 #include "chart/Kymo.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::optional<Extended> WindowEndAt(const TDataSpan &Span, Extended Duration, int Position, int Max)
 {
@@ -13,10 +14,31 @@ std::optional<Extended> WindowEndAt(const TDataSpan &Span, Extended Duration, in
     return Span.Last - fromEnd * range;
 }
 
+namespace {
+
+TDataSpan ChartSpan(const TKymo &Chart)
+{
+    return {Chart.GetFirstTime(), Chart.GetLastTime(), Chart.ChanTimesNonDecreasing(0)};
+}
+
+} // namespace
+
 std::optional<Extended> EndTimeBarWindowEnd(const TKymo &Chart, Extended Duration, int Position,
                                             int Max)
 {
-    const TDataSpan span {Chart.GetFirstTime(), Chart.GetLastTime(),
-                          Chart.ChanTimesNonDecreasing(0)};
-    return WindowEndAt(span, Duration, Position, Max);
+    return WindowEndAt(ChartSpan(Chart), Duration, Position, Max);
+}
+
+std::optional<int> BarPositionForEnd(const TDataSpan &Span, Extended Duration, Extended End,
+                                     int Max)
+{
+    if (!(Span.First + Duration < Span.Last) || std::isnan(End) || Max <= 0)
+        return std::nullopt;
+    const Extended fromEnd = (Span.Last - End) / (Span.Last - (Span.First + Duration));
+    return static_cast<int>(std::lround(std::clamp<Extended>(Max - fromEnd * Max, 0, Max)));
+}
+
+std::optional<int> EndTimeBarPosition(const TKymo &Chart, Extended Duration, Extended End, int Max)
+{
+    return BarPositionForEnd(ChartSpan(Chart), Duration, End, Max);
 }

@@ -18,3 +18,12 @@ std::optional<Extended> WindowEndAt(const TDataSpan &Span, Extended Duration, in
 // GetLastTime), taken as they are whatever the order of the samples.
 std::optional<Extended> EndTimeBarWindowEnd(const TKymo &Chart, Extended Duration, int Position,
                                             int Max);
+
+// The position of 0 .. Max (Max > 0) at which an end-time bar puts the end of a window of
+// Duration days at End: WindowEndAt turned round (rounded, kept within 0 .. Max). Nothing where
+// the bar has no say (the data spans no more than one window, or a time is NaN).
+std::optional<int> BarPositionForEnd(const TDataSpan &Span, Extended Duration, Extended End,
+                                     int Max);
+
+// The same over the chart's first and last time, as EndTimeBarWindowEnd.
+std::optional<int> EndTimeBarPosition(const TKymo &Chart, Extended Duration, Extended End, int Max);

@@ -174,7 +174,13 @@ TEST(DataSpan, WindowEndFollowsTheBarOverMoreThanOneWindow)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(WindowEndAt(c.Span, c.Duration, c.Position, c.Max), c.End);
+        // And back: the bar that follows a window there stands where it was.
+        const std::optional<int> back
+            = BarPositionForEnd(c.Span, c.Duration, c.End.value_or(20), c.Max);
+        EXPECT_EQ(back, c.End ? std::optional<int>(c.Position) : std::nullopt);
     }
+    EXPECT_EQ(BarPositionForEnd({10, 20, true}, 2, 25, 100), 100) << "kept within the bar";
+    EXPECT_EQ(BarPositionForEnd({10, 20, true}, 2, 5, 100), 0);
 }
 
 } // namespace

@@ -9,8 +9,11 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <functional>
 
 namespace {
 
@@ -21,6 +24,7 @@ protected:
         : ViewerTest(u',')
     {
     }
+    QTemporaryDir dir;
     void SetUp() override
     {
         form->show();
@@ -52,10 +56,11 @@ TEST_F(ViewerNavigation, HomeAndBackspaceFromTheChartReachTheBars)
     form->Kymo1->setFocus();
     QTest::keyClick(form->Kymo1, Qt::Key_Home);
     EXPECT_EQ(form->Kymo1->EndTime(), 45661.0L);
-    // The duration bar follows through the chart's event (clamped to its maximum, 3 x 86399 s,
-    // whose change sets the chart's duration to that whole number of seconds).
+    // The duration bar follows through the chart's event (clamped to its maximum, 3 x 86399 s)
+    // and leaves the window as Fit all made it: the data's three days.
+    EXPECT_EQ(form->Kymo1->Duration(), 3);
     EXPECT_EQ(form->scbDuration->Position(), form->scbDuration->Max());
-    EXPECT_EQ(form->StatusBar1->PanelText(4), QStringLiteral("Duration : 2 dag, 23:59:57"));
+    EXPECT_EQ(form->StatusBar1->PanelText(4), QStringLiteral("Duration : 3 dag, 00:00:00"));
     QTest::keyClick(form->Kymo1, Qt::Key_Backspace);
     EXPECT_EQ(form->Kymo1->Duration(), hour);
     EXPECT_EQ(form->scbDuration->Position(), 3600);
@@ -106,6 +111,70 @@ TEST_F(ViewerNavigation, MarkerBShowsItsTimeAndTheDifferences)
     EXPECT_FALSE(form->edTimeB->Text().isEmpty());
     EXPECT_FALSE(form->edDeltaTime->Text().startsWith(u'-'));
     EXPECT_FALSE(form->edDeltaValue->Text().isEmpty());
+}
+
+// The wheel, the keys and Fit all keep the window they make, the bars only follow; a zoom band
+// and a pan drag go through the duration bar, which rounds to whole seconds (at least 10).
+TEST_F(ViewerNavigation, GesturesKeepTheirWindowDragsGoThroughTheBar)
+{
+    constexpr Extended Second = 1.0L / 86400;
+    TKymo &k = *form->Kymo1;
+    const QPoint at(200, 100);
+    const auto wheelIn = [&] {
+        const QPointF p(at);
+        QWheelEvent wheel(p, k.mapToGlobal(p), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&k, &wheel);
+    };
+    const auto band = [&] { // from the plot's left edge over 127/240 of it: 12.7 s of 24 s
+        const int left = k.MarginLeft();
+        const int width = k.PlotWidth();
+        k.ChartMouseDown(mbLeft, TShiftState {ssShift}, left, 100);
+        k.ChartMouseMove(TShiftState {ssShift}, left + width * 127 / 240, 100);
+        k.ChartMouseUp(mbLeft, TShiftState {ssShift}, left + width * 127 / 240, 100);
+    };
+    const struct
+    {
+        const char *Name;
+        int From; // the window's duration before, in seconds
+        std::function<void()> Gesture;
+        Extended Seconds; // the window's duration after it
+        int Bar;
+        const char *Panel;
+    } cases[] = {
+        {"a wheel notch in", 12, wheelIn, 9.6L, 10, "Duration : 00:00:09,600"},
+        {"a zoom band over 12.7 s", 24, band, 12, 12, "Duration : 00:00:12"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        form->scbDuration->SetPosition(c.From);
+        ASSERT_EQ(k.Duration(), c.From * Second);
+        k.SetEndTime(45660);
+        const auto under
+            = KymoTestAccess::Layout(k).XToTime({k.StartTime(), k.EndTime(), k.Duration()}, at.x());
+        c.Gesture();
+        EXPECT_NEAR(static_cast<double>(k.Duration() / Second), static_cast<double>(c.Seconds),
+                    1e-6);
+        EXPECT_EQ(form->scbDuration->Position(), c.Bar);
+        EXPECT_EQ(form->StatusBar1->PanelText(4), QString::fromLatin1(c.Panel));
+        if (c.Seconds == 9.6L) { // the time under the pointer stays under it
+            const auto now = KymoTestAccess::Layout(k).XToTime(
+                {k.StartTime(), k.EndTime(), k.Duration()}, at.x());
+            EXPECT_NEAR(static_cast<double>(*now - *under) / static_cast<double>(Second), 0, 0.05);
+        }
+    }
+}
+
+TEST_F(ViewerNavigation, FitAllShowsTheDataToTheMillisecond)
+{
+    Import(WriteFile(dir, "Time;A\n45658,5;1\n45658,50023090277;2\n")); // 19.95 s
+    form->Kymo1->SetChanEnabled(0, true);
+    form->scbDuration->SetPosition(30); // the bar runs from 10 to 60 s
+    form->FitAll1->trigger();
+    EXPECT_EQ(form->Kymo1->StartTime(), Extended {45658.5});
+    EXPECT_EQ(form->Kymo1->EndTime(), Extended {45658.50023090277});
+    EXPECT_EQ(form->scbDuration->Position(), 19);
+    EXPECT_EQ(form->StatusBar1->PanelText(4), QStringLiteral("Duration : 00:00:19"));
 }
 
 TEST_F(ViewerNavigation, TheDurationBarFollowsTheWheel)

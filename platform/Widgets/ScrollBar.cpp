@@ -40,6 +40,12 @@ void TScrollBar::SetPosition(int Value)
     SetParams(Value, FMin, FMax);
 }
 
+void TScrollBar::Follow(int Value)
+{
+    FPosition = std::clamp(Value, FMin, FMax);
+    ShowPosition();
+}
+
 void TScrollBar::SetParams(int Position, int Min, int Max)
 {
     if (Max < Min || Max < FPageSize)

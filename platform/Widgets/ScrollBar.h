@@ -41,6 +41,10 @@ public:
     // OnChange when the stored position changed.
     void SetParams(int Position, int Min, int Max);
 
+    // Moves the thumb to Value (kept within Min..Max) without raising OnChange: the bar shows a
+    // position that was set elsewhere, with nothing to pass on.
+    void Follow(int Value);
+
     // The thumb's length in positions; 0 to Max - Min + 1, else EInvalidOperation.
     void SetPageSize(int Value);
     // Steps of a click beside the thumb and of an arrow.
