@@ -14,12 +14,14 @@
 #include "platform/Widgets/ScrollBar.h"
 #include "platform/app/Application.h"
 #include "platform/text/DateTime.h"
+#include "platform/text/Regional.h"
 #include "rsgen/RSGen.h"
 #include "shared/MyRadioGroup.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -378,6 +380,26 @@ TEST_F(Demo2Test, SelectingAnEntryFillsBothPanels)
     EXPECT_EQ(form.psbMax->Text(), "100.0");
     EXPECT_EQ(form.psbMin->Text(), "0.0");
     EXPECT_TRUE(form.cbRsgEnabled->Checked());
+}
+
+// Under a decimal comma a typed point was taken for a thousands separator: ScaleMax 20.5 gave 205.
+TEST_F(Demo2Test, TypedScaleMaxNeverChangesMagnitude)
+{
+    const ScopedRegional german(
+        TRegionalSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany)));
+    ClickEntry(2);
+    auto *edit = form.pbsScaleMax->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    const auto type = [&](const char *text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    };
+    type("20.5");
+    EXPECT_EQ(form.Kymo1->GetChanScaleMax(2), 20.0f) << "the last number typed stays";
+    EXPECT_FALSE(form.pbsScaleMax->Problem().isEmpty());
+    type("1.000,5");
+    EXPECT_EQ(form.Kymo1->GetChanScaleMax(2), 1000.5f);
+    EXPECT_TRUE(form.pbsScaleMax->Problem().isEmpty());
 }
 
 TEST_F(Demo2Test, DoubleClickOnAnEntryTogglesItsChannel)
