@@ -20,3 +20,11 @@ std::optional<Extended> EndTimeBarWindowEnd(const TKymo &Chart, Extended Duratio
                           Chart.ChanTimesNonDecreasing(0)};
     return WindowEndAt(span, Duration, Position, Max);
 }
+
+TDateTime LiveWindowEnd(const TKymo &Chart, TDateTime Now)
+{
+    for (int c = 0; c <= Chart.NoOfChan(); ++c)
+        if (Chart.GetChanLastIdx(c) >= 0)
+            return Chart.GetLastTime();
+    return Now;
+}

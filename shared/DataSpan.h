@@ -1,5 +1,6 @@
 #pragma once
-// Where the programs' end-time bars put the chart's window, over the time its data spans.
+// Where the programs' end-time bars and the live demo's auto update put the chart's window, over
+// the time its data spans.
 
 #include "log/DataSpan.h"
 #include "platform/Types.h"
@@ -18,3 +19,8 @@ std::optional<Extended> WindowEndAt(const TDataSpan &Span, Extended Duration, in
 // GetLastTime), taken as they are whatever the order of the samples.
 std::optional<Extended> EndTimeBarWindowEnd(const TKymo &Chart, Extended Duration, int Position,
                                             int Max);
+
+// Where the live demo's auto update ends the window: on the chart's newest sample, or at Now
+// while no channel holds a sample (no channel, or none sampled yet), so that the window is the
+// last duration before now and runs forward with the clock instead of standing at day 0.
+TDateTime LiveWindowEnd(const TKymo &Chart, TDateTime Now);

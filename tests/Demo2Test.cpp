@@ -282,6 +282,31 @@ TEST_F(Demo2Test, ChannelPanelShowsWholeCaptionsAndAWholeTimePoint)
     EXPECT_LE(form.edTime->fontMetrics().horizontalAdvance(shown), room) << shown.toStdString();
 }
 
+// With no channel the auto update put the window's end on day 0: the axis ran backwards over
+// 30 Dec 1899 and the marker read that day.
+TEST_F(Demo2Test, ZeroChannelsShowTheLastDurationBeforeNowRunningForward)
+{
+    form.pbsChannels->SetAsInteger(0);
+    for (int tick = 0; tick < 2; ++tick) {
+        Sample(40); // 2 s
+        form.timOnlineTimer(form.timOnline);
+        EXPECT_EQ(form.Kymo1->EndTime(), clock) << "tick " << tick;
+        EXPECT_EQ(form.Kymo1->StartTime(), clock - form.Kymo1->Duration());
+    }
+    form.Kymo1->ChartMouseDown(mbLeft, {}, 300, 100);
+    form.Kymo1->ChartMouseUp(mbLeft, {}, 300, 100);
+    EXPECT_TRUE(form.edTime->Text().startsWith(DateToStr(clock)))
+        << form.edTime->Text().toStdString();
+
+    form.pbsChannels->SetAsInteger(2); // channels again, not sampled yet: still now
+    Sample(0);
+    form.timOnlineTimer(form.timOnline);
+    EXPECT_EQ(form.Kymo1->EndTime(), clock);
+    Sample(1);
+    form.timOnlineTimer(form.timOnline);
+    EXPECT_EQ(form.Kymo1->EndTime(), form.Kymo1->GetLastTime());
+}
+
 TEST_F(Demo2Test, ZeroChannelsSampleNothingAndKeepTheGenerators)
 {
     form.pbsChannels->SetAsInteger(0);
@@ -527,6 +552,13 @@ TEST_F(Demo2Test, MarkerShowsTimeAndTheListedChannelsValue)
     form.Kymo1ChangedMarker(form.Kymo1, clock, {1, 2, 12.5f, 4});
     EXPECT_EQ(form.edTime->Text(), DateTimeToStr(clock));
     EXPECT_EQ(form.edValue->Text(), "12.5");
+    const ScopedRegional comma(
+        TRegionalSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany)));
+    form.Kymo1ChangedMarker(form.Kymo1, clock, {1, 2, 78.1388473510742f, 4});
+    EXPECT_EQ(form.edValue->Text(), "78,13885") << "no float noise";
+    form.Kymo1ChangedMarkers(form.Kymo1, clock - 1.0 / 86400, clock, {1, 2, 0.1f, 4},
+                             {1, 2, 78.1388473510742f, 4});
+    EXPECT_EQ(form.edDeltaValue->Text(), "78,03885");
 }
 
 TEST_F(Demo2Test, MouseOnTheChartReachesTheReadoutTheDurationBarAndThePanel)
