@@ -407,24 +407,39 @@ TEST_F(Demo2Test, SelectingAnEntryFillsBothPanels)
     EXPECT_TRUE(form.cbRsgEnabled->Checked());
 }
 
-// Under a decimal comma a typed point was taken for a thousands separator: ScaleMax 20.5 gave 205.
+// Under a decimal comma a typed point was taken for a thousands separator (de_DE) or dropped
+// (fi_FI): ScaleMax 20.5 gave 205.
 TEST_F(Demo2Test, TypedScaleMaxNeverChangesMagnitude)
 {
-    const ScopedRegional german(
-        TRegionalSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany)));
-    ClickEntry(2);
+    const struct
+    {
+        const char *Name;
+        QLocale Locale;
+        const char *Typed;
+        Single ScaleMax; // what the channel holds afterwards
+        bool Marked;
+    } cases[] = {
+        {"de_DE point", QLocale(QLocale::German, QLocale::Germany), "20.5", 20, true},
+        {"de_DE grouped", QLocale(QLocale::German, QLocale::Germany), "1.000,5", 1000.5f, false},
+        {"fi_FI point", QLocale(QLocale::Finnish, QLocale::Finland), "20.5", 20, true},
+        {"fi_FI comma", QLocale(QLocale::Finnish, QLocale::Finland), "20,5", 20.5f, false},
+        {"en_US point", QLocale(QLocale::English, QLocale::UnitedStates), "20.5", 20.5f, false},
+        {"en_US grouped", QLocale(QLocale::English, QLocale::UnitedStates), "1,000.5", 1000.5f,
+         false},
+    };
     auto *edit = form.pbsScaleMax->findChild<QLineEdit *>();
     ASSERT_NE(edit, nullptr);
-    const auto type = [&](const char *text) {
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ScopedRegional regional(TRegionalSettings::FromLocale(c.Locale));
+        ClickEntry(1);
+        ClickEntry(2);
         edit->selectAll();
-        QTest::keyClicks(edit, QString::fromLatin1(text));
-    };
-    type("20.5");
-    EXPECT_EQ(form.Kymo1->GetChanScaleMax(2), 20.0f) << "the last number typed stays";
-    EXPECT_FALSE(form.pbsScaleMax->Problem().isEmpty());
-    type("1.000,5");
-    EXPECT_EQ(form.Kymo1->GetChanScaleMax(2), 1000.5f);
-    EXPECT_TRUE(form.pbsScaleMax->Problem().isEmpty());
+        QTest::keyClicks(edit, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.Typed));
+        EXPECT_EQ(form.Kymo1->GetChanScaleMax(2), c.ScaleMax);
+        EXPECT_EQ(form.pbsScaleMax->Problem().isEmpty(), !c.Marked);
+    }
 }
 
 TEST_F(Demo2Test, DoubleClickOnAnEntryTogglesItsChannel)

@@ -6,6 +6,7 @@
 #include "platform/text/Regional.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 
 #include "TestRegional.h"
@@ -137,6 +138,12 @@ TEST(NumericText, TypedNumbersNeverChangeMagnitude)
         << "the reason names the decimal separator";
     EXPECT_EQ(NumericInputState(QStringLiteral("20.")), QValidator::Intermediate)
         << "a thousands separator may be typed";
+    // Finnish: a comma for decimals, a no-break space between thousands; a point is neither.
+    const ScopedRegional finnish(TRegionalSettings::FromLocale(QLocale(QLocale::Finnish)));
+    EXPECT_EQ(NumericInputState(QStringLiteral("20.5")), QValidator::Intermediate)
+        << "typable, so that it shows as no number rather than as 205";
+    EXPECT_FALSE(ReadTypedNumber(QStringLiteral("20.5")).Value.has_value());
+    EXPECT_EQ(ReadTypedNumber(QStringLiteral("20,5")).Value, 20.5L);
 }
 
 TEST(PBSuperSpin, WritingValueRaisesOnChangeOnlyWhenTheTextChanges)

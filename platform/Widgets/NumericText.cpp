@@ -98,10 +98,12 @@ Extended NumericValue(const QString &Text)
 
 QValidator::State NumericInputState(const QString &Text)
 {
+    // Both marks of a decimal stay typable whatever the settings, so that a point typed where a
+    // comma belongs shows as a text that is no number instead of vanishing ("20.5" as "205").
     const TRegionalSettings &r = Regional();
     for (QChar c : Text)
-        if (!IsDigit(c) && c != r.DecimalSeparator && c != r.ThousandSeparator && c != u' '
-            && c != u'+' && c != u'-' && c != u'e' && c != u'E')
+        if (!IsDigit(c) && c != r.DecimalSeparator && c != r.ThousandSeparator && c != u'.'
+            && c != u',' && c != u' ' && c != u'+' && c != u'-' && c != u'e' && c != u'E')
             return QValidator::Invalid;
     return ReadTypedNumber(Text).Value ? QValidator::Acceptable : QValidator::Intermediate;
 }

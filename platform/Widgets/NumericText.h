@@ -35,5 +35,6 @@ TTypedNumber ReadTypedNumber(const QString &Text);
 Extended NumericValue(const QString &Text);
 
 // Whether Text may stand in a numeric edit while it is typed: Invalid for characters that no
-// number uses (letters other than the exponent's, tabs); Acceptable when it reads as a number.
+// number uses (letters other than the exponent's, tabs; "." and "," are always allowed, being
+// some setting's decimal separator); Acceptable when it reads as a number.
 QValidator::State NumericInputState(const QString &Text);
