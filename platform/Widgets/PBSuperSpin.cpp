@@ -19,7 +19,8 @@ TPBSuperSpin::TPBSuperSpin(QWidget *Parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Guarded([this] { Typed(); }); });
     connect(this, &QAbstractSpinBox::editingFinished, this,
             [this] { Guarded([this] { Commit(); }); });
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this] { MarkProblem(); });
+    connect(lineEdit(), &QLineEdit::textChanged, this,
+            [this] { Guarded([this] { MarkProblem(); }); });
 }
 
 void TPBSuperSpin::MarkProblem()
