@@ -214,11 +214,8 @@ void TKymo::DrawTimeLabel(TCanvas &Canvas, const TChartLayout &L, const TTimeGri
 {
     const std::int64_t y = L.FrameBottom() + 7;
     Canvas.SetBrushColor(FBorderColor);
-    const std::u16string_view pattern
-        = TimeLabelFormats[static_cast<std::size_t>(Grid.FormatIndex)];
-    const QString text
-        = FormatDateTime(QString::fromUtf16(pattern.data(), static_cast<qsizetype>(pattern.size())),
-                         static_cast<TDateTime>(T));
+    const QString text = FormatDateTime(
+        TimeLabelPattern(Grid.FormatIndex, Regional().DecimalSeparator), static_cast<TDateTime>(T));
     const TSize extent = Canvas.TextExtent(text);
     Canvas.TextOut(ClampToInt(static_cast<std::int64_t>(X) - extent.cx / 2), ClampToInt(y), text);
     // One date under the first label of each day (centred under the plot when the window lies

@@ -9,7 +9,6 @@
 #include "platform/Widgets/PBSuperSpin.h"
 #include "platform/Widgets/ScrollBar.h"
 #include "platform/text/DateTime.h"
-#include "platform/text/Format.h"
 #include "rsgen/RSGen.h"
 #include "shared/DataSpan.h"
 #include "shared/MarkerDelta.h"
@@ -36,7 +35,7 @@ void TForm_Demo2::Timer1Timer(QObject *)
 
 void TForm_Demo2::timOnlineTimer(QObject *)
 {
-    Kymo1->SetEndTime(Kymo1->GetLastTime());
+    Kymo1->SetEndTime(LiveWindowEnd(*Kymo1, SampleClock()));
     sbEndTime->SetPosition(sbEndTime->Max());
 }
 
@@ -99,7 +98,7 @@ void TForm_Demo2::Kymo1ChangedMarker(TKymo *, TDateTime dt, const std::vector<Si
     // Without a selected entry there is no channel whose value to show.
     const int n = SelectedEntry();
     const bool known = n >= 0 && static_cast<std::size_t>(n) < Values.size();
-    edValue->SetText(known ? FloatToStr(Values[static_cast<std::size_t>(n)]) : QString());
+    edValue->SetText(known ? MarkerValueText(Values[static_cast<std::size_t>(n)]) : QString());
 }
 
 void TForm_Demo2::Kymo1ChangedMarkers(TKymo *, TDateTime A, TDateTime B,
@@ -109,5 +108,5 @@ void TForm_Demo2::Kymo1ChangedMarkers(TKymo *, TDateTime A, TDateTime B,
     edTimeB->SetText(DateTimeToStr(B));
     edDeltaTime->SetText(MarkerDeltaTime(A, B));
     const std::optional<Extended> delta = MarkerDeltaValue(ValuesA, ValuesB, SelectedEntry());
-    edDeltaValue->SetText(delta ? FloatToStr(*delta) : QString());
+    edDeltaValue->SetText(delta ? MarkerDeltaValueText(*delta) : QString());
 }

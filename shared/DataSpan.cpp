@@ -42,3 +42,11 @@ std::optional<int> EndTimeBarPosition(const TKymo &Chart, Extended Duration, Ext
 {
     return BarPositionForEnd(ChartSpan(Chart), Duration, End, Max);
 }
+
+TDateTime LiveWindowEnd(const TKymo &Chart, TDateTime Now)
+{
+    for (int c = 0; c <= Chart.NoOfChan(); ++c)
+        if (Chart.GetChanLastIdx(c) >= 0)
+            return Chart.GetLastTime();
+    return Now;
+}

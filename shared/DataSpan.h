@@ -1,5 +1,6 @@
 #pragma once
-// Where the programs' end-time bars put the chart's window, over the time its data spans.
+// Where the programs' end-time bars and the live demo's auto update put the chart's window, over
+// the time its data spans.
 
 #include "log/DataSpan.h"
 #include "platform/Types.h"
@@ -27,3 +28,8 @@ std::optional<int> BarPositionForEnd(const TDataSpan &Span, Extended Duration, E
 
 // The same over the chart's first and last time, as EndTimeBarWindowEnd.
 std::optional<int> EndTimeBarPosition(const TKymo &Chart, Extended Duration, Extended End, int Max);
+
+// Where the live demo's auto update ends the window: on the chart's newest sample, or at Now
+// while no channel holds a sample (no channel, or none sampled yet), so that the window is the
+// last duration before now and runs forward with the clock instead of standing at day 0.
+TDateTime LiveWindowEnd(const TKymo &Chart, TDateTime Now);

@@ -1,6 +1,7 @@
 #include "shared/MarkerDelta.h"
 
 #include "platform/Numeric.h"
+#include "platform/text/Format.h"
 #include "platform/text/Regional.h"
 
 #include <cmath>
@@ -42,4 +43,15 @@ std::optional<Extended> MarkerDeltaValue(const std::vector<Single> &ValuesA,
         return std::nullopt;
     const auto c = static_cast<std::size_t>(Chan);
     return static_cast<Extended>(ValuesB[c]) - ValuesA[c];
+}
+
+QString MarkerValueText(Single Value)
+{
+    return SingleToStr(Value);
+}
+
+QString MarkerDeltaValueText(Extended Delta)
+{
+    const auto single = static_cast<Single>(Delta);
+    return std::isinf(single) && std::isfinite(Delta) ? FloatToStr(Delta) : SingleToStr(single);
 }

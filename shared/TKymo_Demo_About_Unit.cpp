@@ -39,9 +39,13 @@ TForm_About::TForm_About(QWidget *Parent)
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
     Label1->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
-    Label1->setText(QStringLiteral("This program is using the component \"TKymo\" from Orvanta. "
-                                   "More information about this, and other, component can be "
-                                   "found on our homepage"));
+    // The sentence pointing to the home page only where the box offers one.
+    const QString component
+        = QStringLiteral("This program is using the component \"TKymo\" from Orvanta.");
+    Label1->setText(HomePage().isEmpty() ? component
+                                         : component
+                            + QStringLiteral(" More information about this, and other, "
+                                             "component can be found on our homepage"));
 
     QFont link = PixelFont(QStringLiteral("Courier New"), 13);
     link.setUnderline(true);

@@ -16,7 +16,7 @@ public:
 
     // The home page address without a scheme, as the button shows it. Set at build time
     // (KYMO_HOME_PAGE); a program may change it before the box is made. Without one the box
-    // has no home-page button.
+    // has no home-page button, and its text does not point to one.
     static QString HomePage();
     static void SetHomePage(const QString &Address);
 

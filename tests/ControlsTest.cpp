@@ -83,12 +83,13 @@ TEST(ColorBox, StandardColoursAndACustomOne)
     EXPECT_EQ(colors.count(), 17) << "added once";
 }
 
-// What the user's double-click delivers: a click, then the double-click and its release.
-void DoubleClick(QWidget *w)
+// What the user's double-click delivers: a click, then the double-click and its release (at
+// the widget's centre unless a point is given).
+void DoubleClick(QWidget *w, QPoint at = QPoint())
 {
-    QTest::mouseClick(w, Qt::LeftButton);
-    QTest::mouseDClick(w, Qt::LeftButton);
-    QTest::mouseRelease(w, Qt::LeftButton);
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
 }
 
 // A group of three items whose events are logged in order.
@@ -137,6 +138,33 @@ TEST(RadioGroup, ClicksAndDoubleClicks)
     EXPECT_EQ(group.log, (QStringList {QStringLiteral("click 2"), QStringLiteral("dbl 2")}));
     EXPECT_TRUE(group.g.Buttons(2)->isChecked());
     EXPECT_FALSE(group.g.Buttons(1)->isChecked());
+}
+
+// A row's blank part, right of its short caption, once belonged to the group: a click there
+// selected nothing and a double-click there went to the item already selected.
+TEST(RadioGroup, TheRowsWholeWidthBelongsToItsItem)
+{
+    Group group;
+    group.g.resize(144, 200);
+    group.g.show();
+    group.g.SetItemIndex(0);
+    TRadioButton *row = group.g.Buttons(1);
+    ASSERT_GT(row->width(), row->sizeHint().width() + 20) << "the row spans the group";
+    const QPoint blank(row->width() - 3, row->height() / 2);
+    group.log.clear();
+    QTest::mouseClick(row, Qt::LeftButton, {}, blank);
+    EXPECT_EQ(group.log, QStringList {QStringLiteral("click 1")});
+    EXPECT_EQ(group.g.ItemIndex(), 1);
+    group.log.clear();
+    TRadioButton *other = group.g.Buttons(2);
+    DoubleClick(other, QPoint(other->width() - 3, other->height() / 2));
+    EXPECT_EQ(group.log, (QStringList {QStringLiteral("click 2"), QStringLiteral("dbl 2")}));
+    EXPECT_EQ(group.g.ItemIndex(), 2);
+    // The first press on a neighbouring row: the double-click still selects its own item first.
+    group.log.clear();
+    QTest::mouseDClick(group.g.Buttons(0), Qt::LeftButton, {}, blank);
+    QTest::mouseRelease(group.g.Buttons(0), Qt::LeftButton, {}, blank);
+    EXPECT_EQ(group.log, (QStringList {QStringLiteral("click 0"), QStringLiteral("dbl 0")}));
 }
 
 TEST(RadioGroup, ItemsAndButtons)

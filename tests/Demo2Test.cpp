@@ -14,12 +14,14 @@
 #include "platform/Widgets/ScrollBar.h"
 #include "platform/app/Application.h"
 #include "platform/text/DateTime.h"
+#include "platform/text/Regional.h"
 #include "rsgen/RSGen.h"
 #include "shared/MyRadioGroup.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -280,6 +282,31 @@ TEST_F(Demo2Test, ChannelPanelShowsWholeCaptionsAndAWholeTimePoint)
     EXPECT_LE(form.edTime->fontMetrics().horizontalAdvance(shown), room) << shown.toStdString();
 }
 
+// With no channel the auto update put the window's end on day 0: the axis ran backwards over
+// 30 Dec 1899 and the marker read that day.
+TEST_F(Demo2Test, ZeroChannelsShowTheLastDurationBeforeNowRunningForward)
+{
+    form.pbsChannels->SetAsInteger(0);
+    for (int tick = 0; tick < 2; ++tick) {
+        Sample(40); // 2 s
+        form.timOnlineTimer(form.timOnline);
+        EXPECT_EQ(form.Kymo1->EndTime(), clock) << "tick " << tick;
+        EXPECT_EQ(form.Kymo1->StartTime(), clock - form.Kymo1->Duration());
+    }
+    form.Kymo1->ChartMouseDown(mbLeft, {}, 300, 100);
+    form.Kymo1->ChartMouseUp(mbLeft, {}, 300, 100);
+    EXPECT_TRUE(form.edTime->Text().startsWith(DateToStr(clock)))
+        << form.edTime->Text().toStdString();
+
+    form.pbsChannels->SetAsInteger(2); // channels again, not sampled yet: still now
+    Sample(0);
+    form.timOnlineTimer(form.timOnline);
+    EXPECT_EQ(form.Kymo1->EndTime(), clock);
+    Sample(1);
+    form.timOnlineTimer(form.timOnline);
+    EXPECT_EQ(form.Kymo1->EndTime(), form.Kymo1->GetLastTime());
+}
+
 TEST_F(Demo2Test, ZeroChannelsSampleNothingAndKeepTheGenerators)
 {
     form.pbsChannels->SetAsInteger(0);
@@ -378,6 +405,41 @@ TEST_F(Demo2Test, SelectingAnEntryFillsBothPanels)
     EXPECT_EQ(form.psbMax->Text(), "100.0");
     EXPECT_EQ(form.psbMin->Text(), "0.0");
     EXPECT_TRUE(form.cbRsgEnabled->Checked());
+}
+
+// Under a decimal comma a typed point was taken for a thousands separator (de_DE) or dropped
+// (fi_FI): ScaleMax 20.5 gave 205.
+TEST_F(Demo2Test, TypedScaleMaxNeverChangesMagnitude)
+{
+    const struct
+    {
+        const char *Name;
+        QLocale Locale;
+        const char *Typed;
+        Single ScaleMax; // what the channel holds afterwards
+        bool Marked;
+    } cases[] = {
+        {"de_DE point", QLocale(QLocale::German, QLocale::Germany), "20.5", 20, true},
+        {"de_DE grouped", QLocale(QLocale::German, QLocale::Germany), "1.000,5", 1000.5f, false},
+        {"fi_FI point", QLocale(QLocale::Finnish, QLocale::Finland), "20.5", 20, true},
+        {"fi_FI comma", QLocale(QLocale::Finnish, QLocale::Finland), "20,5", 20.5f, false},
+        {"en_US point", QLocale(QLocale::English, QLocale::UnitedStates), "20.5", 20.5f, false},
+        {"en_US grouped", QLocale(QLocale::English, QLocale::UnitedStates), "1,000.5", 1000.5f,
+         false},
+    };
+    auto *edit = form.pbsScaleMax->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ScopedRegional regional(TRegionalSettings::FromLocale(c.Locale));
+        ClickEntry(1);
+        ClickEntry(2);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.Typed));
+        EXPECT_EQ(form.Kymo1->GetChanScaleMax(2), c.ScaleMax);
+        EXPECT_EQ(form.pbsScaleMax->Problem().isEmpty(), !c.Marked);
+    }
 }
 
 TEST_F(Demo2Test, DoubleClickOnAnEntryTogglesItsChannel)
@@ -505,6 +567,13 @@ TEST_F(Demo2Test, MarkerShowsTimeAndTheListedChannelsValue)
     form.Kymo1ChangedMarker(form.Kymo1, clock, {1, 2, 12.5f, 4});
     EXPECT_EQ(form.edTime->Text(), DateTimeToStr(clock));
     EXPECT_EQ(form.edValue->Text(), "12.5");
+    const ScopedRegional comma(
+        TRegionalSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany)));
+    form.Kymo1ChangedMarker(form.Kymo1, clock, {1, 2, 78.1388473510742f, 4});
+    EXPECT_EQ(form.edValue->Text(), "78,13885") << "no float noise";
+    form.Kymo1ChangedMarkers(form.Kymo1, clock - 1.0 / 86400, clock, {1, 2, 0.1f, 4},
+                             {1, 2, 78.1388473510742f, 4});
+    EXPECT_EQ(form.edDeltaValue->Text(), "78,03885");
 }
 
 TEST_F(Demo2Test, MouseOnTheChartReachesTheReadoutTheDurationBarAndThePanel)

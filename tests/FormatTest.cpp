@@ -154,6 +154,36 @@ TEST(Format, DenoisedLabelsDropAccumulatedNoise)
     EXPECT_EQ(FloatToStrDenoised(1e20L), QStringLiteral("1E20"));
 }
 
+// FloatToStr of a Single shows its binary noise: 78.13885f read "78.1388473510742".
+TEST(Format, SingleToStrHasTheFewestDigitsThatReadBack)
+{
+    const struct
+    {
+        const char *Name;
+        Single Value;
+        const char *Point; // under a decimal point
+        const char *Comma; // under a decimal comma
+    } cases[] = {
+        {"generator output", 78.1388473510742f, "78.13885", "78,13885"},
+        {"a tenth", 0.1f, "0.1", "0,1"},
+        {"whole", 50, "50", "50"},
+        {"negative", -12.35f, "-12.35", "-12,35"},
+        {"nine digits needed", 16777217.0f, "16777216", "16777216"},
+        {"tiny", 1.5e-7f, "1.5E-7", "1,5E-7"},
+        {"largest", std::numeric_limits<Single>::max(), "3.4028235E38", "3,4028235E38"},
+        {"zero", 0, "0", "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        {
+            const ScopedRegional r(Point());
+            EXPECT_EQ(SingleToStr(c.Value), QString::fromLatin1(c.Point));
+        }
+        const ScopedRegional r(Comma());
+        EXPECT_EQ(SingleToStr(c.Value), QString::fromLatin1(c.Comma));
+    }
+}
+
 TEST(Format, FormatFloatPictures)
 {
     const struct

@@ -519,6 +519,53 @@ TEST_F(Render, SubSecondLabelsShowMilliseconds)
     EXPECT_EQ(texts[0], QStringLiteral("11:59:58,500"));
 }
 
+// The labels on the time axis (the row right under the frame), left to right.
+std::vector<QString> TimeLabels(const TRecordingCanvas &c)
+{
+    std::vector<QString> out;
+    for (const TCanvasCall &call : c.Of(TCanvasCall::TextOut))
+        if (call.Rect.Top == 460 + 7)
+            out.push_back(call.Text);
+    return out;
+}
+
+// Milliseconds once printed without leading zeros, so that 21.025 s read "21,25".
+TEST_F(Render, SubSecondLabelsShowThreeDigitsAndTheRegionalSeparator)
+{
+    const struct
+    {
+        const char *Name;
+        QLocale Locale;
+        QStringList Labels;     // 12:00:20.980 .. 12:00:21.115 on a 5 ms grid: labels every 25 ms
+        QString OneSecondLabel; // 12:00:00 .. 12:00:25 on a 1 s grid: the label at 12:00:05
+    } cases[] = {
+        {"en_US",
+         QLocale(QLocale::English, QLocale::UnitedStates),
+         {"12:00:21.000", "12:00:21.025", "12:00:21.050", "12:00:21.075", "12:00:21.100"},
+         "12:00:05.000"},
+        {"de_DE",
+         QLocale(QLocale::German, QLocale::Germany),
+         {"12:00:21,000", "12:00:21,025", "12:00:21,050", "12:00:21,075", "12:00:21,100"},
+         "12:00:05,000"},
+        {"fi_FI",
+         QLocale(QLocale::Finnish, QLocale::Finland),
+         {"12.00.21,000", "12.00.21,025", "12.00.21,050", "12.00.21,075", "12.00.21,100"},
+         "12.00.05,000"},
+    };
+    for (const auto &c : cases) {
+        const ScopedRegional locale(TRegionalSettings::FromLocale(c.Locale));
+        k.SetDuration(0.135L / 86400);
+        k.SetEndTime(Day0 + 0.5L + 21.115L / 86400);
+        const std::vector<QString> labels = TimeLabels(Draw());
+        EXPECT_EQ(QStringList(labels.begin(), labels.end()), c.Labels) << c.Name;
+        k.SetDuration(25.0L / 86400);
+        k.SetEndTime(Day0 + 0.5L + 25.0L / 86400);
+        const std::vector<QString> whole = TimeLabels(Draw());
+        ASSERT_FALSE(whole.empty()) << c.Name;
+        EXPECT_EQ(whole[0], c.OneSecondLabel) << c.Name;
+    }
+}
+
 std::vector<QString> ValueLabels(const TRecordingCanvas &c)
 {
     std::vector<QString> out;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -42,6 +43,20 @@ TEST(MarkerDelta, ValueOfOneChannel)
     EXPECT_FALSE(MarkerDeltaValue({}, b, 0).has_value()); // marker A not placed
     EXPECT_FALSE(MarkerDeltaValue(a, b, 3).has_value());
     EXPECT_FALSE(MarkerDeltaValue(a, b, -1).has_value());
+}
+
+// The readouts printed the 15 digits of FloatToStr, float noise included ("78.1388473510742").
+TEST(MarkerDelta, ReadoutsShowTheDigitsOfTheSingle)
+{
+    const ScopedRegional comma(WithDecimalSeparator(u','));
+    EXPECT_EQ(MarkerValueText(78.1388473510742f), QStringLiteral("78,13885"));
+    const std::vector<Single> a = {0.1f, 1}, b = {78.1388473510742f, -2};
+    EXPECT_EQ(MarkerDeltaValueText(*MarkerDeltaValue(a, b, 0)), QStringLiteral("78,03885"));
+    EXPECT_EQ(MarkerDeltaValueText(*MarkerDeltaValue(a, b, 1)), QStringLiteral("-3"));
+    const Single top = std::numeric_limits<Single>::max();
+    EXPECT_EQ(MarkerDeltaValueText(*MarkerDeltaValue({-top}, {top}, 0)),
+              QStringLiteral("6,80564693277058E38"))
+        << "beyond the Single range";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/text/Regional.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 
 #include "TestRegional.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -94,6 +97,55 @@ TEST(NumericText, SingleShownWithTheDecimalsItNeeds)
     }
 }
 
+// A point typed under a decimal comma was read as a thousands separator: "20.5" became 205.
+TEST(NumericText, TypedNumbersNeverChangeMagnitude)
+{
+    const struct
+    {
+        const char *Name;
+        QChar Sep; // decimal separator; the other of "." and "," separates thousands
+        const char *Text;
+        std::optional<Extended> Value;
+    } cases[] = {
+        {"point under a decimal comma", u',', "20.5", std::nullopt},
+        {"grouped thousands", u',', "1.000,5", 1000.5L},
+        {"grouped millions, negative", u',', "-1.234.567", -1234567},
+        {"ungrouped", u',', "1000,5", 1000.5L},
+        {"group of four", u',', "1.0000", std::nullopt},
+        {"group of two", u',', "12.34,5", std::nullopt},
+        {"first group of four", u',', "1000.000", std::nullopt},
+        {"nothing before the group", u',', ".500", std::nullopt},
+        {"separator in the decimals", u',', "1,000.5", std::nullopt},
+        {"separator in the exponent", u',', "1e1.000", std::nullopt},
+        {"blanks around", u',', " 2.500 ", 2500},
+        {"grouped under a decimal point", u'.', "1,000.5", 1000.5L},
+        {"comma under a decimal point", u'.', "20,5", std::nullopt},
+        {"empty reads as 0", u'.', "", 0},
+        {"letters", u'.', "abc", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ScopedRegional regional(WithDecimalSeparator(c.Sep));
+        const TTypedNumber read = ReadTypedNumber(QString::fromLatin1(c.Text));
+        EXPECT_EQ(read.Value, c.Value);
+        EXPECT_EQ(read.Problem.isEmpty(), c.Value.has_value()) << read.Problem.toStdString();
+        EXPECT_EQ(NumericValue(QString::fromLatin1(c.Text)), c.Value.value_or(0));
+    }
+    const ScopedRegional comma(WithDecimalSeparator(u','));
+    EXPECT_EQ(ReadTypedNumber(QStringLiteral("abc")).Problem,
+              QStringLiteral("'abc' is not a valid floating point value"));
+    EXPECT_TRUE(ReadTypedNumber(QStringLiteral("20.5")).Problem.contains(QStringLiteral("\",\"")))
+        << "the reason names the decimal separator";
+    EXPECT_EQ(NumericInputState(QStringLiteral("20.")), QValidator::Intermediate)
+        << "a thousands separator may be typed";
+    // Finnish: a comma for decimals, a no-break space between thousands; a point is neither.
+    const ScopedRegional finnish(TRegionalSettings::FromLocale(QLocale(QLocale::Finnish)));
+    EXPECT_EQ(NumericInputState(QStringLiteral("20.5")), QValidator::Intermediate)
+        << "typable, so that it shows as no number rather than as 205";
+    EXPECT_FALSE(ReadTypedNumber(QStringLiteral("20.5")).Value.has_value());
+    EXPECT_EQ(ReadTypedNumber(QStringLiteral("20,5")).Value, 20.5L);
+}
+
 TEST(PBSuperSpin, WritingValueRaisesOnChangeOnlyWhenTheTextChanges)
 {
     const ScopedRegional regional(WithDecimalSeparator(u'.'));
@@ -132,6 +184,60 @@ TEST(PBSuperSpin, TypingAndSpinningRaiseOnChange)
     spin.s.stepBy(-3);
     EXPECT_EQ(spin.s.Text(), QStringLiteral("12,3"));
     EXPECT_EQ(spin.changes, 6);
+}
+
+TEST(PBSuperSpin, TypedTextThatIsNoNumberIsMarkedAndNotApplied)
+{
+    const ScopedRegional regional(WithDecimalSeparator(u','));
+    Spin spin;
+    std::vector<Extended> applied;
+    spin.s.OnChange = [&](QObject *) { applied.push_back(spin.s.Value()); };
+    spin.s.setToolTip(QStringLiteral("own tip"));
+    auto *edit = spin.s.findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    const auto marked = [&] {
+        return spin.s.palette().color(QPalette::Text) == QColor(Qt::red)
+            && spin.s.toolTip() == spin.s.Problem() && !spin.s.Problem().isEmpty();
+    };
+
+    QTest::keyClicks(edit, QStringLiteral("20.5"));
+    EXPECT_EQ(spin.s.Text(), QStringLiteral("20.5")) << "the point is kept, not dropped";
+    EXPECT_EQ(applied, (std::vector<Extended> {2, 20})) << "never 205";
+    EXPECT_TRUE(marked());
+
+    edit->clear();
+    applied.clear();
+    QTest::keyClicks(edit, QStringLiteral("1.000,5"));
+    EXPECT_EQ(applied, (std::vector<Extended> {1, 1000, 1000, 1000.5L}));
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(spin.s.toolTip(), QStringLiteral("own tip"));
+    EXPECT_EQ(spin.s.Value(), 1000.5L);
+
+    spin.s.SetValue(7); // a value set in code is a number: no mark
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("x.")); // the letter is refused, the point kept
+    EXPECT_EQ(spin.s.Text(), QStringLiteral("7,0."));
+    EXPECT_TRUE(marked());
+    spin.s.SetValue(8);
+    EXPECT_FALSE(marked());
+}
+
+// The keypad's decimal key gives "." or "," by the keyboard's layout; the edit types the
+// regional separator either way.
+TEST(PBSuperSpin, KeypadDecimalKeyTypesTheRegionalSeparator)
+{
+    for (const QChar sep : {u',', u'.'}) {
+        const ScopedRegional regional(WithDecimalSeparator(sep));
+        for (const Qt::Key key : {Qt::Key_Period, Qt::Key_Comma}) {
+            Spin spin;
+            QTest::keyClick(&spin.s, Qt::Key_2, Qt::KeypadModifier);
+            QTest::keyClick(&spin.s, key, Qt::KeypadModifier);
+            QTest::keyClick(&spin.s, Qt::Key_5, Qt::KeypadModifier);
+            EXPECT_EQ(spin.s.Text(), QStringLiteral("2") + sep + QStringLiteral("5"));
+            EXPECT_EQ(spin.s.Value(), 2.5L);
+            EXPECT_TRUE(spin.s.Problem().isEmpty());
+        }
+    }
 }
 
 TEST(PBSuperSpin, LimitsWhenMaxValueIsAboveMinValue)

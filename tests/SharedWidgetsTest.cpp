@@ -59,10 +59,8 @@ TEST(About, FixedOnTopWithoutTitleButtonsAndTheTexts)
     EXPECT_FALSE(flags
                  & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                     | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(about.Label1->text(),
-              QStringLiteral("This program is using the component \"TKymo\" from Orvanta. More "
-                             "information about this, and other, component can be found on our "
-                             "homepage"));
+    EXPECT_TRUE(about.Label1->text().startsWith(
+        QStringLiteral("This program is using the component \"TKymo\" from Orvanta.")));
     EXPECT_EQ(about.btnClose->text(), QStringLiteral("... Close ..."));
     EXPECT_EQ(about.btnConnectHomePage->text(), TForm_About::HomePage());
     EXPECT_FALSE(TForm_About::HomePage().contains(u':')) << "shown without a scheme";
@@ -70,15 +68,29 @@ TEST(About, FixedOnTopWithoutTitleButtonsAndTheTexts)
         << "no placeholder address";
 }
 
-TEST(About, HomePageButtonOnlyWithAnAddress)
+// Without an address the text still pointed to a home page that the box did not show.
+TEST(About, HomePageButtonAndTheSentenceOnItOnlyWithAnAddress)
 {
     const QString built = TForm_About::HomePage();
-    for (const QString &address : {QString(), QStringLiteral("home.invalid/kymo")}) {
-        TForm_About::SetHomePage(address);
+    const struct
+    {
+        QString Address;
+        QString Text;
+    } cases[] = {
+        {QString(), QStringLiteral("This program is using the component \"TKymo\" from Orvanta.")},
+        {QStringLiteral("home.invalid/kymo"),
+         QStringLiteral("This program is using the component \"TKymo\" from Orvanta. More "
+                        "information about this, and other, component can be found on our "
+                        "homepage")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Address.toStdString());
+        TForm_About::SetHomePage(c.Address);
         TForm_About about;
         about.show();
-        EXPECT_EQ(about.btnConnectHomePage->isVisible(), !address.isEmpty());
-        EXPECT_EQ(about.btnConnectHomePage->text(), address);
+        EXPECT_EQ(about.btnConnectHomePage->isVisible(), !c.Address.isEmpty());
+        EXPECT_EQ(about.btnConnectHomePage->text(), c.Address);
+        EXPECT_EQ(about.Label1->text(), c.Text);
     }
     TForm_About::SetHomePage(built);
 }

@@ -24,11 +24,17 @@
 
 namespace {
 
-void DoubleClick(QWidget *w)
+void DoubleClick(QWidget *w, QPoint at = QPoint())
 {
-    QTest::mouseClick(w, Qt::LeftButton);
-    QTest::mouseDClick(w, Qt::LeftButton);
-    QTest::mouseRelease(w, Qt::LeftButton);
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+}
+
+// A point on a row's blank part, right of its caption.
+QPoint Blank(const QWidget *row)
+{
+    return {row->width() - 3, row->height() / 2};
 }
 
 // A shown window with a three-channel file loaded: Level, Flow and Rate.
@@ -99,6 +105,21 @@ TEST_F(ViewerForm, LoadedChannelsSelectingAndDoubleClicking)
 
     form->UpdateThe_ChanSel();
     EXPECT_TRUE(Item(0)->Bold() && !Item(0)->Italic()) << "a rebuilt list shows bold";
+}
+
+// Clicks right of an item's caption once selected nothing, and a double-click there switched the
+// channel that was selected before.
+TEST_F(ViewerForm, ClicksOnARowsBlankPartActOnItsChannel)
+{
+    Load();
+    QTest::mouseClick(Item(2), Qt::LeftButton, {}, Blank(Item(2)));
+    EXPECT_EQ(form->Kymo1->SelChan(), 2);
+    EXPECT_EQ(form->gbChanConf->title(), QStringLiteral(" Channel 2  "));
+    DoubleClick(Item(0), Blank(Item(0)));
+    EXPECT_EQ(form->Kymo1->SelChan(), 0);
+    EXPECT_TRUE(form->Kymo1->GetChanEnabled(0));
+    EXPECT_FALSE(form->Kymo1->GetChanEnabled(2));
+    EXPECT_TRUE(Item(0)->Bold() && Item(0)->Italic());
 }
 
 TEST_F(ViewerForm, TypingANameRenamesTheChannelAndItsItem)

@@ -152,6 +152,19 @@ std::int64_t CalendarIndexAtOrBefore(const TCalendarStep &Step, std::int64_t Day
 
 } // namespace
 
+QString TimeLabelPattern(int FormatIndex, QChar DecimalSeparator)
+{
+    if (FormatIndex == 0) {
+        // Quoted, so that a separator that is also a pattern element stays a literal.
+        const QChar quote = DecimalSeparator == u'"' ? u'\'' : u'"';
+        return QStringLiteral("hh:mm:ss") + quote + DecimalSeparator + quote
+            + QStringLiteral("zzz");
+    }
+    const std::u16string_view pattern = TimeLabelFormats[static_cast<std::size_t>(
+        std::clamp(FormatIndex, 0, static_cast<int>(TimeLabelFormats.size()) - 1))];
+    return QString::fromUtf16(pattern.data(), static_cast<qsizetype>(pattern.size()));
+}
+
 TTimeGrid CalcTimeGrid(Extended StartTime, Extended TimePerPixel, int DistBetweenLines,
                        int LabelWidth)
 {

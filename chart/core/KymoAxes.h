@@ -6,6 +6,8 @@
 
 #include "platform/Types.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -84,6 +86,11 @@ inline constexpr std::array<std::u16string_view, 5> TimeLabelFormats = {
 
 static_assert(TimeStepTable.size() == TimeLabelTable.size());
 static_assert(TimeLabelFormats[0].size() == 11);
+
+// The pattern that labels of FormatIndex are written with. Pattern 0's literal comma and
+// unpadded milliseconds would make 21.025 s read "21,25", so its labels show the decimal
+// separator given and three digits ("hh:mm:ss.zzz"); the other patterns as they stand.
+QString TimeLabelPattern(int FormatIndex, QChar DecimalSeparator);
 
 // The time grid of one render (see CalcTimeGrid). Grid line n lies at FirstGridTime + n Step
 // (repeated addition) and carries both counters plus n: it is a major line when its major counter

@@ -22,22 +22,7 @@ void TEdit::SetText(const QString &Value)
 
 void TEdit::SetProblem(const QString &Message)
 {
-    if (Message == FProblem)
-        return;
-    if (FProblem.isEmpty()) {
-        FOwnToolTip = toolTip();
-        FOwnPalette = palette();
-    }
-    FProblem = Message;
-    if (FProblem.isEmpty()) {
-        setPalette(FOwnPalette);
-        setToolTip(FOwnToolTip);
-        return;
-    }
-    QPalette marked = FOwnPalette;
-    marked.setColor(QPalette::Text, Qt::red);
-    setPalette(marked);
-    setToolTip(FProblem);
+    FMark.Set(this, Message);
 }
 
 void TEdit::focusOutEvent(QFocusEvent *event)

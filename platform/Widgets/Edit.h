@@ -2,6 +2,7 @@
 // A one-line text edit whose OnChange follows every change of the text, typed or set in code.
 
 #include "platform/Widgets/NotifyEvent.h"
+#include "platform/Widgets/ProblemMark.h"
 
 #include <QLineEdit>
 
@@ -19,7 +20,7 @@ public:
     // Marks the text as one that cannot be used: red, with Message as the tool tip. An empty
     // Message takes the mark away and gives the field its own tool tip back.
     void SetProblem(const QString &Message);
-    const QString &Problem() const { return FProblem; }
+    const QString &Problem() const { return FMark.Problem(); }
 
     TNotifyEvent OnChange;
     // Raised when the focus leaves the field for another control (not when the window or a
@@ -30,7 +31,5 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    QString FProblem;
-    QString FOwnToolTip;
-    QPalette FOwnPalette;
+    TProblemMark FMark;
 };

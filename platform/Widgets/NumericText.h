@@ -7,6 +7,8 @@
 #include <QString>
 #include <QValidator>
 
+#include <optional>
+
 // Value with Decimals decimals (rounded half away from zero), no thousands separator.
 QString NumericText(Extended Value, int Decimals);
 
@@ -16,9 +18,23 @@ QString NumericText(Extended Value, int Decimals);
 // shows in scientific notation; NaN and infinities show as NumericText.
 QString SingleText(Single Value, int Decimals);
 
-// The number that Text shows; an empty or unreadable text reads as 0.
+// A text of a numeric edit read as a number: its value, or why it is none.
+struct TTypedNumber
+{
+    std::optional<Extended> Value;
+    QString Problem; // empty exactly when Value holds
+};
+
+// Text as a number under the regional settings: the grammar of TryStrToFloat, with thousands
+// separators allowed between the groups of three digits of the whole part ("1.000,5" under a
+// decimal comma). A separator anywhere else ("20.5" under a decimal comma) makes it no number,
+// so that it is never read as 205. An empty text reads as 0.
+TTypedNumber ReadTypedNumber(const QString &Text);
+
+// The number that Text shows (ReadTypedNumber); an empty or unreadable text reads as 0.
 Extended NumericValue(const QString &Text);
 
 // Whether Text may stand in a numeric edit while it is typed: Invalid for characters that no
-// number uses (letters other than the exponent's, tabs, thousands separators).
+// number uses (letters other than the exponent's, tabs; "." and "," are always allowed, being
+// some setting's decimal separator); Acceptable when it reads as a number.
 QValidator::State NumericInputState(const QString &Text);

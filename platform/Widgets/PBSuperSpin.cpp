@@ -3,8 +3,9 @@
 #include "platform/Numeric.h"
 #include "platform/Widgets/NumericText.h"
 #include "platform/app/Application.h"
-#include "platform/text/StrToFloat.h"
+#include "platform/text/Regional.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -18,11 +19,19 @@ TPBSuperSpin::TPBSuperSpin(QWidget *Parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Guarded([this] { Typed(); }); });
     connect(this, &QAbstractSpinBox::editingFinished, this,
             [this] { Guarded([this] { Commit(); }); });
+    connect(lineEdit(), &QLineEdit::textChanged, this,
+            [this] { Guarded([this] { MarkProblem(); }); });
+}
+
+void TPBSuperSpin::MarkProblem()
+{
+    FMark.Set(this, ReadTypedNumber(Text()).Problem);
 }
 
 void TPBSuperSpin::Typed()
 {
-    if (FApplyOnCommit)
+    MarkProblem(); // textEdited may come before textChanged
+    if (FApplyOnCommit || !Problem().isEmpty())
         return;
     FAppliedText = Text();
     RaiseEvent(OnChange, this);
@@ -32,7 +41,9 @@ void TPBSuperSpin::Commit()
 {
     if (!FApplyOnCommit)
         return;
-    const std::optional<Extended> typed = TryStrToFloat(Text());
+    // An emptied edit (a cut) commits no 0: it goes back like any other text that is no number.
+    const std::optional<Extended> typed
+        = Text().trimmed().isEmpty() ? std::nullopt : ReadTypedNumber(Text()).Value;
     if (!typed) {
         Show(FAppliedText);
         return;
@@ -96,6 +107,21 @@ void TPBSuperSpin::SetText(const QString &Value)
 void TPBSuperSpin::stepBy(int steps)
 {
     Guarded([&] { SetValue(Value() + steps * FIncrement); });
+}
+
+void TPBSuperSpin::keyPressEvent(QKeyEvent *event)
+{
+    const bool keypadDecimal = event->modifiers() & Qt::KeypadModifier
+        && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+    if (!keypadDecimal) {
+        QAbstractSpinBox::keyPressEvent(event);
+        return;
+    }
+    const QChar separator = Regional().DecimalSeparator;
+    QKeyEvent typed(event->type(), separator == u',' ? Qt::Key_Comma : Qt::Key_Period,
+                    event->modifiers(), QString(separator), event->isAutoRepeat(), event->count());
+    QAbstractSpinBox::keyPressEvent(&typed);
+    event->setAccepted(typed.isAccepted());
 }
 
 QAbstractSpinBox::StepEnabled TPBSuperSpin::stepEnabled() const

@@ -2,10 +2,13 @@
 // A numeric spin edit: Value is read by parsing the shown text, writing Value shows it with
 // Decimals decimals and raises OnChange when the text changes; typing and the spin buttons
 // (steps of Increment) change the text and raise OnChange too. With ApplyOnCommit, typing
-// raises OnChange only when the edit is committed.
+// raises OnChange only when the edit is committed. A typed text that is no number under the
+// regional settings (ReadTypedNumber) is marked red with the reason as tool tip and raises no
+// OnChange, so the setting keeps the last number typed.
 
 #include "platform/Types.h"
 #include "platform/Widgets/NotifyEvent.h"
+#include "platform/Widgets/ProblemMark.h"
 
 #include <QAbstractSpinBox>
 
@@ -49,16 +52,23 @@ public:
     bool ApplyOnCommit() const { return FApplyOnCommit; }
     void SetApplyOnCommit(bool Value) { FApplyOnCommit = Value; }
 
+    // Why the shown text is no number; empty when it is one.
+    const QString &Problem() const { return FMark.Problem(); }
+
     TNotifyEvent OnChange;
 
     void stepBy(int steps) override;
 
 protected:
+    // The keypad's decimal key types the regional decimal separator, whichever of "." and ","
+    // the keyboard's layout gives it.
+    void keyPressEvent(QKeyEvent *event) override;
     StepEnabled stepEnabled() const override;
     QValidator::State validate(QString &input, int &pos) const override;
 
 private:
     bool Limited() const { return FMaxValue > FMinValue; }
+    void MarkProblem();
     void Typed();
     void Commit();
     // Shows Value without raising OnChange.
@@ -70,4 +80,5 @@ private:
     Extended FMaxValue = 0;
     bool FApplyOnCommit = false;
     QString FAppliedText; // the text OnChange last went out for
+    TProblemMark FMark;
 };

@@ -38,6 +38,11 @@ void TRadioButton::SetColor(TColor Value)
     setPalette(p);
 }
 
+bool TRadioButton::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
 void TRadioButton::nextCheckState()
 {
     // A click only reports itself; the group decides which button shows the check mark.
@@ -47,5 +52,9 @@ void TRadioButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QRadioButton::mouseDoubleClickEvent(event); // the second press, as a single click has it
     event->accept();
+    // A double-click whose first press landed on a neighbouring row still acts on this item:
+    // it is selected before its OnDblClick.
+    if (!isChecked())
+        emit clicked(false);
     Guarded([this] { RaiseEvent(OnDblClick, this); });
 }

@@ -27,6 +27,9 @@ public:
     TNotifyEvent OnDblClick;
 
 protected:
+    // The whole row is the item's, the blank right of its caption included, so that a click
+    // there selects this item and a double-click there reaches this item's OnDblClick.
+    bool hitButton(const QPoint &pos) const override;
     void nextCheckState() override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 

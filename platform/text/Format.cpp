@@ -2,12 +2,16 @@
 
 #include "platform/Exception.h"
 #include "platform/text/Regional.h"
+#include "platform/text/StrToFloat.h"
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace {
+
+constexpr int FloatToStrDigits = 15; // significant digits of the general format
 
 // A finite number as decimal digits: value = 0.d1d2d3... x 10^Exponent, no leading zero digit.
 // Rounding to fewer digits is half away from zero on these digits, so a value that prints as
@@ -176,12 +180,10 @@ QString Scientific(Extended value, int precision)
     return Signed(d, Mantissa(d, precision, true) + ExponentText(exponent, true, 3));
 }
 
-QString General(Extended value, int precision)
+// Digits already rounded, in general notation: fixed unless the exponent is beyond precision
+// digits or below 0.00001.
+QString GeneralDigits(const DecimalDigits &d, int precision)
 {
-    if (!std::isfinite(value))
-        return NonFinite(value);
-    DecimalDigits d(value);
-    d.RoundToSignificant(precision);
     if (d.IsZero())
         return QStringLiteral("0");
     // Exponent -4 is 0.00001 up to 0.0000999...: anything smaller is below 0.00001.
@@ -189,6 +191,15 @@ QString General(Extended value, int precision)
         return Signed(d, Mantissa(d, precision, false) + ExponentText(d.Exponent() - 1, false, 0));
     const int decimals = std::max(0, static_cast<int>(d.Digits().size()) - d.Exponent());
     return Signed(d, FixedDigits(d, decimals, false));
+}
+
+QString General(Extended value, int precision)
+{
+    if (!std::isfinite(value))
+        return NonFinite(value);
+    DecimalDigits d(value);
+    d.RoundToSignificant(precision);
+    return GeneralDigits(d, precision);
 }
 
 QString Money(Extended value, int decimals)
@@ -332,7 +343,24 @@ QString Format(const QString &Pattern, Extended Value)
 
 QString FloatToStr(Extended Value)
 {
-    return General(Value, 15);
+    return General(Value, FloatToStrDigits);
+}
+
+QString SingleToStr(Single Value)
+{
+    constexpr int FloatDigits = 9; // enough to tell any two Singles apart
+    if (!std::isfinite(Value))
+        return FloatToStr(Value);
+    // Rounded to ever more digits, shown in FloatToStr's notation (so 50 stays "50", not "5E1").
+    for (int digits = 1; digits < FloatDigits; ++digits) {
+        DecimalDigits d(Value);
+        d.RoundToSignificant(digits);
+        QString text = GeneralDigits(d, FloatToStrDigits);
+        const std::optional<Extended> back = TryStrToFloat(text);
+        if (back && static_cast<Single>(*back) == Value)
+            return text;
+    }
+    return General(Value, FloatToStrDigits);
 }
 
 QString FloatToStrDenoised(Extended Value)

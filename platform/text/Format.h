@@ -15,6 +15,11 @@ QString Format(const QString &Pattern, Extended Value);
 // only when needed, scientific ("1.5E-7", "1E20") below 0.00001 or beyond 15 integer digits.
 QString FloatToStr(Extended Value);
 
+// A Single in FloatToStr's general notation with the fewest significant digits (at most 9) that
+// read back, rounded to a Single, as the same Single: 78.13885f gives "78.13885", where the 15
+// digits of FloatToStr show the float's binary noise, "78.1388473510742".
+QString SingleToStr(Single Value);
+
 // The value-axis label without a unit pattern: Value is first written in fixed notation with 14
 // significant digits (at most 14 decimals) and read back, which removes the noise that repeated
 // addition leaves, then written by FloatToStr.
