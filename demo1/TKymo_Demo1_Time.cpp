@@ -82,13 +82,10 @@ QString TForm1::myDurationTime() const
 
 void TForm1::BarsFollowChart()
 {
-    const Extended duration = Kymo1->Duration();
-    scbDuration->Follow(TruncInt(duration * SecondsPerDay));
+    BarsFollowWindow(*Kymo1, *scbDuration, *scbRewind);
     ScaleDurationSteps(*scbDuration);
-    if (const std::optional<int> end
-        = EndTimeBarPosition(*Kymo1, duration, Kymo1->EndTime(), scbRewind->Max()))
-        scbRewind->Follow(*end);
-    StatusBar1->SetPanelText(4, QStringLiteral("Duration : ") + WindowDurationText(duration));
+    StatusBar1->SetPanelText(4,
+                             QStringLiteral("Duration : ") + WindowDurationText(Kymo1->Duration()));
 }
 
 void TForm1::scbRewindChange(QObject *)

@@ -84,7 +84,12 @@ void TForm_Demo2::DurationBarFromChart()
 
 void TForm_Demo2::Kymo1ChangedTimeScale(TKymo *)
 {
-    DurationBarFromChart();
+    // A drag's window goes through the duration bar, which rounds it to its whole seconds; the
+    // other gestures' windows stay as they are, and the bars only follow them.
+    if (Kymo1->LastWindowChange() == wcGesture)
+        BarsFollowWindow(*Kymo1, *sbDuration, *sbEndTime);
+    else
+        DurationBarFromChart();
 }
 
 void TForm_Demo2::Kymo1ChangedChanScale(TKymo *, int)

@@ -1,6 +1,8 @@
 #include "shared/DataSpan.h"
 
 #include "chart/Kymo.h"
+#include "platform/Numeric.h"
+#include "platform/Widgets/ScrollBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,4 +51,13 @@ TDateTime LiveWindowEnd(const TKymo &Chart, TDateTime Now)
         if (Chart.GetChanLastIdx(c) >= 0)
             return Chart.GetLastTime();
     return Now;
+}
+
+void BarsFollowWindow(const TKymo &Chart, TScrollBar &DurationBar, TScrollBar &EndTimeBar)
+{
+    constexpr Extended SecondsPerDay = 86400;
+    DurationBar.Follow(TruncInt(Chart.Duration() * SecondsPerDay));
+    if (const std::optional<int> end
+        = EndTimeBarPosition(Chart, Chart.Duration(), Chart.EndTime(), EndTimeBar.Max()))
+        EndTimeBar.Follow(*end);
 }

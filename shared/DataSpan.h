@@ -8,6 +8,7 @@
 #include <optional>
 
 class TKymo;
+class TScrollBar;
 
 // Where a window Duration days long ends for an end-time bar at Position of 0 .. Max (Max > 0):
 // on the span's last time at Max, Duration after its first time at 0, in proportion between.
@@ -28,6 +29,11 @@ std::optional<int> BarPositionForEnd(const TDataSpan &Span, Extended Duration, E
 
 // The same over the chart's first and last time, as EndTimeBarWindowEnd.
 std::optional<int> EndTimeBarPosition(const TKymo &Chart, Extended Duration, Extended End, int Max);
+
+// The programs' bars following the chart's window without raising their OnChange, so that the
+// window stays as the chart made it: the duration bar at its whole seconds (kept within its
+// range), the end-time bar where its rule puts the window's end (unmoved where it has no say).
+void BarsFollowWindow(const TKymo &Chart, TScrollBar &DurationBar, TScrollBar &EndTimeBar);
 
 // Where the live demo's auto update ends the window: on the chart's newest sample, or at Now
 // while no channel holds a sample (no channel, or none sampled yet), so that the window is the

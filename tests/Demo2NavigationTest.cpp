@@ -13,8 +13,10 @@
 #include "rsgen/RSGen.h"
 #include "shared/MyRadioGroup.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -42,14 +44,37 @@ TEST_F(Demo2Navigation, FitAllZoomBackAndTheDurationBar)
     EXPECT_TRUE(form.View1->actions().contains(form.FitAll1));
     EXPECT_TRUE(form.View1->actions().contains(form.ZoomBack1));
     EXPECT_EQ(form.sbDuration->Position(), 299);
-    form.FitAll1->trigger(); // 19.95 s of data: the bar shows 19 s and the chart follows it
+    const Extended window = form.Kymo1->Duration();
+    form.FitAll1->trigger(); // 19.95 s of data: the bar shows 19 s, the chart keeps them all
     EXPECT_EQ(form.sbDuration->Position(), 19);
+    EXPECT_EQ(form.Kymo1->StartTime(), static_cast<Extended>(form.Kymo1->GetFirstTime()));
     EXPECT_EQ(form.Kymo1->EndTime(), static_cast<Extended>(form.Kymo1->GetLastTime()));
     form.ZoomBack1->trigger();
     EXPECT_EQ(form.sbDuration->Position(), 299);
+    EXPECT_EQ(form.Kymo1->Duration(), window);
     form.Kymo1->setFocus();
     QTest::keyClick(form.Kymo1, Qt::Key_Plus, Qt::ShiftModifier);
     EXPECT_EQ(form.sbDuration->Position(), 149);
+    EXPECT_EQ(form.Kymo1->Duration(), window / 2) << "not rounded to the bar's seconds";
+}
+
+TEST_F(Demo2Navigation, AWheelNotchKeepsItsWindowAndTheTimeUnderThePointer)
+{
+    constexpr Extended Second = 1.0L / 86400;
+    TKymo &k = *form.Kymo1;
+    form.sbDuration->SetPosition(12);
+    k.SetEndTime(k.GetLastTime());
+    const QPoint at(200, 100);
+    const TChartLayout &layout = KymoTestAccess::Layout(k);
+    const auto under = layout.XToTime({k.StartTime(), k.EndTime(), k.Duration()}, at.x());
+    const QPointF p(at);
+    QWheelEvent wheel(p, k.mapToGlobal(p), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&k, &wheel);
+    EXPECT_NEAR(static_cast<double>(k.Duration() / Second), 9.6, 1e-6);
+    EXPECT_EQ(form.sbDuration->Position(), 9);
+    const auto now = layout.XToTime({k.StartTime(), k.EndTime(), k.Duration()}, at.x());
+    EXPECT_NEAR(static_cast<double>((*now - *under) / Second), 0, 0.05);
 }
 
 TEST_F(Demo2Navigation, EditsKeepBackspaceAndHome)
