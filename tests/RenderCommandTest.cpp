@@ -128,11 +128,14 @@ TEST_F(RenderCommandTest, WritesThePictureTheViewerWouldShow)
         SCOPED_TRACE(log);
         EXPECT_EQ(Run({DataFile(log), "-o", Out("log.png"), "--size", "640x360"}), reOk)
             << qPrintable(messages);
-        // A log without data makes an empty picture, and says why.
-        EXPECT_EQ(messages.isEmpty(), QLatin1String(log) != QLatin1String("header_only.txt"))
-            << qPrintable(messages);
+        // A log without data makes an empty picture, and says why. Its window is the clock's,
+        // which has moved on by the time the viewer draws its own: the grids need not agree.
+        const bool data = QLatin1String(log) != QLatin1String("header_only.txt");
+        EXPECT_EQ(messages.isEmpty(), data) << qPrintable(messages);
         const QImage picture(Out("log.png"));
         ASSERT_EQ(picture.size(), QSize(640, 360));
+        if (!data)
+            continue;
         // The same import in the viewer with every channel switched on.
         TForm1 form;
         form.ImportFile(DataFile(log));
