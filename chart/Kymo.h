@@ -229,8 +229,9 @@ public:
     // are gathered into one Redraw at the last EndUpdate.
     void BeginUpdate();
     void EndUpdate();
-    // The off-screen image. On a screen whose device pixel ratio is above 1 it holds that many
-    // device pixels per logical pixel (its devicePixelRatio()); layout and mouse stay logical.
+    // The off-screen image, without the markers (they are drawn on the shown image only). On a
+    // screen whose device pixel ratio is above 1 it holds that many device pixels per logical
+    // pixel (its devicePixelRatio()); layout and mouse stay logical.
     const QImage &Bitmap() const { return FBitmap; }
     // Renders done since construction: a program can tell whether a change of its own rendered.
     int RenderCount() const { return FRenderCount; }
@@ -241,7 +242,7 @@ public:
     int PlotHeight() const;
 
     // ---- pictures ----
-    // Writes what the chart shows (the bitmap, without marker line or zoom band): as PNG, whose
+    // Writes what the chart shows (the bitmap, without markers or zoom band): as PNG, whose
     // pixels are Bitmap()'s, or as SVG when the name ends in ".svg" (the same render as a vector
     // picture, text as text, at the bitmap's size in logical pixels). The file is written under
     // a temporary name in the same folder and renamed once complete. Raises EWriteError naming
@@ -264,7 +265,9 @@ public:
 
     // ---- mouse (the widget's own mouse events call these; x, y in control pixels) ----
     // Left: marker; Shift+left: zoom band; right: shift the selected channel's value scale;
-    // Shift+right: pan. Any button's release ends the drag, at the last move's position.
+    // Shift+right: pan. Any button's release ends the drag, at the last move's position. A
+    // marker stays after its release: a solid line at its instant on the shown image, following
+    // the window and hidden while its instant is outside it, until ClearMarkers or Esc.
     void ChartMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     void ChartMouseMove(TShiftState Shift, int X, int Y);
     void ChartMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -282,7 +285,8 @@ public:
     // pans a tenth of the window; with Ctrl it scales the selected channel's value range around
     // the value under the pointer. Keys, while the chart has the focus (a click gives it):
     // Left/Right pan a tenth, PgUp/PgDn a whole window, +/- zoom x2 around the middle, Home
-    // FitAll, End ShowNewest, Backspace and Alt+Left ZoomBack, Alt+Right ZoomForward.
+    // FitAll, End ShowNewest, Backspace and Alt+Left ZoomBack, Alt+Right ZoomForward, Esc
+    // ClearMarkers (left to the window when no marker is placed).
     //
     // These are the user's window changes: each, like a band zoom or a pan drag, pushes the
     // window it leaves on the zoom history and raises OnChangedTimeScale (the value scale:
@@ -299,13 +303,15 @@ public:
     bool ZoomForward();
 
     // ---- second marker and off-scale marks (chart/KymoMarkers.cpp, chart/KymoOffScale.cpp) ----
-    // Ctrl + left drag places marker B (dashed). While B is placed, every report of either
+    // Ctrl + left drag places marker B (dashed, also once it stays). While B is placed, every
+    // report of either
     // marker raises OnChangedMarkers with both instants and every channel's value at each (the
     // rule of OnChangedMarker). Before marker A was first placed, A is NaN and ValuesA empty.
     std::function<void(TKymo *Sender, TDateTime A, TDateTime B, const std::vector<Single> &ValuesA,
                        const std::vector<Single> &ValuesB)>
         OnChangedMarkers;
-    // Forgets both markers' instants; OnChangedMarkers waits for the next marker B.
+    // Forgets both markers' instants and takes their lines off the shown image (at the next
+    // paint); OnChangedMarkers waits for the next marker B. Raises no event.
     void ClearMarkers();
 
     // When on, a channel whose drawn samples go above ScaleMax (below ScaleMin) gets a small
@@ -326,7 +332,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
-    // The paint-time size check, then the bitmap copied onto the shown image.
+    // The paint-time size check, then the bitmap copied onto the shown image with the markers.
     void Paint();
     // Renders the chart into the bitmap, sized W x H (each only when above 0).
     void RenderTrend(int W, int H);
@@ -400,7 +406,17 @@ private:
     int MarkerX(int X) const;
     // The time at marker column X, by the duration saved at mouse-down.
     TDateTime MarkerTime(int X) const;
+    // A marker line at column X on the shown image (drag feedback), or on Canvas.
     void DrawMarkerLine(int X, TPenMode PenMode, TPenStyle Style);
+    void StrokeMarkerLine(TCanvas &Canvas, int X, TPenMode PenMode, TPenStyle Style) const;
+    // The column at which a kept marker at instant T stands under the shown render's time axis;
+    // none when it is not placed, is being dragged in DragMode (its feedback shows it) or lies
+    // outside the window.
+    std::optional<int> KeptMarkerX(const std::optional<TDateTime> &T, TMouseMode DragMode) const;
+    // The shown image afresh: the bitmap with the kept markers drawn on it.
+    void ShowBitmap();
+    // Esc: ClearMarkers; false (the key left to others) when nothing is placed or a drag is on.
+    bool ClearMarkersByKey();
     void DrawMarkerB(TPoint P2, TPenMode PenMode);
     // Raises OnChangedMarkers when marker B is placed and the event assigned.
     void ReportMarkers();
@@ -501,7 +517,7 @@ private:
     std::exception_ptr FRenderFault; // the unit pattern's error, raised once the render is done
     QImage FSpareBitmap;             // takes a render while the shown image shares FBitmap's pixels
 
-    QImage FScreen; // what the control shows: the bitmap with a drag's marker line or zoom band
+    QImage FScreen; // what the control shows: the bitmap, the kept markers, a drag's feedback
     bool FPaintPending = true; // Invalidate was called: the next paint runs Paint
 
     QCursor FSavedCursor;

@@ -1,6 +1,7 @@
 // TKymo: the two markers. Marker A is the left-button marker; marker B, placed with Ctrl and the
 // left button, is drawn dashed. While B is placed, both instants and every channel's value at
-// each are reported together, so that a program can show their differences.
+// each are reported together, so that a program can show their differences. After its drag a
+// marker stays on the shown image at its instant, wherever the window goes.
 #include "chart/Kymo.h"
 
 #include "chart/KymoPrivate.h"
@@ -30,13 +31,58 @@ TDateTime TKymo::MarkerTime(int X) const
 
 void TKymo::DrawMarkerLine(int X, TPenMode PenMode, TPenStyle Style)
 {
+    DrawOnScreen([&](TCanvas &canvas) { StrokeMarkerLine(canvas, X, PenMode, Style); });
+}
+
+void TKymo::StrokeMarkerLine(TCanvas &Canvas, int X, TPenMode PenMode, TPenStyle Style) const
+{
     const int bottom = BitmapSize().height() - FeedbackInset;
-    DrawOnScreen([&](TCanvas &canvas) {
-        canvas.SetPenMode(PenMode);
-        canvas.SetPenStyle(Style);
-        const TPoint line[] = {{X, FeedbackInset}, {X, bottom}};
-        canvas.Polyline(line);
+    Canvas.SetPenMode(PenMode);
+    Canvas.SetPenStyle(Style);
+    const TPoint line[] = {{X, FeedbackInset}, {X, bottom}};
+    Canvas.Polyline(line);
+}
+
+std::optional<int> TKymo::KeptMarkerX(const std::optional<TDateTime> &T, TMouseMode DragMode) const
+{
+    if (!T || (FDragging && FMouseMode == DragMode))
+        return std::nullopt; // not placed, or its drag's feedback shows it
+    const TChartLayout &L = FImpl->Layout;
+    if (!L.TimeAxisValid() || !(*T >= L.StartTime()))
+        return std::nullopt; // before the window (or NaN)
+    // MarkerTime counts one pixel more than the column's distance from the edge; taking it back
+    // (to the nearest column, against rounding) keeps a marker on the column it was placed on.
+    const Extended halfPixel = L.TimePerPixel() / 2;
+    const std::int64_t x
+        = std::max<std::int64_t>(std::int64_t {L.TimeToX(*T + halfPixel)} - 1, L.Margins().Left);
+    if (x > L.FrameRight())
+        return std::nullopt; // after the window
+    return static_cast<int>(x);
+}
+
+void TKymo::ShowBitmap()
+{
+    FScreen = FBitmap; // shares the pixels until something is drawn on it
+    const std::optional<int> a = KeptMarkerX(FMarkerA, mmMarker);
+    const std::optional<int> b = KeptMarkerX(FMarkerB, mmMarkerB);
+    if (!a && !b)
+        return;
+    DrawOnImage(FScreen, [&](TCanvas &canvas) {
+        if (a)
+            StrokeMarkerLine(canvas, *a, pmCopy, psSolid);
+        if (b)
+            StrokeMarkerLine(canvas, *b, pmCopy, psDash);
     });
+}
+
+bool TKymo::ClearMarkersByKey()
+{
+    // Consumed only when there is something to clear, so that a dialog still closes on Esc; a
+    // drag keeps its marker.
+    if (FDragging || (!FMarkerA && !FMarkerB))
+        return false;
+    ClearMarkers();
+    return true;
 }
 
 void TKymo::DrawMarkerB(TPoint P2, TPenMode PenMode)
@@ -60,4 +106,5 @@ void TKymo::ClearMarkers()
 {
     FMarkerA.reset();
     FMarkerB.reset();
+    Invalidate();
 }

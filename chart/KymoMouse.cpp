@@ -104,6 +104,9 @@ void TKymo::ChartMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
             FMouseMode = shift ? mmPan : mmScale;
         }
     }
+    if ((FMouseMode == mmMarker && FMarkerA) || (FMouseMode == mmMarkerB && FMarkerB))
+        if (!FPaintPending)
+            ShowBitmap(); // the marker's kept line gives way to its drag
     if (FMouseMode == mmMarker || FMouseMode == mmMarkerB || FMouseMode == mmZoom)
         DrawDragFeedback(FDownPt, FCurPt, pmNotXor);
     if (FMouseMode == mmScale || FMouseMode == mmPan) {

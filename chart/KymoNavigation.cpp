@@ -179,6 +179,8 @@ bool TKymo::HandleKey(int Key, Qt::KeyboardModifiers Modifiers)
     case Qt::Key_Backspace:
         ZoomBack();
         return true;
+    case Qt::Key_Escape:
+        return ClearMarkersByKey();
     default:
         return false;
     }

@@ -75,7 +75,7 @@ void TKymo::Paint()
     // The paint counts as done and shows what was drawn even when the render raises, so that a
     // fault is reported by one paint, not by every later one.
     const auto shown = qScopeGuard([this] {
-        FScreen = FBitmap; // shares the pixels until feedback is drawn on it
+        ShowBitmap();
         FPaintPending = false;
     });
     if (height() != RenderHeight() || RenderWidth() != width() || FDragging || FSizeChanged

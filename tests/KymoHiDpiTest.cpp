@@ -100,6 +100,25 @@ TEST_F(HiDpi, PicturesKeepTheirOwnResolution)
     EXPECT_TRUE(f.readAll().contains("viewBox=\"0 0 600 500\""));
 }
 
+// Device pixels of column Column of the shown image that differ from the bitmap's.
+int ChangedOnScreen(const TKymo &k, int Column)
+{
+    const QImage &screen = KymoTestAccess::Screen(k);
+    int n = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        n += screen.pixel(Column, y) != k.Bitmap().pixel(Column, y);
+    return n;
+}
+
+// A marker line lies on the two device columns of logical column x, and on no other.
+void ExpectMarkerLineAt(const TKymo &k, int x)
+{
+    EXPECT_GT(ChangedOnScreen(k, 2 * x), 300);
+    EXPECT_GT(ChangedOnScreen(k, 2 * x + 1), 300);
+    EXPECT_EQ(ChangedOnScreen(k, 2 * x - 1), 0);
+    EXPECT_EQ(ChangedOnScreen(k, 2 * x + 2), 0);
+}
+
 TEST_F(HiDpi, MouseWorksInLogicalPixels)
 {
     TDateTime at = 0;
@@ -108,19 +127,10 @@ TEST_F(HiDpi, MouseWorksInLogicalPixels)
     k.ChartMouseDown(mbLeft, TShiftState {}, x, 200);
     const Extended perPixel = k.Duration() / 540;
     EXPECT_DOUBLE_EQ(at, static_cast<double>(k.StartTime() + (x - 50 + 1) * perPixel));
-    // The marker line lies on the device columns of logical column x.
-    const QImage &screen = KymoTestAccess::Screen(k);
-    const auto changed = [&](int column) {
-        int n = 0;
-        for (int y = 0; y < screen.height(); ++y)
-            n += screen.pixel(column, y) != k.Bitmap().pixel(column, y);
-        return n;
-    };
-    EXPECT_GT(changed(2 * x), 300);
-    EXPECT_GT(changed(2 * x + 1), 300);
-    EXPECT_EQ(changed(2 * x - 1), 0);
-    EXPECT_EQ(changed(2 * x + 2), 0);
+    ExpectMarkerLineAt(k, x);
     k.ChartMouseUp(mbLeft, TShiftState {}, x, 200);
+    k.Paint();
+    ExpectMarkerLineAt(k, x); // and stays there after the release
 }
 
 } // namespace

@@ -370,7 +370,8 @@ TEST(KymoFocus, AClickFocusesAndAFrameShowsIt)
     for (int x = 0; x < 600; ++x)
         dark += (focused.pixel(x, 0) & 0xFFFFFF) == 0;
     EXPECT_GE(dark, 150);
-    EXPECT_EQ(focused.copy(1, 1, 598, 498), f.k.Bitmap().copy(1, 1, 598, 498));
+    // Inside the frame: the shown image, the marker the click left included.
+    EXPECT_EQ(focused.copy(1, 1, 598, 498), KymoTestAccess::Screen(f.k).copy(1, 1, 598, 498));
 }
 
 TEST(KymoMarkerB, CtrlDragReportsBothMarkers)
@@ -428,11 +429,12 @@ TEST(KymoMarkerB, DashedWhileMarkerAIsDotted)
     QTest::mousePress(&f.k, Qt::LeftButton, Qt::ControlModifier, QPoint(300, 100));
     const QImage withB = f.k.grab().toImage();
     QTest::mouseRelease(&f.k, Qt::LeftButton, Qt::ControlModifier, QPoint(300, 100));
-    QTest::mousePress(&f.k, Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
+    // Marker A beside B, which stays at 300 after its release.
+    QTest::mousePress(&f.k, Qt::LeftButton, Qt::NoModifier, QPoint(320, 100));
     const QImage withA = f.k.grab().toImage();
-    QTest::mouseRelease(&f.k, Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
+    QTest::mouseRelease(&f.k, Qt::LeftButton, Qt::NoModifier, QPoint(320, 100));
     EXPECT_GE(LongestDarkRun(withB, 300), 6); // dashes of 8
-    EXPECT_LE(LongestDarkRun(withA, 300), 3); // dots of 2
+    EXPECT_LE(LongestDarkRun(withA, 320), 3); // dots of 2
     EXPECT_EQ(f.markers.size(), 4u);          // B: down and up; A while B is placed: down and up
 }
 

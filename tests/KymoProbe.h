@@ -13,8 +13,8 @@ public:
     static bool &Rendering(TKymo &Chart) { return Chart.FRendering; }
     static bool &Dragging(TKymo &Chart) { return Chart.FDragging; }
     static int &InvalidateCount(TKymo &Chart) { return Chart.FInvalidateCount; }
-    // The image the control shows: the bitmap as of the last paint, with the marker line or zoom
-    // band of a drag drawn on it.
+    // The image the control shows: the bitmap as of the last paint, with the kept markers and the
+    // marker line or zoom band of a drag drawn on it.
     static const QImage &Screen(const TKymo &Chart) { return Chart.FScreen; }
     // The windows the user left, for ZoomBack and ZoomForward.
     static const ZoomHistory &History(const TKymo &Chart) { return Chart.FImpl->History; }
