@@ -144,6 +144,11 @@ public:
     // Largest / smallest stored value; the sample's own value for one sample, 0 when empty.
     Single GetChanMaxValue(int Chan) const;
     Single GetChanMinValue(int Chan) const;
+    // The largest and smallest value of Chan's samples whose times lie from From to To (ends
+    // included), NaN left out; nothing without such a sample or channel. From the summaries,
+    // not a look at every sample, while the channel's times are in order.
+    std::optional<std::pair<Single, Single>> GetChanValueRange(int Chan, Extended From,
+                                                               Extended To) const;
     // Whether a sample from slot FromIdx up to the window end lies strictly above LimitMax /
     // below LimitMin (NaN counts as below). Samples after the window end stop the scan.
     bool ChanAboveLimitMax(int Chan, int FromIdx) const;

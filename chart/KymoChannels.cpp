@@ -391,6 +391,31 @@ Single TKymo::GetChanMinValue(int Chan) const
     return ChanExtreme(Chan, false);
 }
 
+std::optional<std::pair<Single, Single>> TKymo::GetChanValueRange(int Chan, Extended From,
+                                                                  Extended To) const
+{
+    const TCHANNEL *c = Channel(Chan);
+    if (!c || !(From <= To))
+        return std::nullopt;
+    const SampleBuffer &s = c->Samples;
+    Single largest = -std::numeric_limits<Single>::infinity();
+    Single smallest = std::numeric_limits<Single>::infinity();
+    if (s.TimesNonDecreasing()) {
+        const std::int64_t first = s.FirstSlotWhere(0, [&](TDateTime t) { return t >= From; });
+        s.FoldUntil(
+            first, [&](TDateTime t) { return t > To; }, largest, smallest);
+    } else {
+        for (std::int64_t k = 0; k <= s.LastIdx(); ++k)
+            if (const TDateTime t = s.TimeAt(k); t >= From && t <= To) {
+                const Single v = s.ValueAt(k);
+                FoldExtremes(&v, 1, largest, smallest);
+            }
+    }
+    if (!(smallest <= largest))
+        return std::nullopt;
+    return std::pair {largest, smallest};
+}
+
 // Of the slots from FromIdx on, those up to the window end: in time order the scan stops at the
 // first sample after it, while times that step back may bring samples into the window after it.
 TKymo::TWindowExtremes TKymo::ChanWindowExtremes(const TCHANNEL &C, int FromIdx) const

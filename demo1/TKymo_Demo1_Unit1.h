@@ -9,6 +9,7 @@
 
 #include "chart/Kymo.h"
 #include "platform/Types.h"
+#include "shared/ChannelCommands.h"
 #include "shared/ChannelSetup.h"
 #include "shared/ZoomCommands.h"
 
@@ -32,7 +33,10 @@ class TProgressBar;
 class TScrollBar;
 class TStatusBar;
 
-class TForm1 : public QMainWindow, public TChannelSetup, public TZoomCommands
+class TForm1 : public QMainWindow,
+               public TChannelSetup,
+               public TZoomCommands,
+               public TChannelCommands
 {
     Q_OBJECT
 

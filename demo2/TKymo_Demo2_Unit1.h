@@ -10,6 +10,7 @@
 
 #include "chart/Kymo.h"
 #include "platform/Types.h"
+#include "shared/ChannelCommands.h"
 #include "shared/ChannelSetup.h"
 #include "shared/ZoomCommands.h"
 
@@ -35,7 +36,10 @@ class TScrollBar;
 class TStatusBar;
 class TTimer;
 
-class TForm_Demo2 : public QMainWindow, public TChannelSetup, public TZoomCommands
+class TForm_Demo2 : public QMainWindow,
+                    public TChannelSetup,
+                    public TZoomCommands,
+                    public TChannelCommands
 {
     Q_OBJECT
 

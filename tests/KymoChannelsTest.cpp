@@ -7,6 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -216,6 +219,39 @@ TEST(KymoChannels, Extremes)
     EXPECT_EQ(m.GetChanMinValue(0), 1.0f);
     EXPECT_EQ(m.GetChanMaxValue(99), 0.0f);
     EXPECT_EQ(m.GetChanMinValue(-1), 0.0f);
+}
+
+TEST(KymoChannels, ValueRangeInsideAWindow)
+{
+    TKymo ordered, unordered;
+    ordered.SetDataDeep(1000);
+    unordered.SetDataDeep(1000);
+    for (int i = 0; i < 1000; ++i) {
+        const auto v = static_cast<Single>(i % 100); // 0 .. 99 once every 100 samples
+        ordered.AddValue(0, i, i == 500 ? NaNf : v);
+        unordered.AddValue(0, (i * 7) % 1000, static_cast<Single>((i * 7) % 1000 % 100));
+    }
+    const struct
+    {
+        const char *Name;
+        Extended From, To;
+        std::optional<std::pair<Single, Single>> Range;
+    } cases[] = {
+        {"ends included", 10, 20, std::pair {20.0f, 10.0f}},
+        {"NaN left out", 500, 501, std::pair {1.0f, 1.0f}},
+        {"a whole cycle", 250, 400, std::pair {99.0f, 0.0f}},
+        {"between samples", 10.25L, 10.75L, std::nullopt},
+        {"after the data", 2000, 3000, std::nullopt},
+        {"backwards", 20, 10, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(ordered.GetChanValueRange(0, c.From, c.To), c.Range);
+        if (std::string_view(c.Name) != "NaN left out") {
+            EXPECT_EQ(unordered.GetChanValueRange(0, c.From, c.To), c.Range) << "times unordered";
+        }
+    }
+    EXPECT_EQ(ordered.GetChanValueRange(7, 0, 1000), std::nullopt) << "no such channel";
 }
 
 // The extremes are the first sample beaten by later ones, sample by sample, whatever the buffer's
