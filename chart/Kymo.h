@@ -67,6 +67,9 @@ enum TMouseMode {
     mmMarkerB = 6 // Ctrl + left button: the second marker
 };
 
+// The corner of the plot that the legend sits in.
+enum TLegendCorner { lcTopLeft, lcTopRight, lcBottomLeft, lcBottomRight };
+
 // What made the user's last change of the time window (TKymo::LastWindowChange).
 enum TWindowChange {
     wcDrag,   // a zoom band or a pan drag: a program may still round the window to its own steps
@@ -325,6 +328,17 @@ public:
     bool OffScaleMarks() const { return FOffScaleMarks; }
     void SetOffScaleMarks(bool Value);
 
+    // ---- legend (chart/KymoLegend.cpp) ----
+    // When on, a box in a corner of the plot lists every enabled channel: a short line drawn as
+    // its curve, its name and the text of its unit ("%.1f °C" shows "°C"). Rows that
+    // the plot's height cannot hold are counted in a last row ("+3 more"). Off by default, so
+    // pictures stay as they were; top left by default, where a scrolling curve's newest samples
+    // are not. Each setter compares, stores and redraws.
+    bool Legend() const { return FLegend; }
+    void SetLegend(bool Value);
+    TLegendCorner LegendCorner() const { return FLegendCorner; }
+    void SetLegendCorner(TLegendCorner Value);
+
 protected:
     // Qt's events run under the handler guard: an error reaches the error box and the chart goes
     // on.
@@ -428,6 +442,7 @@ private:
 
     // Off-scale marks (KymoOffScale.cpp): the columns started for a channel's curve when the marks
     // are on (else nullptr), and the triangles of the columns it noted.
+    void DrawLegend(TCanvas &Canvas, const TChartLayout &L);
     OffScaleColumns *BeginOffScale(const TChartLayout &L, int Chan);
     void DrawOffScaleMarks(TCanvas &Canvas, const TChartLayout &L, int Chan);
 
@@ -482,6 +497,8 @@ private:
     bool FRendering = false;
     bool FDragging = false;
     TWindowChange FLastWindowChange = wcDrag;
+    bool FLegend = false;
+    TLegendCorner FLegendCorner = lcTopLeft;
     int FInvalidateCount = 0; // schedules of a paint since construction
     int FUpdateDepth = 0;     // BeginUpdate calls not yet ended
     bool FRedrawDue = false;  // a Redraw was held back by BeginUpdate

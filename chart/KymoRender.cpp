@@ -140,6 +140,7 @@ void TKymo::Render(TCanvas &Canvas, TChartLayout &Layout)
         for (int j = 0; j < static_cast<int>(FImpl->Channels.Chan.size()); ++j)
             if (GetChanEnabled(j))
                 DrawChannel(Canvas, Layout, j, pixelTime);
+    DrawLegend(Canvas, Layout);
     if (FRenderFault)
         std::rethrow_exception(std::exchange(FRenderFault, nullptr));
 }

@@ -11,6 +11,7 @@
 #include "platform/Types.h"
 #include "shared/ChannelCommands.h"
 #include "shared/ChannelSetup.h"
+#include "shared/ViewToggles.h"
 #include "shared/ZoomCommands.h"
 
 #include <QMainWindow>
@@ -36,7 +37,8 @@ class TStatusBar;
 class TForm1 : public QMainWindow,
                public TChannelSetup,
                public TZoomCommands,
-               public TChannelCommands
+               public TChannelCommands,
+               public TViewToggles
 {
     Q_OBJECT
 

@@ -12,6 +12,7 @@
 #include "platform/Types.h"
 #include "shared/ChannelCommands.h"
 #include "shared/ChannelSetup.h"
+#include "shared/ViewToggles.h"
 #include "shared/ZoomCommands.h"
 
 #include <QMainWindow>
@@ -39,7 +40,8 @@ class TTimer;
 class TForm_Demo2 : public QMainWindow,
                     public TChannelSetup,
                     public TZoomCommands,
-                    public TChannelCommands
+                    public TChannelCommands,
+                    public TViewToggles
 {
     Q_OBJECT
 

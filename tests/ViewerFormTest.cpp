@@ -257,6 +257,18 @@ TEST_F(ViewerForm, ChannelsMenuSwitchesAllAndFitsTheValuesToTheWindow)
     }
 }
 
+TEST_F(ViewerForm, TheLegendIsAToggleOfTheViewMenuOffAtStart)
+{
+    EXPECT_TRUE(form->Visa1->actions().contains(form->Legend1));
+    EXPECT_FALSE(form->Legend1->Checked());
+    EXPECT_FALSE(form->Kymo1->Legend());
+    form->Legend1->trigger();
+    EXPECT_TRUE(form->Legend1->Checked());
+    EXPECT_TRUE(form->Kymo1->Legend());
+    form->Legend1->trigger();
+    EXPECT_FALSE(form->Kymo1->Legend());
+}
+
 TEST_F(ViewerForm, ChartScaleChangeRefreshesThePanel)
 {
     Load();
