@@ -60,7 +60,13 @@ ValueScale::ValueScale(Extended Min, Extended Max, bool Log)
 
 Extended ValueScale::LogCoordinate(Extended V)
 {
-    return V > 0 ? std::log10(V) : -std::numeric_limits<Extended>::infinity();
+    if (!(V > 0))
+        return -std::numeric_limits<Extended>::infinity();
+    // log10 of a power of ten may miss its integer by an ulp (log10(1000) lies above 3), which
+    // truncation to pixel rows would turn into a row: coordinates are rounded to 2^-40 decades,
+    // far below a row and far above the error.
+    constexpr Extended Grid = 0x1p40L;
+    return std::round(std::log10(V) * Grid) / Grid;
 }
 
 Extended ValueScale::ValueAt(Extended Share) const
