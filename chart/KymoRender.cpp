@@ -352,8 +352,7 @@ void TKymo::DrawValueGrid(TCanvas &Canvas, const TChartLayout &L)
     }
 }
 
-void TKymo::DrawValueGridLine(TCanvas &Canvas, const TChartLayout &L, int Y, Extended V,
-                              bool Label)
+void TKymo::DrawValueGridLine(TCanvas &Canvas, const TChartLayout &L, int Y, Extended V, bool Label)
 {
     if (Label) {
         const QString text = ValueLabel(V);

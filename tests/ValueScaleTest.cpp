@@ -102,6 +102,39 @@ TEST(ValueScale, ValueAtInvertsTheMapping)
     EXPECT_EQ(linear.ValueAt(0.5L), 50);
 }
 
+TEST(ValueScale, ShiftsAndZoomsMoveALogScaleByRatios)
+{
+    const struct
+    {
+        const char *Name;
+        bool Log;
+        std::pair<Extended, Extended> Ends, Expected;
+    } cases[] = {
+        {"linear shift by half", false, ValueScale(0, 100, false).Shifted(0.5L), {50, 150}},
+        {"log shift by a third: a decade",
+         true,
+         ValueScale(1, 1000, true).Shifted(1.0L / 3),
+         {10, 10000}},
+        {"log shift down", true, ValueScale(1, 1000, true).Shifted(-2.0L / 3), {0.01L, 10}},
+        {"linear zoom in around the middle",
+         false,
+         ValueScale(-10, 110, false).ZoomedAround(0.5L, 0.8L),
+         {2, 98}},
+        {"log zoom in around the middle",
+         true,
+         ValueScale(1, 10000, true).ZoomedAround(0.5L, 0.5L),
+         {10, 1000}},
+        {"log zoom out around the bottom",
+         true,
+         ValueScale(1, 100, true).ZoomedAround(0, 2),
+         {1, 10000}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_NEAR(static_cast<double>(c.Ends.first / c.Expected.first), 1, 1e-15) << c.Name;
+        EXPECT_NEAR(static_cast<double>(c.Ends.second / c.Expected.second), 1, 1e-15) << c.Name;
+    }
+}
+
 TEST(ValueScale, LogTicks)
 {
     const struct

@@ -71,9 +71,25 @@ Extended ValueScale::LogCoordinate(Extended V)
 
 Extended ValueScale::ValueAt(Extended Share) const
 {
-    if (!FLog)
-        return FMin + Share * (FMax - FMin);
-    return std::pow(10.0L, Low() + Share * (High() - Low()));
+    return FromCoordinate(Low() + Share * (High() - Low()));
+}
+
+std::pair<Extended, Extended> ValueScale::Shifted(Extended Share) const
+{
+    const Extended shift = Share * (High() - Low());
+    return {FromCoordinate(Low() + shift), FromCoordinate(High() + shift)};
+}
+
+std::pair<Extended, Extended> ValueScale::ZoomedAround(Extended Share, Extended Factor) const
+{
+    const Extended low = Low(), high = High();
+    const Extended c = low + Share * (high - low);
+    return {FromCoordinate(c - (c - low) * Factor), FromCoordinate(c + (high - c) * Factor)};
+}
+
+Extended ValueScale::FromCoordinate(Extended C) const
+{
+    return FLog ? std::pow(10.0L, C) : C;
 }
 
 std::vector<Extended> ValueScale::LogTicks(int PlotHeight, int DistBetweenLabels) const

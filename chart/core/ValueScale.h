@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class ValueScale
@@ -34,6 +35,11 @@ public:
     bool Drawable(Extended V) const { return !FLog || V > 0; }
     // The value at Share of the scale's height (0 at Min, 1 at Max): the mapping's inverse.
     Extended ValueAt(Extended Share) const;
+    // The ends (Min, Max) moved up by Share of the scale's height; a log scale moves by a ratio.
+    std::pair<Extended, Extended> Shifted(Extended Share) const;
+    // The ends with the range scaled by Factor around the value at Share of the height, which
+    // stays where it is; on a log scale the range of coordinates is scaled.
+    std::pair<Extended, Extended> ZoomedAround(Extended Share, Extended Factor) const;
 
     // The values of a log scale's labels and grid lines on PlotHeight pixels, at least
     // DistBetweenLabels apart, ascending, from Min (included) to below Max: every mantissa 1..9
@@ -42,6 +48,8 @@ public:
     std::vector<Extended> LogTicks(int PlotHeight, int DistBetweenLabels) const;
 
 private:
+    Extended FromCoordinate(Extended C) const;
+
     Extended FMin;
     Extended FMax;
     bool FLog;
