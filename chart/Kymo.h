@@ -35,6 +35,7 @@ class ZoomHistory;
 struct TTimeWindow;
 struct TTimeGrid;
 class TCurveScale;
+class ValueScale;
 class TChartLayout;
 struct TChartMargins;
 
@@ -339,6 +340,23 @@ public:
     TLegendCorner LegendCorner() const { return FLegendCorner; }
     void SetLegendCorner(TLegendCorner Value);
 
+    // ---- log scale and colours (chart/KymoLogScale.cpp, chart/KymoChannels.cpp) ----
+    // A channel on a log scale maps log10 of its values between ScaleMin and ScaleMax: its curve,
+    // limit lines, off-scale marks and, while selected, the value axis (labels at decades, with
+    // 2 and 5 or every mantissa between them where they fit). Values at or below 0 and NaN leave
+    // a gap in its curve. Off by default and after InitChannels. Compares, stores, redraws.
+    void SetChanLogScale(int Chan, bool Value);
+    bool GetChanLogScale(int Chan) const;
+    // Why a channel set to a log scale is drawn linear ("ScaleMin must be above 0 for a log
+    // scale"); empty when it is drawn logarithmic, when it is not set to, or for no such channel.
+    QString ChanLogScaleProblem(int Chan) const;
+
+    // Gives channel i the colour PaletteColor(i), rendering once. Channels keep clRed until then.
+    void ApplyPalette();
+    // Colour I (cycling) of a palette of PaletteSize colours that tell channels apart.
+    static TColor PaletteColor(int I);
+    static constexpr int PaletteSize = 10;
+
 protected:
     // Qt's events run under the handler guard: an error reaches the error box and the chart goes
     // on.
@@ -473,6 +491,12 @@ private:
     void DrawCalendarLabel(TCanvas &Canvas, const TChartLayout &L, const QString &Text, int X,
                            std::int64_t &LabelRight);
     void DrawValueGrid(TCanvas &Canvas, const TChartLayout &L);
+    // One value line at Y for the value V: labelled or not, across the plot or as a tick.
+    void DrawValueGridLine(TCanvas &Canvas, const TChartLayout &L, int Y, Extended V, bool Label);
+    // The value grid of a log scale: labels and lines at its ticks (chart/KymoLogScale.cpp).
+    void DrawLogValueGrid(TCanvas &Canvas, const TChartLayout &L, const ValueScale &Scale);
+    // The scale a channel is drawn on: logarithmic when set to and its ends allow.
+    ValueScale ChanValueScale(int Chan) const;
     QString ValueLabel(Extended V);
     void DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double PixelTime);
     void DrawLimitLines(TCanvas &Canvas, const TChartLayout &L, const TCurveScale &Scale, int Chan,

@@ -2,6 +2,7 @@
 #include "chart/Kymo.h"
 
 #include "chart/KymoPrivate.h"
+#include "chart/core/ChannelPalette.h"
 #include "platform/Exception.h"
 #include "platform/system/ZeroedBlock.h"
 #include "platform/text/DateTime.h"
@@ -165,8 +166,10 @@ void TKymo::SetChannelDefaults(int FromChan)
         SetChanLimitMin(c, 10.0f);
         SetChanEnabled(c, false);
         SetChanLimitEnabled(c, false);
-        if (TCHANNEL *ch = Channel(c))
+        if (TCHANNEL *ch = Channel(c)) {
             ch->Adaptive = FAdaptivePlot == apAll;
+            ch->LogScale = false;
+        }
     }
     SetSelectedChan(1);
 }
@@ -302,6 +305,31 @@ TPenStyle TKymo::GetChanLineStyle(int Chan) const
 {
     const TCHANNEL *c = Channel(Chan);
     return c ? c->LineStyle : psSolid;
+}
+
+void TKymo::SetChanLogScale(int Chan, bool Value)
+{
+    SetChanField(Chan, &TCHANNEL::LogScale, Value);
+}
+
+bool TKymo::GetChanLogScale(int Chan) const
+{
+    return GetChanField(Chan, &TCHANNEL::LogScale);
+}
+
+void TKymo::ApplyPalette()
+{
+    BeginUpdate();
+    for (int c = 0; c <= FNoOfChan; ++c)
+        SetChanColor(c, PaletteColor(c));
+    EndUpdate();
+}
+
+static_assert(TKymo::PaletteSize == ChannelPalette::Size);
+
+TColor TKymo::PaletteColor(int I)
+{
+    return ChannelPalette::Color(I);
 }
 
 // ---- selection ----

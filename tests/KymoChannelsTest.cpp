@@ -414,4 +414,25 @@ TEST(KymoChannels, SettersRedrawOnlyOnChange)
     EXPECT_EQ(k.GetChanScaleMin(1), -10.0f); // NaN was not stored
 }
 
+TEST(KymoChannels, ApplyPaletteColoursEveryChannelInOneRender)
+{
+    TKymo k;
+    k.SetNoOfChan(11);
+    for (int c = 0; c <= 11; ++c)
+        ASSERT_EQ(k.GetChanColor(c), clRed) << c;
+    const int before = k.RenderCount();
+    k.ApplyPalette();
+    EXPECT_EQ(k.RenderCount(), before + 1);
+    EXPECT_EQ(k.GetChanColor(0), RGBColor(0x4E, 0x79, 0xA7)); // Tableau 10 begins with blue
+    for (int c = 0; c <= 11; ++c)
+        EXPECT_EQ(k.GetChanColor(c), TKymo::PaletteColor(c)) << c;
+    EXPECT_EQ(k.GetChanColor(10), k.GetChanColor(0)); // it cycles
+    EXPECT_NE(k.GetChanColor(9), k.GetChanColor(0));
+    // The setters do it: a channel's colour set afterwards wins, InitChannels gives clRed back.
+    k.SetChanColor(3, clBlack);
+    EXPECT_EQ(k.GetChanColor(3), clBlack);
+    k.InitChannels(0);
+    EXPECT_EQ(k.GetChanColor(4), clRed);
+}
+
 } // namespace
