@@ -13,10 +13,12 @@ void TChannelCommands::CreateChannelCommands(TMainMenu *Menu, QWidget *Window)
     Channels1 = Menu->AddMenu(QStringLiteral("&Channels"));
     EnableAll1 = new TMenuItem(QStringLiteral("Enable all"), QKeySequence(), Window);
     DisableAll1 = new TMenuItem(QStringLiteral("Disable all"), QKeySequence(), Window);
+    DistinctColours1 = new TMenuItem(QStringLiteral("Distinct colours"), QKeySequence(), Window);
     FitValues1 = new TMenuItem(QStringLiteral("Fit values to window"), QKeySequence(), Window);
     Channels1->addAction(EnableAll1);
     Channels1->addAction(DisableAll1);
     Channels1->addSeparator();
+    Channels1->addAction(DistinctColours1);
     Channels1->addAction(FitValues1);
 }
 
@@ -26,6 +28,7 @@ void TChannelCommands::AssignChannelCommandEvents(TKymo *Chart, std::function<vo
     FChanged = std::move(Changed);
     EnableAll1->OnClick = Handler(this, &TChannelCommands::EnableAll1Click);
     DisableAll1->OnClick = Handler(this, &TChannelCommands::DisableAll1Click);
+    DistinctColours1->OnClick = Handler(this, &TChannelCommands::DistinctColours1Click);
     FitValues1->OnClick = Handler(this, &TChannelCommands::FitValues1Click);
 }
 
@@ -37,6 +40,13 @@ void TChannelCommands::EnableAll1Click(QObject *)
 void TChannelCommands::DisableAll1Click(QObject *)
 {
     EnableAll(false);
+}
+
+void TChannelCommands::DistinctColours1Click(QObject *)
+{
+    FChart->ApplyPalette();
+    if (FChanged)
+        FChanged();
 }
 
 void TChannelCommands::EnableAll(bool Value)

@@ -1,7 +1,8 @@
 #pragma once
-// The Channels menu of both programs: every channel on or off at once, and each enabled
-// channel's value scale fitted to what the window shows. A window inherits it beside its Qt base
-// class, so that the commands and their handlers are the window's own public members.
+// The Channels menu of both programs: every channel on or off at once, colours that tell the
+// channels apart, and each enabled channel's value scale fitted to what the window shows. A window
+// inherits it beside its Qt base class, so that the commands and their handlers are the window's
+// own public members.
 
 #include <functional>
 
@@ -20,6 +21,8 @@ public:
 
     void EnableAll1Click(QObject *Sender);
     void DisableAll1Click(QObject *Sender);
+    // Every channel its colour of the chart's palette.
+    void DistinctColours1Click(QObject *Sender);
     // Each enabled channel with a sample in the window gets WindowFitScale of the window's
     // extremes, through the chart's setters; the others keep theirs.
     void FitValues1Click(QObject *Sender);
@@ -28,6 +31,7 @@ public:
     QMenu *Channels1 = nullptr;
     TMenuItem *EnableAll1 = nullptr;
     TMenuItem *DisableAll1 = nullptr;
+    TMenuItem *DistinctColours1 = nullptr;
     TMenuItem *FitValues1 = nullptr;
 
 protected:

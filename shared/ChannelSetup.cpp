@@ -100,6 +100,7 @@ void TChannelSetup::FillChanSel(const TNotifyEvent &OnEntryDblClick)
     for (int i = 0; i <= Kymo1->NoOfChan(); ++i) {
         TRadioButton *entry = ChanSel->Buttons(i);
         entry->SetFontColor(Kymo1->GetChanColor(i));
+        entry->setIcon(ColorSwatch(Kymo1->GetChanColor(i), 10)); // beside the text's colour
         entry->OnDblClick = OnEntryDblClick;
         entry->SetFontStyle(Kymo1->GetChanEnabled(i), false);
     }

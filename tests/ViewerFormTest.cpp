@@ -10,6 +10,7 @@
 #include "platform/Widgets/PBSuperSpin.h"
 #include "platform/Widgets/ScrollBar.h"
 #include "platform/Widgets/StatusBar.h"
+#include "platform/draw/Color.h"
 #include "shared/MyRadioGroup.h"
 #include "shared/TKymo_Demo_About_Unit.h"
 
@@ -226,14 +227,24 @@ TEST_F(ViewerForm, OptimizeScaling)
     EXPECT_EQ(form->Kymo1->GetChanScaleMax(0), 55.0f) << "both displays at 0: nothing happens";
 }
 
-TEST_F(ViewerForm, ChannelsMenuSwitchesAllAndFitsTheValuesToTheWindow)
+TEST_F(ViewerForm, ChannelsMenuSwitchesColoursAndFitsTheValuesToTheWindow)
 {
     Load(); // Level 2, 50, 20 / Flow 10, -10, 5 / Rate 1, 9, 3 at days 45658, 45659, 45661
     const QList<QAction *> items = form->Channels1->actions();
-    ASSERT_EQ(items.size(), 4);
+    ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[0]->text(), QStringLiteral("Enable all"));
     EXPECT_EQ(items[1]->text(), QStringLiteral("Disable all"));
-    EXPECT_EQ(items[3]->text(), QStringLiteral("Fit values to window"));
+    EXPECT_EQ(items[3]->text(), QStringLiteral("Distinct colours"));
+    EXPECT_EQ(items[4]->text(), QStringLiteral("Fit values to window"));
+    form->DistinctColours1->trigger();
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(form->Kymo1->GetChanColor(c), TKymo::PaletteColor(c)) << c;
+        EXPECT_EQ(Item(c)->icon().pixmap(10).toImage().pixel(5, 5),
+                  ToQColor(TKymo::PaletteColor(c)).rgb())
+            << "the list's swatch of channel " << c;
+    }
+    EXPECT_EQ(form->cbColor->Selected(), TKymo::PaletteColor(form->ChanSel->ItemIndex()))
+        << "the panel follows";
     form->EnableAll1->trigger();
     for (int c = 0; c < 3; ++c) {
         EXPECT_TRUE(form->Kymo1->GetChanEnabled(c)) << c;

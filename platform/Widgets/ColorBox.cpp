@@ -35,13 +35,6 @@ constexpr std::array<NamedColor, 16> StandardColors = {{
     {clWhite, "White"},
 }};
 
-QIcon Swatch(TColor color, int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(ToQColor(color));
-    return QIcon(pixmap);
-}
-
 QString CustomName(TColor color)
 {
     return QStringLiteral("$%1").arg(static_cast<quint32>(color), 8, 16, QChar(u'0')).toUpper();
@@ -80,10 +73,17 @@ void TColorBox::SetItemHeight(int Value)
     FItemHeight = Value;
     setIconSize(QSize(Value - 4, Value - 4));
     for (int i = 0; i < count(); ++i)
-        setItemIcon(i, Swatch(static_cast<TColor>(itemData(i).toInt()), Value - 4));
+        setItemIcon(i, ColorSwatch(static_cast<TColor>(itemData(i).toInt()), Value - 4));
+}
+
+QIcon ColorSwatch(TColor Color, int Size)
+{
+    QPixmap pixmap(Size, Size);
+    pixmap.fill(ToQColor(Color));
+    return QIcon(pixmap);
 }
 
 void TColorBox::AddColor(TColor Color, const QString &Name)
 {
-    addItem(Swatch(Color, FItemHeight - 4), Name, static_cast<int>(Color));
+    addItem(ColorSwatch(Color, FItemHeight - 4), Name, static_cast<int>(Color));
 }

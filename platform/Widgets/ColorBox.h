@@ -7,6 +7,10 @@
 #include "platform/Widgets/NotifyEvent.h"
 
 #include <QComboBox>
+#include <QIcon>
+
+// A square of Size pixels in Color, as the list shows beside each name.
+QIcon ColorSwatch(TColor Color, int Size);
 
 class TColorBox : public QComboBox
 {
