@@ -92,6 +92,36 @@ Extended ValueScale::FromCoordinate(Extended C) const
     return FLog ? std::pow(10.0L, C) : C;
 }
 
+namespace {
+
+// The least of 1, 2 and 5 times a power of ten that is at least Step (Step > 0).
+Extended NiceStep(Extended Step)
+{
+    const Extended power = std::pow(10.0L, std::floor(std::log10(Step)));
+    for (int m : {1, 2, 5})
+        if (m * power >= Step)
+            return m * power;
+    return 10 * power;
+}
+
+// Ticks of a log scale too narrow for two mantissas (less than a factor of about two): even
+// steps, as a linear axis has, far enough apart at the top, where the mapping squeezes them.
+std::vector<Extended> NarrowTicks(Extended Min, Extended Max, Extended PixelsPerDecade,
+                                  int DistBetweenLabels)
+{
+    std::vector<Extended> ticks;
+    const Extended step = NiceStep(DistBetweenLabels * Max * std::log(10.0L) / PixelsPerDecade);
+    if (!std::isfinite(step) || !(step > 0))
+        return ticks;
+    // Steps that a float end misses by its rounding count as on it: on Min, a tick; on Max, none,
+    // as the other ticks leave the top edge bare.
+    for (Extended n = std::ceil(Min / step - 1e-6L); n * step < Max - step * 1e-6L; ++n)
+        ticks.push_back(n * step);
+    return ticks;
+}
+
+} // namespace
+
 std::vector<Extended> ValueScale::LogTicks(int PlotHeight, int DistBetweenLabels) const
 {
     std::vector<Extended> ticks;
@@ -118,5 +148,7 @@ std::vector<Extended> ValueScale::LogTicks(int PlotHeight, int DistBetweenLabels
                 ticks.push_back(m * std::pow(10.0L, decade));
         }
     }
+    if (ticks.size() < 2)
+        return NarrowTicks(FMin, FMax, pixelsPerDecade, DistBetweenLabels);
     return ticks;
 }

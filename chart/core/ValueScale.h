@@ -44,7 +44,8 @@ public:
     // The values of a log scale's labels and grid lines on PlotHeight pixels, at least
     // DistBetweenLabels apart, ascending, from Min (included) to below Max: every mantissa 1..9
     // of each decade where they fit, else 1, 2 and 5, else every decade, else every 2nd, 5th,
-    // 10th ... decade. Empty on a linear scale, a plot without height or a distance below 1.
+    // 10th ... decade; a scale too narrow for two of those gets even steps of 1, 2 or 5 times a
+    // power of ten instead. Empty on a linear scale, a plot without height or a distance below 1.
     std::vector<Extended> LogTicks(int PlotHeight, int DistBetweenLabels) const;
 
 private:
