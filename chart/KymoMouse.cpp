@@ -91,15 +91,16 @@ void TKymo::ChartMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
         FSavedStart = static_cast<double>(FStartTime);
         FSavedEnd = static_cast<double>(FEndTime);
         FSavedDuration = static_cast<double>(FDuration);
-        const int sel = GetSelectedChan();
+        const int sel = ValueScaleTargetAt(Y).Chan;
         FSavedScaleMax = GetChanScaleMax(sel);
         FSavedScaleMin = GetChanScaleMin(sel);
         FImpl->WindowAtDown = CurrentWindow();
         const bool shift = Shift.Contains(ssShift);
         if (Button == mbLeft) {
             FMouseMode = shift ? mmZoom : Shift.Contains(ssCtrl) ? mmMarkerB : mmMarker;
-            if (shift && FDownPt.X < FMarginLeft)
-                FDownPt.X = FMarginLeft;
+            const int left = ControlLayout().Margins().Left;
+            if (shift && FDownPt.X < left)
+                FDownPt.X = left;
         } else {
             FMouseMode = shift ? mmPan : mmScale;
         }
@@ -213,11 +214,12 @@ void TKymo::DrawZoomBand(TPoint P1, TPoint P2, TPenMode PenMode)
         return;
     const std::int64_t lo = std::min(P1.X, P2.X);
     const std::int64_t hi = std::max(P1.X, P2.X);
-    const std::int64_t w = ControlLayout().PlotWidth64();
+    const TChartLayout layout = ControlLayout();
+    const std::int64_t w = layout.PlotWidth64();
     if (w <= 0)
         return; // no plot area to zoom into: a division by it would leave the window NaN
     SetDuration(static_cast<Extended>(hi - lo) / static_cast<Extended>(w) * FDuration);
-    SetStartTime(static_cast<Extended>(lo - FMarginLeft)
+    SetStartTime(static_cast<Extended>(lo - layout.Margins().Left)
                      * static_cast<Extended>(FSavedDuration / static_cast<double>(w))
                  + FSavedStart);
     FLastWindowChange = wcDrag;
@@ -228,14 +230,15 @@ void TKymo::DrawZoomBand(TPoint P1, TPoint P2, TPenMode PenMode)
 
 void TKymo::ApplyScaleDrag(TPoint P1, TPoint P2)
 {
-    const int sel = GetSelectedChan();
-    const auto k
-        = static_cast<Single>((static_cast<Extended>(FSavedScaleMax) - FSavedScaleMin) / height());
+    const TValueScaleTarget target = ValueScaleTargetAt(P1.Y);
+    const int sel = target.Chan;
+    const auto k = static_cast<Single>((static_cast<Extended>(FSavedScaleMax) - FSavedScaleMin)
+                                       / target.DragRows);
     const Extended shift = static_cast<Extended>(static_cast<std::int64_t>(P2.Y) - P1.Y) * k;
     SetChanScaleMax(sel, static_cast<Single>(shift + FSavedScaleMax));
     SetChanScaleMin(sel, static_cast<Single>(shift + FSavedScaleMin));
     if (OnChangedChanScale)
-        OnChangedChanScale(this, FSelChan);
+        OnChangedChanScale(this, target.Reported);
     Invalidate();
 }
 
