@@ -492,6 +492,7 @@ private:
     void RenderLanes(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *ShownLanes);
     TLaneLayout LayOutLanes(TCanvas &Canvas, const TChartLayout &Chart);
     int WidestValueLabel(TCanvas &Canvas, const TChartLayout &L);
+    int LaneLabelDistance(TCanvas &Canvas, const TChartLayout &Lane) const;
     void DrawLaneTitle(TCanvas &Canvas, const TLaneLayout &Lanes, int Lane);
     void DrawHiddenLanesNote(TCanvas &Canvas, const TLaneLayout &Lanes);
     // The channel whose value scale a right drag or Ctrl+wheel at row Y acts on: the lane's under

@@ -95,6 +95,8 @@ void TKymo::RenderLanes(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *Show
         ResetFrameDrawing(Canvas);
         {
             const QScopedValueRollback labels(FTimeLabels, i == lanes.Count() - 1);
+            const QScopedValueRollback labelDistance(FY_DistBetweenLabels,
+                                                     LaneLabelDistance(Canvas, lane));
             DrawPlotFrameAndGrid(Canvas, lane);
         }
         DrawLaneTitle(Canvas, lanes, i);
@@ -123,10 +125,22 @@ TLaneLayout TKymo::LayOutLanes(TCanvas &Canvas, const TChartLayout &Chart)
         TChartLayout lane = lanes.Lane(i);
         lane.SetValueAxis(GetChanScaleMin(lanes.Chan(i)), GetChanScaleMax(lanes.Chan(i)));
         UseUnitOf(lanes.Chan(i));
+        const QScopedValueRollback labelDistance(FY_DistBetweenLabels,
+                                                 LaneLabelDistance(Canvas, lane));
         widest = std::max(widest, WidestValueLabel(Canvas, lane));
     }
     lanes.FitLabels(widest);
     return lanes;
+}
+
+// A lane is lower than the chart, and the chart's distance between value labels would leave it
+// one label or none: a third of the lane instead, never closer than a label's height allows.
+int TKymo::LaneLabelDistance(TCanvas &Canvas, const TChartLayout &Lane) const
+{
+    if (FY_DistBetweenLabels <= 0)
+        return FY_DistBetweenLabels; // no value grid, as on the whole chart
+    const int closest = Canvas.TextExtent(QStringLiteral("0")).cy + 6;
+    return std::min(FY_DistBetweenLabels, std::max(Lane.PlotHeight() / 3, closest));
 }
 
 // The labels DrawValueGrid draws for L's axis, measured: at most one grid line per row.
