@@ -17,13 +17,15 @@ std::vector<int> FirstChannels(int Count)
     return channels;
 }
 
-// Every lane as tall as the others, one gap and one title strip between them, all inside the
-// chart's plot area with less than one row per lane left over below the last.
+// Every lane as tall as the others, one gap and one title strip between them, the last ending
+// with the chart's plot, less than one row per lane left over above the first.
 void ExpectStacked(const TLaneLayout &Lanes, const TChartLayout &Chart)
 {
     ASSERT_GT(Lanes.Count(), 0);
     const int height = Lanes.Lane(0).PlotHeight();
-    EXPECT_EQ(Lanes.Lane(0).Margins().Top, Chart.Margins().Top + Lanes.TitleHeight());
+    const int above = Lanes.TitleTop(0) - Chart.Margins().Top;
+    EXPECT_GE(above, 0);
+    EXPECT_LT(above, Lanes.Count());
     for (int i = 0; i < Lanes.Count(); ++i) {
         SCOPED_TRACE(i);
         const TChartLayout &lane = Lanes.Lane(i);
@@ -35,9 +37,7 @@ void ExpectStacked(const TLaneLayout &Lanes, const TChartLayout &Chart)
             EXPECT_EQ(Lanes.TitleTop(i) - Lanes.Lane(i - 1).FrameBottom(), TLaneLayout::LaneGap);
         }
     }
-    const std::int64_t below = Chart.FrameBottom() - Lanes.Lane(Lanes.Count() - 1).FrameBottom();
-    EXPECT_GE(below, 0);
-    EXPECT_LT(below, Lanes.Count());
+    EXPECT_EQ(Lanes.Lane(Lanes.Count() - 1).FrameBottom(), Chart.FrameBottom());
 }
 
 TEST(LaneLayout, StacksEqualLanesAndHidesWhatIsTooLow)
@@ -129,7 +129,7 @@ TEST(LaneLayout, SpanReachesFromTheFirstPlotToTheLast)
 
 TEST(LaneLayout, TheLaneUnderAPointer)
 {
-    // Three lanes from row 10, each 15 title rows, 132 plot rows and 4 gap rows: 151 a lane.
+    // Three lanes from row 11, each 15 title rows, 132 plot rows and 4 gap rows: 151 a lane.
     const TLaneLayout lanes(TChartLayout(600, 500, Ordinary), FirstChannels(3), Title);
     const struct
     {
@@ -137,7 +137,7 @@ TEST(LaneLayout, TheLaneUnderAPointer)
         int y, lane;
     } rows[] = {
         {"above every lane", -50, 0},  {"first title", 12, 0},   {"first plot", 100, 0},
-        {"first gap", 159, 0},         {"second title", 161, 1}, {"last plot's bottom", 462, 2},
+        {"first gap", 159, 0},         {"second title", 163, 1}, {"last plot's bottom", 462, 2},
         {"below every lane", 2000, 2},
     };
     for (const auto &r : rows) {

@@ -25,6 +25,9 @@ TLaneLayout::TLaneLayout(const TChartLayout &Chart, std::vector<int> Channels, i
         FPlotHeight
             = static_cast<int>((rows - count * FTitleHeight - (count - 1) * LaneGap) / count);
         FPitch = FTitleHeight + FPlotHeight + LaneGap;
+        // The rows that do not divide evenly go above the first lane, so that the last one
+        // ends where the chart's plot does and the time labels stand where they always do.
+        FFirstTitle = rows - (count * FPitch - LaneGap);
     }
     Place();
 }
@@ -55,7 +58,8 @@ void TLaneLayout::Place()
 
 int TLaneLayout::TitleTop(int I) const
 {
-    return ClampToInt(std::int64_t {FChart.Margins().Top} + std::int64_t {I} * FPitch);
+    return ClampToInt(std::int64_t {FChart.Margins().Top} + FFirstTitle
+                      + std::int64_t {I} * FPitch);
 }
 
 TChartLayout TLaneLayout::Span() const
@@ -75,7 +79,7 @@ int TLaneLayout::LaneAt(int Y) const
         return -1;
     if (FPitch <= 0)
         return 0;
-    const std::int64_t lane = (std::int64_t {Y} - FChart.Margins().Top) / FPitch;
+    const std::int64_t lane = (std::int64_t {Y} - TitleTop(0)) / FPitch;
     // Division truncates toward zero: rows just above the first lane also land on it.
     return static_cast<int>(std::clamp<std::int64_t>(lane, 0, Count() - 1));
 }

@@ -22,7 +22,8 @@ public:
     TLaneLayout() = default;
     // Lanes for Channels (in order, top first) inside Chart's plot area, each with a title strip
     // of TitleHeight pixels above its plot. As many lanes as fit at MinLaneHeight are laid out
-    // (at least one when there is any channel); the rest count as hidden.
+    // (at least one when there is any channel); the rest count as hidden. The last lane ends
+    // where Chart's plot does.
     TLaneLayout(const TChartLayout &Chart, std::vector<int> Channels, int TitleHeight);
 
     // Moves every lane's left edge right so that labels WidestLabel pixels wide fit left of it,
@@ -58,5 +59,6 @@ private:
     int FHidden = 0;
     int FTitleHeight = 0;
     int FPlotHeight = 0;
-    int FPitch = 0; // rows from one lane's title to the next one's
+    int FPitch = 0;               // rows from one lane's title to the next one's
+    std::int64_t FFirstTitle = 0; // rows from the plot area's top to the first title
 };
