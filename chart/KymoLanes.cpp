@@ -71,6 +71,8 @@ void TKymo::RenderLanes(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *Show
     const std::int64_t pw = Layout.PlotWidth64();
     if (pw <= 0)
         return;
+    // Measuring the labels formats them: a unit pattern's fault may come up there already.
+    FRenderFault = nullptr;
     const TLaneLayout lanes = LayOutLanes(Canvas, Layout);
     if (ShownLanes)
         *ShownLanes = lanes;
@@ -82,7 +84,6 @@ void TKymo::RenderLanes(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *Show
     Layout.SetTimeAxis(FStartTime, FEndTime, FTimeSpan);
     const double pixelTime = static_cast<double>((FEndTime - FStartTime) / Layout.PlotWidth64());
     const bool curves = Layout.TimeAxisValid() && pixelTime > 0 && std::isfinite(pixelTime);
-    FRenderFault = nullptr;
     ResetFrameDrawing(Canvas);
     Canvas.SetBrushColor(FBorderColor);
     Canvas.FillRect({0, 0, Layout.FrameWidth(), Layout.FrameHeight()});

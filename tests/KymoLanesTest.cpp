@@ -3,6 +3,7 @@
 #include "TestRegional.h"
 #include "chart/Kymo.h"
 #include "chart/core/LaneLayout.h"
+#include "platform/Exception.h"
 
 #include <QApplication>
 #include <QFile>
@@ -273,6 +274,20 @@ TEST_F(Lanes, TitlesInTheChannelsColourTheSelectedOneBold)
             EXPECT_EQ(title->Bold, r.bold[i]);
         }
     }
+}
+
+// As without lanes, once per SetChanUnit, the picture drawn whole with plain numbers; here for
+// a channel that is not selected, whose labels every render draws.
+TEST_F(Lanes, ABadUnitInAnyLaneIsReportedOnce)
+{
+    EXPECT_THROW(k.SetChanUnit(2, QStringLiteral("%d")), EConvertError);
+    EXPECT_NO_THROW(k.Redraw());
+    const TRecordingCanvas c = Draw();
+    EXPECT_EQ(Frames(c).size(), 3u);
+    const auto texts = c.Of(TCanvasCall::TextOut);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const TCanvasCall &t) {
+        return t.Text == QStringLiteral("200") && t.Rect.Right == 50 - 7;
+    }));
 }
 
 TEST_F(Lanes, EveryLaneDrawsItsOwnLimitLines)
