@@ -35,6 +35,7 @@ class ZoomHistory;
 struct TTimeWindow;
 struct TTimeGrid;
 class TCurveScale;
+class ValueScale;
 class TChartLayout;
 struct TChartMargins;
 class TLaneLayout;
@@ -68,6 +69,9 @@ enum TMouseMode {
     mmPan = 5,    // Shift + right button: pan the time window
     mmMarkerB = 6 // Ctrl + left button: the second marker
 };
+
+// The corner of the plot that the legend sits in.
+enum TLegendCorner { lcTopLeft, lcTopRight, lcBottomLeft, lcBottomRight };
 
 // What made the user's last change of the time window (TKymo::LastWindowChange).
 enum TWindowChange {
@@ -146,6 +150,11 @@ public:
     // Largest / smallest stored value; the sample's own value for one sample, 0 when empty.
     Single GetChanMaxValue(int Chan) const;
     Single GetChanMinValue(int Chan) const;
+    // The largest and smallest value of Chan's samples whose times lie from From to To (ends
+    // included), NaN left out; nothing without such a sample or channel. From the summaries,
+    // not a look at every sample, while the channel's times are in order.
+    std::optional<std::pair<Single, Single>> GetChanValueRange(int Chan, Extended From,
+                                                               Extended To) const;
     // Whether a sample from slot FromIdx up to the window end lies strictly above LimitMax /
     // below LimitMin (NaN counts as below). Samples after the window end stop the scan.
     bool ChanAboveLimitMax(int Chan, int FromIdx) const;
@@ -322,6 +331,34 @@ public:
     bool OffScaleMarks() const { return FOffScaleMarks; }
     void SetOffScaleMarks(bool Value);
 
+    // ---- legend (chart/KymoLegend.cpp) ----
+    // When on, a box in a corner of the plot lists every enabled channel: a short line drawn as
+    // its curve, its name and the text of its unit ("%.1f °C" shows "°C"). Rows that
+    // the plot's height cannot hold are counted in a last row ("+3 more"). Off by default, so
+    // pictures stay as they were; top left by default, where a scrolling curve's newest samples
+    // are not. Each setter compares, stores and redraws.
+    bool Legend() const { return FLegend; }
+    void SetLegend(bool Value);
+    TLegendCorner LegendCorner() const { return FLegendCorner; }
+    void SetLegendCorner(TLegendCorner Value);
+
+    // ---- log scale and colours (chart/KymoLogScale.cpp, chart/KymoChannels.cpp) ----
+    // A channel on a log scale maps log10 of its values between ScaleMin and ScaleMax: its curve,
+    // limit lines, off-scale marks and, while selected, the value axis (labels at decades, with
+    // 2 and 5 or every mantissa between them where they fit). Values at or below 0 and NaN leave
+    // a gap in its curve. Off by default and after InitChannels. Compares, stores, redraws.
+    void SetChanLogScale(int Chan, bool Value);
+    bool GetChanLogScale(int Chan) const;
+    // Why a channel set to a log scale is drawn linear ("ScaleMin must be above 0 for a log
+    // scale"); empty when it is drawn logarithmic, when it is not set to, or for no such channel.
+    QString ChanLogScaleProblem(int Chan) const;
+
+    // Gives channel i the colour PaletteColor(i), rendering once. Channels keep clRed until then.
+    void ApplyPalette();
+    // Colour I (cycling) of a palette of PaletteSize colours that tell channels apart.
+    static TColor PaletteColor(int I);
+    static constexpr int PaletteSize = 10;
+
     // ---- lanes (chart/KymoLanes.cpp) ----
     // When on, every enabled channel gets a lane of its own, top to bottom in channel order, all
     // of one height under one time axis: a title (name and unit in the channel's colour, bold for
@@ -330,8 +367,9 @@ public:
     // once, under the last lane; the plot's left edge moves right as far as the widest value
     // label of any lane needs. Lanes lower than 40 pixels are left out and a note counts them.
     // Right drag, Ctrl+wheel and OnChangedChanScale then act on the channel of the lane under
-    // the pointer; the markers, band zoom, pan, wheel and keys on the time of all lanes. Off by
-    // default. Compares, stores, redraws.
+    // the pointer; the markers, band zoom, pan, wheel and keys on the time of all lanes. A lane
+    // of a log-scaled channel has a log axis. The titles name the lanes, so the legend is left
+    // out. Off by default. Compares, stores, redraws.
     bool Lanes() const { return FLanes; }
     void SetLanes(bool Value);
 
@@ -438,6 +476,7 @@ private:
 
     // Off-scale marks (KymoOffScale.cpp): the columns started for a channel's curve when the marks
     // are on (else nullptr), and the triangles of the columns it noted.
+    void DrawLegend(TCanvas &Canvas, const TChartLayout &L);
     OffScaleColumns *BeginOffScale(const TChartLayout &L, int Chan);
     void DrawOffScaleMarks(TCanvas &Canvas, const TChartLayout &L, int Chan);
 
@@ -473,6 +512,12 @@ private:
     void DrawCalendarLabel(TCanvas &Canvas, const TChartLayout &L, const QString &Text, int X,
                            std::int64_t &LabelRight);
     void DrawValueGrid(TCanvas &Canvas, const TChartLayout &L);
+    // One value line at Y for the value V: labelled or not, across the plot or as a tick.
+    void DrawValueGridLine(TCanvas &Canvas, const TChartLayout &L, int Y, Extended V, bool Label);
+    // The value grid of a log scale: labels and lines at its ticks (chart/KymoLogScale.cpp).
+    void DrawLogValueGrid(TCanvas &Canvas, const TChartLayout &L, const ValueScale &Scale);
+    // The scale a channel is drawn on: logarithmic when set to and its ends allow.
+    ValueScale ChanValueScale(int Chan) const;
     QString ValueLabel(Extended V);
     void DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double PixelTime);
     void DrawLimitLines(TCanvas &Canvas, const TChartLayout &L, const TCurveScale &Scale, int Chan,
@@ -511,6 +556,8 @@ private:
     bool FRendering = false;
     bool FDragging = false;
     TWindowChange FLastWindowChange = wcDrag;
+    bool FLegend = false;
+    TLegendCorner FLegendCorner = lcTopLeft;
     int FInvalidateCount = 0; // schedules of a paint since construction
     int FUpdateDepth = 0;     // BeginUpdate calls not yet ended
     bool FRedrawDue = false;  // a Redraw was held back by BeginUpdate

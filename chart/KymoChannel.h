@@ -27,6 +27,7 @@ struct alignas(64) TCHANNEL
     bool LimitEnabled = false;
     bool Selected = false;
     bool Adaptive = false;
+    bool LogScale = false;       // drawn on a log10 scale when its ends allow
     bool UnitFaultShown = false; // Unit failed as a label pattern and was reported since it was set
 };
 

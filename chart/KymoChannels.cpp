@@ -2,6 +2,7 @@
 #include "chart/Kymo.h"
 
 #include "chart/KymoPrivate.h"
+#include "chart/core/ChannelPalette.h"
 #include "platform/Exception.h"
 #include "platform/system/ZeroedBlock.h"
 #include "platform/text/DateTime.h"
@@ -165,8 +166,10 @@ void TKymo::SetChannelDefaults(int FromChan)
         SetChanLimitMin(c, 10.0f);
         SetChanEnabled(c, false);
         SetChanLimitEnabled(c, false);
-        if (TCHANNEL *ch = Channel(c))
+        if (TCHANNEL *ch = Channel(c)) {
             ch->Adaptive = FAdaptivePlot == apAll;
+            ch->LogScale = false;
+        }
     }
     SetSelectedChan(1);
 }
@@ -304,6 +307,31 @@ TPenStyle TKymo::GetChanLineStyle(int Chan) const
     return c ? c->LineStyle : psSolid;
 }
 
+void TKymo::SetChanLogScale(int Chan, bool Value)
+{
+    SetChanField(Chan, &TCHANNEL::LogScale, Value);
+}
+
+bool TKymo::GetChanLogScale(int Chan) const
+{
+    return GetChanField(Chan, &TCHANNEL::LogScale);
+}
+
+void TKymo::ApplyPalette()
+{
+    BeginUpdate();
+    for (int c = 0; c <= FNoOfChan; ++c)
+        SetChanColor(c, PaletteColor(c));
+    EndUpdate();
+}
+
+static_assert(TKymo::PaletteSize == ChannelPalette::Size);
+
+TColor TKymo::PaletteColor(int I)
+{
+    return ChannelPalette::Color(I);
+}
+
 // ---- selection ----
 
 void TKymo::SetSelectedChan(int Chan)
@@ -389,6 +417,31 @@ Single TKymo::GetChanMaxValue(int Chan) const
 Single TKymo::GetChanMinValue(int Chan) const
 {
     return ChanExtreme(Chan, false);
+}
+
+std::optional<std::pair<Single, Single>> TKymo::GetChanValueRange(int Chan, Extended From,
+                                                                  Extended To) const
+{
+    const TCHANNEL *c = Channel(Chan);
+    if (!c || !(From <= To))
+        return std::nullopt;
+    const SampleBuffer &s = c->Samples;
+    Single largest = -std::numeric_limits<Single>::infinity();
+    Single smallest = std::numeric_limits<Single>::infinity();
+    if (s.TimesNonDecreasing()) {
+        const std::int64_t first = s.FirstSlotWhere(0, [&](TDateTime t) { return t >= From; });
+        s.FoldUntil(
+            first, [&](TDateTime t) { return t > To; }, largest, smallest);
+    } else {
+        for (std::int64_t k = 0; k <= s.LastIdx(); ++k)
+            if (const TDateTime t = s.TimeAt(k); t >= From && t <= To) {
+                const Single v = s.ValueAt(k);
+                FoldExtremes(&v, 1, largest, smallest);
+            }
+    }
+    if (!(smallest <= largest))
+        return std::nullopt;
+    return std::pair {largest, smallest};
 }
 
 // Of the slots from FromIdx on, those up to the window end: in time order the scan stops at the

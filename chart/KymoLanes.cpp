@@ -6,6 +6,7 @@
 #include "chart/KymoPrivate.h"
 #include "chart/core/KymoAxes.h"
 #include "chart/core/LaneLayout.h"
+#include "chart/core/ValueScale.h"
 #include "platform/Numeric.h"
 #include "platform/draw/Canvas.h"
 #include "platform/system/VectorState.h"
@@ -144,16 +145,22 @@ int TKymo::LaneLabelDistance(TCanvas &Canvas, const TChartLayout &Lane) const
     return std::min(FY_DistBetweenLabels, std::max(Lane.PlotHeight() / 3, closest));
 }
 
-// The labels DrawValueGrid draws for L's axis, measured: at most one grid line per row.
+// The labels DrawValueGrid draws for L's axis (FUnitChan's), measured: at most one grid line
+// per row.
 int TKymo::WidestValueLabel(TCanvas &Canvas, const TChartLayout &L)
 {
     if (!L.HasPlot() || !(L.AxisMin() < L.AxisMax()))
         return 0;
+    int widest = 0;
+    if (const ValueScale scale = ChanValueScale(FUnitChan); scale.IsLog()) {
+        for (Extended v : scale.LogTicks(L.PlotHeight(), FY_DistBetweenLabels))
+            widest = std::max(widest, Canvas.TextExtent(ValueLabel(v)).cx);
+        return widest;
+    }
     const TValueGrid g = CalcValueGrid(L.AxisMin(), L.AxisMax(), L.PlotHeight(),
                                        FY_DistBetweenLabels, FY_DistBetweenLines);
     if (!g.Valid)
         return 0;
-    int widest = 0;
     std::int64_t counter = g.Counter;
     std::int64_t lines = 0;
     for (Extended v = g.FirstLine; v < L.AxisMax() && lines <= L.PlotHeight(); ++counter, ++lines) {

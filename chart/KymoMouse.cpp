@@ -3,9 +3,13 @@
 #include "chart/Kymo.h"
 
 #include "chart/KymoPrivate.h"
+#include "chart/core/ValueScale.h"
 #include "platform/app/Application.h"
 
 #include <QMouseEvent>
+
+#include <algorithm>
+#include <cfloat>
 
 namespace {
 
@@ -232,11 +236,20 @@ void TKymo::ApplyScaleDrag(TPoint P1, TPoint P2)
 {
     const TValueScaleTarget target = ValueScaleTargetAt(P1.Y);
     const int sel = target.Chan;
-    const auto k = static_cast<Single>((static_cast<Extended>(FSavedScaleMax) - FSavedScaleMin)
-                                       / target.DragRows);
-    const Extended shift = static_cast<Extended>(static_cast<std::int64_t>(P2.Y) - P1.Y) * k;
-    SetChanScaleMax(sel, static_cast<Single>(shift + FSavedScaleMax));
-    SetChanScaleMin(sel, static_cast<Single>(shift + FSavedScaleMin));
+    const Extended rows = static_cast<Extended>(static_cast<std::int64_t>(P2.Y) - P1.Y);
+    if (const ValueScale saved(FSavedScaleMin, FSavedScaleMax, GetChanLogScale(sel));
+        saved.IsLog()) {
+        // A log scale moves by ratios, so that its ends stay above 0.
+        const auto [min, max] = saved.Shifted(rows / target.DragRows);
+        SetChanScaleMax(sel, static_cast<Single>(std::min<Extended>(max, FLT_MAX)));
+        SetChanScaleMin(sel, static_cast<Single>(std::max<Extended>(min, FLT_MIN)));
+    } else {
+        const auto k = static_cast<Single>((static_cast<Extended>(FSavedScaleMax) - FSavedScaleMin)
+                                           / target.DragRows);
+        const Extended shift = rows * k;
+        SetChanScaleMax(sel, static_cast<Single>(shift + FSavedScaleMax));
+        SetChanScaleMin(sel, static_cast<Single>(shift + FSavedScaleMin));
+    }
     if (OnChangedChanScale)
         OnChangedChanScale(this, target.Reported);
     Invalidate();

@@ -4,6 +4,7 @@
 #include "chart/Kymo.h"
 
 #include "chart/KymoPrivate.h"
+#include "chart/core/ValueScale.h"
 #include "platform/app/Application.h"
 
 #include <QKeyEvent>
@@ -249,12 +250,12 @@ bool TKymo::ScaleValueRange(int Y, Extended Factor)
     const Extended share
         = static_cast<Extended>(std::clamp<std::int64_t>(layout.FrameBottom() - Y, 0, plotHeight))
         / static_cast<Extended>(plotHeight);
-    const Extended v = min + share * (max - min);
     const auto toSingle = [](Extended x) {
         return static_cast<Single>(std::clamp<Extended>(x, -FLT_MAX, FLT_MAX));
     };
-    const Single newMin = toSingle(v - (v - min) * Factor);
-    const Single newMax = toSingle(v + (max - v) * Factor);
+    const auto [low, high] = ChanValueScale(sel).ZoomedAround(share, Factor);
+    const Single newMin = toSingle(low);
+    const Single newMax = toSingle(high);
     // A range too narrow for a float, or one that does not change, is left alone.
     if (!(newMin < newMax) || (newMin == min && newMax == max))
         return false;

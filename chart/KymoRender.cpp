@@ -4,6 +4,7 @@
 #include "chart/KymoPrivate.h"
 #include "chart/core/ColumnReducer.h"
 #include "chart/core/PointThinner.h"
+#include "chart/core/ValueScale.h"
 #include "platform/Exception.h"
 #include "platform/Numeric.h"
 #include "platform/draw/Color.h"
@@ -17,7 +18,9 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace {
@@ -64,6 +67,22 @@ int CalendarLabelWidth(TCanvas &Canvas, TCalendarUnit Unit, Extended StartTime)
     for (const QString &month : Regional().ShortMonthNames)
         widest = std::max(widest, Canvas.TextExtent(month + QStringLiteral(" 0000") + gap).cx);
     return widest;
+}
+
+// A curve whose points hold gaps: a polyline for each run between them, a lone point as a dot.
+void DrawBrokenCurve(TCanvas &Canvas, std::span<const TPoint> Points)
+{
+    auto run = Points.begin();
+    while (run != Points.end()) {
+        const auto end = std::find(run, Points.end(), CurveGap);
+        if (end - run == 1) {
+            const TPoint dot[] = {*run, {run->X + (run->X < INT_MAX ? 1 : -1), run->Y}};
+            Canvas.Polyline(dot);
+        } else if (end - run > 1) {
+            Canvas.Polyline({run, end});
+        }
+        run = end == Points.end() ? end : end + 1;
+    }
 }
 
 } // namespace
@@ -143,6 +162,7 @@ void TKymo::Render(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *ShownLane
         for (int j = 0; j < static_cast<int>(FImpl->Channels.Chan.size()); ++j)
             if (GetChanEnabled(j))
                 DrawChannel(Canvas, Layout, j, pixelTime);
+    DrawLegend(Canvas, Layout);
     if (FRenderFault)
         std::rethrow_exception(std::exchange(FRenderFault, nullptr));
 }
@@ -315,13 +335,17 @@ void TKymo::DrawCalendarLabel(TCanvas &Canvas, const TChartLayout &L, const QStr
 
 void TKymo::DrawValueGrid(TCanvas &Canvas, const TChartLayout &L)
 {
+    // In lanes each lane's own channel gives its axis (the one UseUnitOf took).
+    if (const ValueScale scale = ChanValueScale(FLanes ? FUnitChan : GetSelectedChan());
+        scale.IsLog()) {
+        DrawLogValueGrid(Canvas, L, scale);
+        return;
+    }
     Canvas.SetPenStyle(psSolid);
     const TValueGrid g = CalcValueGrid(L.AxisMin(), L.AxisMax(), L.PlotHeight(),
                                        FY_DistBetweenLabels, FY_DistBetweenLines);
     if (!g.Valid)
         return;
-    const int right
-        = ClampToInt(FGridMode == gmHor || FGridMode == gmBoth ? L.FrameRight() : L.Margins().Left);
     // Only lines near the image can show; a label reaches half its height beyond its line.
     const std::int64_t slack = Canvas.TextExtent(QStringLiteral("0")).cy + 8;
     const std::int64_t firstShown = -slack;
@@ -339,25 +363,29 @@ void TKymo::DrawValueGrid(TCanvas &Canvas, const TChartLayout &L)
             continue;
         }
         const bool isLabel = counter % g.Sub == 0;
-        if (FY_LinesBetweenLabels || isLabel) {
-            if (isLabel) {
-                const QString text = ValueLabel(v);
-                Canvas.SetBrushColor(FBorderColor);
-                const TSize extent = Canvas.TextExtent(text);
-                Canvas.TextOut(
-                    ClampToInt(static_cast<std::int64_t>(L.Margins().Left) - extent.cx - 7),
-                    ClampToInt(static_cast<std::int64_t>(y) - extent.cy / 2), text);
-                Canvas.SetBrushColor(FColor);
-            }
-            Canvas.MoveTo(
-                ClampToInt(static_cast<std::int64_t>(L.Margins().Left) - (isLabel ? 5 : 2)), y);
-            Canvas.LineTo(right, y);
-        }
+        if (FY_LinesBetweenLabels || isLabel)
+            DrawValueGridLine(Canvas, L, y, v, isLabel);
         const Extended next = v + g.LineStep;
         if (!(next > v))
             break;
         v = next;
     }
+}
+
+void TKymo::DrawValueGridLine(TCanvas &Canvas, const TChartLayout &L, int Y, Extended V, bool Label)
+{
+    if (Label) {
+        const QString text = ValueLabel(V);
+        Canvas.SetBrushColor(FBorderColor);
+        const TSize extent = Canvas.TextExtent(text);
+        Canvas.TextOut(ClampToInt(static_cast<std::int64_t>(L.Margins().Left) - extent.cx - 7),
+                       ClampToInt(static_cast<std::int64_t>(Y) - extent.cy / 2), text);
+        Canvas.SetBrushColor(FColor);
+    }
+    const int right
+        = ClampToInt(FGridMode == gmHor || FGridMode == gmBoth ? L.FrameRight() : L.Margins().Left);
+    Canvas.MoveTo(ClampToInt(static_cast<std::int64_t>(L.Margins().Left) - (Label ? 5 : 2)), Y);
+    Canvas.LineTo(right, Y);
 }
 
 QString TKymo::ValueLabel(Extended V)
@@ -390,7 +418,7 @@ void TKymo::UseUnitOf(int Chan)
 void TKymo::DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double PixelTime)
 {
     const SampleBuffer &samples = FImpl->Channels.Chan[static_cast<std::size_t>(Chan)].Samples;
-    const TCurveScale scale = L.CurveScale(GetChanScaleMin(Chan), GetChanScaleMax(Chan));
+    const TCurveScale scale = L.CurveScale(ChanValueScale(Chan));
     Canvas.SetPenColor(GetChanColor(Chan));
     int i = FirstIndex(samples, FStartTime);
     // In lanes every channel has its own value axis, and so its limit lines.
@@ -429,7 +457,10 @@ void TKymo::DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double
     }
     if (i <= last && samples.TimeAt(i) > FEndTime && !FImpl->Points.empty())
         AppendExitPoint(L, scale, samples, i);
-    Canvas.Polyline(FImpl->Points);
+    if (scale.IsLog())
+        DrawBrokenCurve(Canvas, FImpl->Points);
+    else
+        Canvas.Polyline(FImpl->Points);
     if (FOffScaleMarks)
         DrawOffScaleMarks(Canvas, L, Chan);
 }
@@ -490,6 +521,8 @@ void TKymo::DrawLimitLines(TCanvas &Canvas, const TChartLayout &L, const TCurveS
 void TKymo::AppendEntryPoint(const TChartLayout &L, const TCurveScale &Scale,
                              const SampleBuffer &Samples, int I)
 {
+    if (!Scale.Drawable(Samples.ValueAt(I)) || !Scale.Drawable(Samples.ValueAt(I + 1)))
+        return;
     const int x0 = L.TimeToX(Samples.TimeAt(I));
     const int x1 = L.TimeToX(Samples.TimeAt(I + 1));
     if (x0 == x1)
@@ -505,6 +538,8 @@ void TKymo::AppendExitPoint(const TChartLayout &L, const TCurveScale &Scale,
                             const SampleBuffer &Samples, int I)
 {
     const TPoint last = FImpl->Points.back();
+    if (last == CurveGap || !Scale.Drawable(Samples.ValueAt(I)))
+        return;
     const TPoint after {L.TimeToX(Samples.TimeAt(I)), Scale.CurveValueToY(Samples.ValueAt(I))};
     if (after.X == last.X)
         return;

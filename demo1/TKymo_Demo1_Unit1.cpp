@@ -82,6 +82,8 @@ void TForm1::CreateMenu()
                                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), this);
     Visa1->addAction(ChannelSetup);
     CreateZoomCommands(Visa1, this);
+    CreateViewToggles(Visa1, this);
+    CreateChannelCommands(MainMenu1, this);
     N1 = MainMenu1->AddMenu(QStringLiteral("&?"));
     About1 = new TMenuItem(QStringLiteral("&About"), QKeySequence(Qt::Key_F1), this);
     N1->addAction(About1);
@@ -178,6 +180,8 @@ void TForm1::AssignEvents()
     ChannelSetup->OnClick = Handler(this, &TForm1::ChannelSetupClick);
     About1->OnClick = Handler(this, &TForm1::About1Click);
     AssignZoomCommandEvents(Kymo1);
+    AssignViewToggleEvents(Kymo1);
+    AssignChannelCommandEvents(Kymo1, [this] { UpdateThe_ChanSel(); });
     ChanSel->OnClick = Handler(this, &TForm1::ChanSel_Click);
     ChanSel->OnDblClick = Handler(this, &TForm1::ChanSelDblClick);
     AssignChannelRowEvents();

@@ -9,7 +9,9 @@
 
 #include "chart/Kymo.h"
 #include "platform/Types.h"
+#include "shared/ChannelCommands.h"
 #include "shared/ChannelSetup.h"
+#include "shared/ViewToggles.h"
 #include "shared/ZoomCommands.h"
 
 #include <QMainWindow>
@@ -32,7 +34,11 @@ class TProgressBar;
 class TScrollBar;
 class TStatusBar;
 
-class TForm1 : public QMainWindow, public TChannelSetup, public TZoomCommands
+class TForm1 : public QMainWindow,
+               public TChannelSetup,
+               public TZoomCommands,
+               public TChannelCommands,
+               public TViewToggles
 {
     Q_OBJECT
 

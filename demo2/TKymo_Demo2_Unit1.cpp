@@ -86,6 +86,8 @@ void TForm_Demo2::CreateMenu()
     View1->addAction(SetupChannels1);
     View1->addAction(SetupRSgen1);
     CreateZoomCommands(View1, this);
+    CreateViewToggles(View1, this);
+    CreateChannelCommands(MainMenu1, this);
     Help1 = MainMenu1->AddMenu(QStringLiteral("&?"));
     About = new TMenuItem(QStringLiteral("&About"), QKeySequence(Qt::Key_F1), this);
     Help1->addAction(About);
@@ -258,6 +260,8 @@ void TForm_Demo2::AssignEvents()
     SetupRSgen1->OnClick = Handler(this, &TForm_Demo2::SetupRSgen1Click);
     About->OnClick = Handler(this, &TForm_Demo2::AboutClick);
     AssignZoomCommandEvents(Kymo1);
+    AssignViewToggleEvents(Kymo1);
+    AssignChannelCommandEvents(Kymo1, [this] { UpdateChanSel(); });
     pbsChannels->OnChange = Handler(this, &TForm_Demo2::pbsChannelsChange);
     sbDuration->OnChange = Handler(this, &TForm_Demo2::sbDurationChange);
     sbEndTime->OnChange = Handler(this, &TForm_Demo2::sbEndTimeChange);

@@ -10,7 +10,9 @@
 
 #include "chart/Kymo.h"
 #include "platform/Types.h"
+#include "shared/ChannelCommands.h"
 #include "shared/ChannelSetup.h"
+#include "shared/ViewToggles.h"
 #include "shared/ZoomCommands.h"
 
 #include <QMainWindow>
@@ -35,7 +37,11 @@ class TScrollBar;
 class TStatusBar;
 class TTimer;
 
-class TForm_Demo2 : public QMainWindow, public TChannelSetup, public TZoomCommands
+class TForm_Demo2 : public QMainWindow,
+                    public TChannelSetup,
+                    public TZoomCommands,
+                    public TChannelCommands,
+                    public TViewToggles
 {
     Q_OBJECT
 

@@ -57,3 +57,14 @@ inline TSingleScale ImportScale(Single Max, Single Min)
     }
     return s;
 }
+
+// The scale "Fit values to window" gives values from Min to Max: the range made 1.05 times as
+// wide about its middle, within the float range. Where that leaves no room (a single value) it
+// is the import's scale for the value.
+inline TSingleScale WindowFitScale(Single Max, Single Min)
+{
+    const Extended margin = (static_cast<Extended>(Max) - Min) * 0.025L;
+    const TSingleScale s {static_cast<Single>(ClampToSingleRange(Max + margin)),
+                          static_cast<Single>(ClampToSingleRange(Min - margin))};
+    return s.Max > s.Min ? s : ImportScale(Max, Min);
+}

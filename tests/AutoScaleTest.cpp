@@ -36,6 +36,28 @@ TEST(AutoScale, ImportScalesWidenAwayFromTheData)
     }
 }
 
+TEST(AutoScale, WindowFitWidensTheRangeByAFortieth)
+{
+    const struct
+    {
+        const char *Name;
+        Single Max, Min;
+        Single ScaleMax, ScaleMin;
+    } cases[] = {
+        {"0 to 100", 100, 0, 102.5f, -2.5f},
+        {"negative values", -10, -50, -9, -51},
+        {"a single value gets the import's scale", 5, 5, 5.05f, 4.95f},
+        {"a single 0", 0, 0, 1, -1},
+        {"the whole float range stays in it", FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TSingleScale s = WindowFitScale(c.Max, c.Min);
+        EXPECT_EQ(s.Max, c.ScaleMax);
+        EXPECT_EQ(s.Min, c.ScaleMin);
+    }
+}
+
 // What reaches the chart: the products rounded to a Single, as the decimal products read.
 TEST(AutoScale, OptimizeFactorsSwapForNegativeExtremes)
 {

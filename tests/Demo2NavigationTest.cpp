@@ -6,6 +6,7 @@
 #include "demo2/Timer.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/Edit.h"
+#include "platform/Widgets/MainMenu.h"
 #include "platform/Widgets/MenuItem.h"
 #include "platform/Widgets/ScrollBar.h"
 #include "platform/app/Application.h"
@@ -75,6 +76,24 @@ TEST_F(Demo2Navigation, AWheelNotchKeepsItsWindowAndTheTimeUnderThePointer)
     EXPECT_EQ(form.sbDuration->Position(), 9);
     const auto now = layout.XToTime({k.StartTime(), k.EndTime(), k.Duration()}, at.x());
     EXPECT_NEAR(static_cast<double>((*now - *under) / Second), 0, 0.05);
+}
+
+TEST_F(Demo2Navigation, TheChannelsMenuReachesEveryChannel)
+{
+    ASSERT_TRUE(form.MainMenu1->actions().contains(form.Channels1->menuAction()));
+    form.EnableAll1->trigger();
+    for (int c = 0; c <= form.Kymo1->NoOfChan(); ++c)
+        EXPECT_TRUE(form.Kymo1->GetChanEnabled(c)) << c;
+    form.Kymo1->SetWindow(form.Kymo1->GetFirstTime(), form.Kymo1->GetLastTime());
+    form.FitValues1->trigger();
+    const auto range
+        = form.Kymo1->GetChanValueRange(0, form.Kymo1->StartTime(), form.Kymo1->EndTime());
+    ASSERT_TRUE(range);
+    EXPECT_GT(form.Kymo1->GetChanScaleMax(0), range->first);
+    EXPECT_LT(form.Kymo1->GetChanScaleMin(0), range->second);
+    form.DisableAll1->trigger();
+    for (int c = 0; c <= form.Kymo1->NoOfChan(); ++c)
+        EXPECT_FALSE(form.Kymo1->GetChanEnabled(c)) << c;
 }
 
 TEST_F(Demo2Navigation, EditsKeepBackspaceAndHome)

@@ -7,6 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -218,6 +221,39 @@ TEST(KymoChannels, Extremes)
     EXPECT_EQ(m.GetChanMinValue(-1), 0.0f);
 }
 
+TEST(KymoChannels, ValueRangeInsideAWindow)
+{
+    TKymo ordered, unordered;
+    ordered.SetDataDeep(1000);
+    unordered.SetDataDeep(1000);
+    for (int i = 0; i < 1000; ++i) {
+        const auto v = static_cast<Single>(i % 100); // 0 .. 99 once every 100 samples
+        ordered.AddValue(0, i, i == 500 ? NaNf : v);
+        unordered.AddValue(0, (i * 7) % 1000, static_cast<Single>((i * 7) % 1000 % 100));
+    }
+    const struct
+    {
+        const char *Name;
+        Extended From, To;
+        std::optional<std::pair<Single, Single>> Range;
+    } cases[] = {
+        {"ends included", 10, 20, std::pair {20.0f, 10.0f}},
+        {"NaN left out", 500, 501, std::pair {1.0f, 1.0f}},
+        {"a whole cycle", 250, 400, std::pair {99.0f, 0.0f}},
+        {"between samples", 10.25L, 10.75L, std::nullopt},
+        {"after the data", 2000, 3000, std::nullopt},
+        {"backwards", 20, 10, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(ordered.GetChanValueRange(0, c.From, c.To), c.Range);
+        if (std::string_view(c.Name) != "NaN left out") {
+            EXPECT_EQ(unordered.GetChanValueRange(0, c.From, c.To), c.Range) << "times unordered";
+        }
+    }
+    EXPECT_EQ(ordered.GetChanValueRange(7, 0, 1000), std::nullopt) << "no such channel";
+}
+
 // The extremes are the first sample beaten by later ones, sample by sample, whatever the buffer's
 // blocks: NaN only when it comes first, the first zero of equal zeros, after wrapping too.
 TEST(KymoChannels, ExtremesFollowTheSamplesInOrder)
@@ -376,6 +412,27 @@ TEST(KymoChannels, SettersRedrawOnlyOnChange)
         EXPECT_EQ(k.RenderCount() - before, r.again);
     }
     EXPECT_EQ(k.GetChanScaleMin(1), -10.0f); // NaN was not stored
+}
+
+TEST(KymoChannels, ApplyPaletteColoursEveryChannelInOneRender)
+{
+    TKymo k;
+    k.SetNoOfChan(11);
+    for (int c = 0; c <= 11; ++c)
+        ASSERT_EQ(k.GetChanColor(c), clRed) << c;
+    const int before = k.RenderCount();
+    k.ApplyPalette();
+    EXPECT_EQ(k.RenderCount(), before + 1);
+    EXPECT_EQ(k.GetChanColor(0), RGBColor(0x4E, 0x79, 0xA7)); // Tableau 10 begins with blue
+    for (int c = 0; c <= 11; ++c)
+        EXPECT_EQ(k.GetChanColor(c), TKymo::PaletteColor(c)) << c;
+    EXPECT_EQ(k.GetChanColor(10), k.GetChanColor(0)); // it cycles
+    EXPECT_NE(k.GetChanColor(9), k.GetChanColor(0));
+    // The setters do it: a channel's colour set afterwards wins, InitChannels gives clRed back.
+    k.SetChanColor(3, clBlack);
+    EXPECT_EQ(k.GetChanColor(3), clBlack);
+    k.InitChannels(0);
+    EXPECT_EQ(k.GetChanColor(4), clRed);
 }
 
 } // namespace

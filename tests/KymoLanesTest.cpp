@@ -187,6 +187,28 @@ TEST_F(Lanes, ValueLabelsFollowEachLanesScaleAndUnit)
         EXPECT_GE(n, 1) << testing::PrintToString(labels);
 }
 
+TEST_F(Lanes, ALogScaledLaneLabelsItsDecades)
+{
+    k.SetChanScaleMin(2, 1);
+    k.SetChanScaleMax(2, 10000);
+    k.SetChanLogScale(2, true);
+    const TRecordingCanvas c = Draw();
+    std::set<QString> labels;
+    for (const TCanvasCall &call : c.Of(TCanvasCall::TextOut))
+        if (call.Rect.Right == Shown().PlotLeft() - 7
+            && LaneOfRow((call.Rect.Top + call.Rect.Bottom) / 2) == 2)
+            labels.insert(call.Text);
+    // Four decades on 133 rows: labels every other decade, no linear steps.
+    for (const char *decade : {"1 Pa", "100 Pa"})
+        EXPECT_EQ(labels.count(QString::fromLatin1(decade)), 1u) << decade;
+    for (const QString &label : labels) {
+        const QString digits = label.chopped(3);
+        EXPECT_TRUE(digits.startsWith(u'1') || digits.startsWith(u'2') || digits.startsWith(u'5'))
+            << label.toStdString();
+        EXPECT_EQ(digits.mid(1), QString(digits.size() - 1, u'0')) << label.toStdString();
+    }
+}
+
 // Labels 1 to 20 characters wide in the last lane: the plot's left edge moves for all lanes
 // alike, far enough for the labels to stay inside the picture.
 TEST_F(Lanes, PlotEdgesAlignForLabelsOfAnyWidth)

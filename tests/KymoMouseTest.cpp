@@ -186,6 +186,31 @@ TEST(KymoMouse, ScaleAndPanByTheWholeControl)
     EXPECT_EQ(quiet.k.Duration(), static_cast<Extended>(270) / PlotW * Dur);
 }
 
+TEST(KymoMouse, RightDragMovesALogScaleByRatios)
+{
+    const struct
+    {
+        const char *name;
+        int y;
+        Single min, max;
+    } rows[] = {
+        {"the control's height: three decades", 500, 1000, 1e6f},
+        {"half of it", 250, std::pow(10.0f, 1.5f), std::pow(10.0f, 4.5f)},
+        {"up a fifth", -100, std::pow(10.0f, -0.6f), std::pow(10.0f, 2.4f)},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        Fixture f;
+        f.k.SetChanScaleMin(1, 1);
+        f.k.SetChanScaleMax(1, 1000);
+        f.k.SetChanLogScale(1, true);
+        f.Drag(mbRight, {}, 300, 0, {{300, r.y}});
+        EXPECT_FLOAT_EQ(f.k.GetChanScaleMin(1), r.min);
+        EXPECT_FLOAT_EQ(f.k.GetChanScaleMax(1), r.max);
+        EXPECT_TRUE(f.k.ChanLogScaleProblem(1).isEmpty());
+    }
+}
+
 TEST(KymoMouse, CursorDuringRightButtonDrags)
 {
     Fixture f;

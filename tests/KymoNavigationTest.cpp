@@ -208,6 +208,18 @@ TEST(KymoWheel, ShiftPansCtrlScalesTheSelectedChannel)
     }
 }
 
+TEST(KymoWheel, CtrlScalesALogScaleByRatios)
+{
+    Fixture f; // plot rows 10..460
+    f.k.SetChanScaleMin(1, 1);
+    f.k.SetChanScaleMax(1, 10000);
+    f.k.SetChanLogScale(1, true);
+    f.Wheel(320, 235, 120, Qt::ControlModifier); // 100 in the middle stays; 4 decades to 3.2
+    EXPECT_FLOAT_EQ(f.k.GetChanScaleMin(1), std::pow(10.0f, 0.4f));
+    EXPECT_FLOAT_EQ(f.k.GetChanScaleMax(1), std::pow(10.0f, 3.6f));
+    EXPECT_TRUE(f.k.ChanLogScaleProblem(1).isEmpty());
+}
+
 TEST(KymoWheel, IgnoredDuringADrag)
 {
     Fixture f;

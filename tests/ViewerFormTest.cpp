@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -223,6 +224,49 @@ TEST_F(ViewerForm, OptimizeScaling)
     form->pbnScMin->SetValue(0);
     form->btnOptimizeScaleClick(form->btnOptimizeScale);
     EXPECT_EQ(form->Kymo1->GetChanScaleMax(0), 55.0f) << "both displays at 0: nothing happens";
+}
+
+TEST_F(ViewerForm, ChannelsMenuSwitchesAllAndFitsTheValuesToTheWindow)
+{
+    Load(); // Level 2, 50, 20 / Flow 10, -10, 5 / Rate 1, 9, 3 at days 45658, 45659, 45661
+    const QList<QAction *> items = form->Channels1->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Enable all"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("Disable all"));
+    EXPECT_EQ(items[3]->text(), QStringLiteral("Fit values to window"));
+    form->EnableAll1->trigger();
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_TRUE(form->Kymo1->GetChanEnabled(c)) << c;
+        EXPECT_TRUE(Item(c)->Bold()) << "the list follows";
+    }
+    form->Kymo1->SetChanEnabled(2, false); // Rate keeps its scale
+    const Single rateMax = form->Kymo1->GetChanScaleMax(2);
+    form->Kymo1->SetWindow(45659, 45661); // the last two rows
+    form->ChanSel->SetItemIndex(0);
+    form->FitValues1->trigger();
+    EXPECT_EQ(form->Kymo1->GetChanScaleMax(0), 50.75f); // 20 .. 50, widened by 0.75 each side
+    EXPECT_EQ(form->Kymo1->GetChanScaleMin(0), 19.25f);
+    EXPECT_EQ(form->Kymo1->GetChanScaleMax(1), 5.375f); // -10 .. 5
+    EXPECT_EQ(form->Kymo1->GetChanScaleMin(1), -10.375f);
+    EXPECT_EQ(form->Kymo1->GetChanScaleMax(2), rateMax);
+    EXPECT_EQ(form->pbsScaleMax->Text(), QStringLiteral("50.75")) << "the panel follows";
+    form->DisableAll1->trigger();
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FALSE(form->Kymo1->GetChanEnabled(c)) << c;
+        EXPECT_FALSE(Item(c)->Bold());
+    }
+}
+
+TEST_F(ViewerForm, TheLegendIsAToggleOfTheViewMenuOffAtStart)
+{
+    EXPECT_TRUE(form->Visa1->actions().contains(form->Legend1));
+    EXPECT_FALSE(form->Legend1->Checked());
+    EXPECT_FALSE(form->Kymo1->Legend());
+    form->Legend1->trigger();
+    EXPECT_TRUE(form->Legend1->Checked());
+    EXPECT_TRUE(form->Kymo1->Legend());
+    form->Legend1->trigger();
+    EXPECT_FALSE(form->Kymo1->Legend());
 }
 
 TEST_F(ViewerForm, ChartScaleChangeRefreshesThePanel)

@@ -1,5 +1,6 @@
 #include "chart/core/ChartLayout.h"
 
+#include "chart/core/ValueScale.h"
 #include "platform/Numeric.h"
 
 #include <cmath>
@@ -67,5 +68,12 @@ TCurveScale TChartLayout::CurveScale(Extended Min, Extended Max) const
 {
     TCurveScale scale;
     scale.SetCurveScale(Min, Max, FFrameHeight, FMargins.Top, FMargins.Bottom);
+    return scale;
+}
+
+TCurveScale TChartLayout::CurveScale(const ValueScale &Scale) const
+{
+    TCurveScale scale;
+    scale.SetCurveScale(Scale, FFrameHeight, FMargins.Top, FMargins.Bottom);
     return scale;
 }

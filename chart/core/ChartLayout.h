@@ -87,6 +87,8 @@ public:
     int ValueToY(Extended V) const;
     // One channel's scale Min .. Max, clamped to the plot on the frame's height.
     TCurveScale CurveScale(Extended Min, Extended Max) const;
+    // The same for a scale that may be logarithmic.
+    TCurveScale CurveScale(const ValueScale &Scale) const;
 
     bool operator==(const TChartLayout &) const = default;
 

@@ -81,6 +81,12 @@ void ColumnReducer::Restart(TDateTime T, Single V)
 
 void ColumnReducer::AppendColumn(TDateTime ColumnStart)
 {
+    // On a log scale a column without a positive value is a gap; one that also holds values at
+    // or below 0 reaches down to the bottom edge.
+    if (!FScale.Drawable(FLargest)) {
+        AppendCurveGap(FPoints);
+        return;
+    }
     const int x = FTime.TimeToX(ColumnStart);
     FPoints.push_back({x, FScale.CurveValueToY(FLargest)});
     FPoints.push_back({x, FScale.CurveValueToY(FSmallest)});

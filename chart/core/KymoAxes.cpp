@@ -1,5 +1,6 @@
 #include "chart/core/KymoAxes.h"
 
+#include "chart/core/ValueScale.h"
 #include "platform/Numeric.h"
 
 #include <algorithm>
@@ -273,6 +274,7 @@ int TValueAxis::ValueToY(Extended V) const
 void TCurveScale::SetCurveScale(Extended Min, Extended Max, int Height, int MarginTop,
                                 int MarginBottom)
 {
+    FLog = false;
     FMin = Min;
     FHeight = Height;
     FMarginTop = MarginTop;
@@ -281,9 +283,17 @@ void TCurveScale::SetCurveScale(Extended Min, Extended Max, int Height, int Marg
     FValuePerPixel = (Max - Min) / static_cast<Extended>(FPlotHeight);
 }
 
+void TCurveScale::SetCurveScale(const ValueScale &Scale, int Height, int MarginTop,
+                                int MarginBottom)
+{
+    SetCurveScale(Scale.Low(), Scale.High(), Height, MarginTop, MarginBottom);
+    FLog = Scale.IsLog();
+}
+
 int TCurveScale::CurveValueToY(Single V) const
 {
-    const std::int64_t r = TruncPixel((static_cast<Extended>(V) - FMin) / FValuePerPixel);
+    const Extended c = FLog ? ValueScale::LogCoordinate(V) : static_cast<Extended>(V);
+    const std::int64_t r = TruncPixel((c - FMin) / FValuePerPixel);
     if (r > FPlotHeight)
         return FMarginTop;
     const std::int64_t bottom = static_cast<std::int64_t>(FHeight) - FMarginBottom;

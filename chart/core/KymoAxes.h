@@ -9,8 +9,10 @@
 #include <QString>
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 // ---- time-grid tables ----
 
@@ -222,6 +224,19 @@ TValueGrid CalcValueGrid(Extended AxisMin, Extended AxisMax, int PlotHeight, int
 
 // ---- mappings to pixels (each saturates at the int range) ----
 
+class ValueScale;
+
+// In a curve's point list: the curve breaks here (a value a log scale cannot show). Only log
+// scales put it there, so linear curves never test for it.
+inline constexpr TPoint CurveGap {INT_MIN, INT_MIN};
+
+// Breaks the curve in Points after its last point (once; nothing before the first point).
+inline void AppendCurveGap(std::vector<TPoint> &Points)
+{
+    if (!Points.empty() && Points.back() != CurveGap)
+        Points.push_back(CurveGap);
+}
+
 // Time (days) to x: MarginLeft + Trunc((T - StartTime) / TimePerPixel).
 class TTimeAxis
 {
@@ -267,9 +282,15 @@ class TCurveScale
 {
 public:
     void SetCurveScale(Extended Min, Extended Max, int Height, int MarginTop, int MarginBottom);
+    // The same over Scale's coordinates: on a log scale, values at or below 0 and NaN lie on the
+    // bottom edge, and Drawable tells the curve to leave a gap there instead.
+    void SetCurveScale(const ValueScale &Scale, int Height, int MarginTop, int MarginBottom);
     int CurveValueToY(Single V) const;
+    bool IsLog() const { return FLog; }
+    bool Drawable(Single V) const { return !FLog || V > 0; }
 
 private:
+    bool FLog = false;
     Extended FMin = 0;
     Extended FValuePerPixel = 0;
     int FHeight = 0;

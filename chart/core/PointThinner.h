@@ -51,6 +51,11 @@ public:
 private:
     void Append(TDateTime T, Single V)
     {
+        if (!FScale.Drawable(V)) {
+            AppendCurveGap(FPoints);
+            FLimit = T + FPixelTime;
+            return;
+        }
         FPoints.push_back({FTime.TimeToX(T), FScale.CurveValueToY(V)});
         FLimit = T + FPixelTime;
         if (FMarks)

@@ -1,0 +1,34 @@
+#pragma once
+// What the chart shows beside its curves, switched from the View menu of both programs: the
+// legend. Each item is a toggle with a check mark, off at start. A window inherits it beside its
+// Qt base class, so that the items and their handlers are the window's own public members.
+
+class QMenu;
+class QObject;
+class QWidget;
+class TKymo;
+class TMenuItem;
+
+class TViewToggles
+{
+public:
+    TViewToggles(const TViewToggles &) = delete;
+    TViewToggles &operator=(const TViewToggles &) = delete;
+
+    void Legend1Click(QObject *Sender);
+
+    // ---- components ----
+    TMenuItem *Legend1 = nullptr;
+
+protected:
+    TViewToggles() = default;
+    ~TViewToggles() = default;
+
+    // The toggles at the end of View, owned by Window.
+    void CreateViewToggles(QMenu *View, QWidget *Window);
+    // Their events, acting on Chart.
+    void AssignViewToggleEvents(TKymo *Chart);
+
+private:
+    TKymo *FChart = nullptr;
+};
