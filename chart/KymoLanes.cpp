@@ -179,7 +179,9 @@ void TKymo::DrawLaneTitle(TCanvas &Canvas, const TLaneLayout &Lanes, int Lane)
     const int chan = Lanes.Chan(Lane);
     Canvas.SetFont(TitleFont(FFont, IsChanSelected(chan)));
     Canvas.SetFontColor(GetChanColor(chan));
-    Canvas.SetBrushColor(FBorderColor);
+    // On the plot's colour: a title reads as well as its curve does, where light colours would
+    // vanish into the border's.
+    Canvas.SetBrushColor(FColor);
     Canvas.TextOut(Lanes.PlotLeft(), Lanes.TitleTop(Lane),
                    LaneTitle(GetChanName(chan), GetChanUnit(chan)));
     Canvas.SetFont(FFont);

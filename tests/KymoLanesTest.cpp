@@ -293,6 +293,7 @@ TEST_F(Lanes, TitlesInTheChannelsColourTheSelectedOneBold)
             EXPECT_EQ(title->Rect.Left, 50);
             EXPECT_EQ(title->Rect.Top, Shown().TitleTop(i));
             EXPECT_EQ(title->FontColor, colors[i]);
+            EXPECT_EQ(title->Brush.Color, clWhite); // on the plot's colour
             EXPECT_EQ(title->Bold, r.bold[i]);
         }
     }
