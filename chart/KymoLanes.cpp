@@ -88,6 +88,11 @@ void TKymo::RenderLanes(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *Show
     ResetFrameDrawing(Canvas);
     Canvas.SetBrushColor(FBorderColor);
     Canvas.FillRect({0, 0, Layout.FrameWidth(), Layout.FrameHeight()});
+    if (lanes.Count() == 0) {
+        // No channel to give a lane: the empty plot, as without lanes.
+        UseUnitOf(FSelChan);
+        DrawPlotFrameAndGrid(Canvas, Layout);
+    }
     for (int i = 0; i < lanes.Count(); ++i) {
         const int chan = lanes.Chan(i);
         TChartLayout lane = lanes.Lane(i);

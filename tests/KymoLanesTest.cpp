@@ -102,6 +102,18 @@ TEST_F(Lanes, OffByDefaultAndRedrawnWhenSwitched)
     EXPECT_EQ(k.RenderCount(), renders + 1);
 }
 
+TEST_F(Lanes, WithoutEnabledChannelsThePlotIsDrawnEmpty)
+{
+    for (int c = 0; c < 3; ++c)
+        k.SetChanEnabled(c, false);
+    const TRecordingCanvas c = Draw();
+    const std::vector<TCanvasCall> frames = Frames(c);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].Rect, (TRect {50, 10, 590, 460}));
+    k.SetLanes(false);
+    EXPECT_EQ(Draw().Calls.size(), c.Calls.size());
+}
+
 TEST_F(Lanes, EachLaneIsFramedOnItsRowsWithTheSameEdges)
 {
     const TRecordingCanvas c = Draw();
