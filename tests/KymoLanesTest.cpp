@@ -396,6 +396,22 @@ TEST_F(LanesMouse, RightDragShiftsTheScaleOfTheLaneUnderThePointer)
     }
 }
 
+// A drag over the lane's whole height moves a log scale by its whole range, as a ratio.
+TEST_F(LanesMouse, RightDragMovesALogLaneByRatiosOverItsRows)
+{
+    k.SetChanScaleMin(2, 1);
+    k.SetChanScaleMax(2, 10000);
+    k.SetChanLogScale(2, true);
+    const TChartLayout &lane = Shown().Lane(2);
+    const int y = lane.Margins().Top + 5;
+    k.ChartMouseDown(mbRight, {}, 300, y);
+    k.ChartMouseMove({}, 300, y + lane.PlotHeight());
+    k.ChartMouseUp(mbRight, {}, 300, y + lane.PlotHeight());
+    EXPECT_NEAR(k.GetChanScaleMin(2), 1e4f, 1);
+    EXPECT_NEAR(k.GetChanScaleMax(2) / 1e8f, 1, 1e-4);
+    EXPECT_EQ(chanScale.back(), 2);
+}
+
 TEST_F(LanesMouse, CtrlWheelScalesTheLaneUnderThePointerAroundItsValue)
 {
     const TChartLayout &lane = Shown().Lane(2);
