@@ -2,11 +2,16 @@
 // window, many per pixel column), plain and adaptive; beside it the same data through QCustomPlot
 // (when installed) and a floor: one pass reading every sample and keeping each pixel column's
 // minimum and maximum; a selected channel with its limit lines off and on; and a five-year log,
-// whose time axis is a calendar grid. A table of milliseconds per frame and ratios follows the
-// runs. The 10^8-sample run needs about 6 GB (data, chart and peer copies).
+// whose time axis is a calendar grid. Lanes: 16 and 64 adaptive channels at 1920 x 1080, one lane
+// each, beside the same chart drawn as one plot, with as many samples per channel as half the
+// free memory holds (up to 10^7). Tables of milliseconds per frame and ratios follow the runs. The
+// 10^8-sample run needs about 6 GB (data, chart and peer copies).
 #include "chart/Kymo.h"
 
+#include "chart/core/SampleBuffer.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 
 #ifdef KYMO_HAVE_QCUSTOMPLOT
@@ -37,22 +42,33 @@ struct Series
     std::vector<Single> Values;
 };
 
+// Sample K of N of a channel, handed to Put(time, value); Noise is the channel's generator state.
+template<typename PutSample>
+void ChannelSample(std::int64_t k, std::int64_t n, int channel, std::uint32_t &noise, PutSample put)
+{
+    noise = noise * 1664525u + 1013904223u;
+    const double phase = 6.283185307179586 * 7.0 * static_cast<double>(k) / static_cast<double>(n);
+    put(Start + (static_cast<double>(k) + 0.5) * Span / static_cast<double>(n),
+        static_cast<Single>(50 + 10 * channel % 30 + 35 * std::sin(phase)
+                            + static_cast<double>(noise >> 24) / 25.6 - 5));
+}
+
+std::uint32_t NoiseSeed(int channel)
+{
+    return 12345u + static_cast<std::uint32_t>(channel);
+}
+
 Series MakeSeries(std::int64_t n, int channel)
 {
     Series s;
     s.Times.resize(static_cast<std::size_t>(n));
     s.Values.resize(static_cast<std::size_t>(n));
-    std::uint32_t noise = 12345u + static_cast<std::uint32_t>(channel);
-    for (std::int64_t k = 0; k < n; ++k) {
-        noise = noise * 1664525u + 1013904223u;
-        const double phase
-            = 6.283185307179586 * 7.0 * static_cast<double>(k) / static_cast<double>(n);
-        s.Times[static_cast<std::size_t>(k)]
-            = Start + (static_cast<double>(k) + 0.5) * Span / static_cast<double>(n);
-        s.Values[static_cast<std::size_t>(k)]
-            = static_cast<Single>(50 + 10 * channel % 30 + 35 * std::sin(phase)
-                                  + static_cast<double>(noise >> 24) / 25.6 - 5);
-    }
+    std::uint32_t noise = NoiseSeed(channel);
+    for (std::int64_t k = 0; k < n; ++k)
+        ChannelSample(k, n, channel, noise, [&](TDateTime t, Single v) {
+            s.Times[static_cast<std::size_t>(k)] = t;
+            s.Values[static_cast<std::size_t>(k)] = v;
+        });
     return s;
 }
 
@@ -366,6 +382,84 @@ void Sizes(benchmark::internal::Benchmark *b, bool adaptiveArg)
     Timed(b);
 }
 
+// ---- lanes ----
+
+constexpr int LanesWidth = 1920, LanesHeight = 1080;
+
+// Samples per channel for 64 channels: the largest of 10^4, 10^5, 10^6, 2 x 10^6, 5 x 10^6 and
+// 10^7 whose buffers take at most half the memory free at start.
+std::int64_t LanesSamples()
+{
+    static const std::int64_t samples = [] {
+        std::int64_t available = 0;
+        QFile info(QStringLiteral("/proc/meminfo"));
+        if (info.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : info.readAll().split('\n'))
+                if (line.startsWith("MemAvailable:"))
+                    available = line.mid(13).trimmed().split(' ').front().toLongLong() * 1024;
+        std::int64_t best = 10000;
+        for (std::int64_t n : {100000, 1000000, 2000000, 5000000, 10000000})
+            if (64 * static_cast<double>(SampleBuffer::BytesFor(n)) <= available / 2.0)
+                best = n;
+        return best;
+    }();
+    return samples;
+}
+
+// The chart's own buffers only: at 64 x 10^7 samples a copy of the data would not fit beside it.
+std::unique_ptr<BenchKymo> MakeLanesChart(std::int64_t n, int channels)
+{
+    auto k = std::make_unique<BenchKymo>();
+    k->resize(LanesWidth, LanesHeight);
+    k->SetRenderWidth(LanesWidth);
+    k->SetRenderHeight(LanesHeight);
+    k->SetNoOfChan(channels - 1);
+    k->SetDataDeep(static_cast<int>(n - 1));
+    k->BeginUpdate();
+    for (int ch = 0; ch < channels; ++ch) {
+        k->SetChanColor(ch, RGBColor(37 * ch % 200, 200 - 3 * ch, 100));
+        k->SetChanEnabled(ch, true);
+        k->SetChanName(ch, QStringLiteral("signal_%1").arg(ch));
+        k->SetChanUnit(ch, QStringLiteral("%.0f mV"));
+        std::uint32_t noise = NoiseSeed(ch);
+        for (std::int64_t i = 0; i < n; ++i)
+            ChannelSample(i, n, ch, noise, [&](TDateTime t, Single v) { k->AddValue(ch, t, v); });
+    }
+    k->SetAdaptivePlot(apAll);
+    k->SetDuration(Span);
+    k->SetStartTime(Start);
+    k->EndUpdate();
+    return k;
+}
+
+SizeCache<BenchKymo> LanesChartCache;
+
+// Args: samples per channel, channels, lanes (1) or one plot (0).
+void BM_Lanes(benchmark::State &state)
+{
+    const std::int64_t n = state.range(0);
+    const int channels = static_cast<int>(state.range(1));
+    ChartCache.Release();
+    DataCache.Release();
+    BenchKymo &k = LanesChartCache.Get(n, channels, [&] { return MakeLanesChart(n, channels); });
+    k.SetLanes(state.range(2) != 0);
+    for (auto _ : state) {
+        k.RenderTrend(LanesWidth, LanesHeight);
+        benchmark::DoNotOptimize(k.Bitmap().constBits());
+        benchmark::ClobberMemory();
+    }
+    SetPerSample(state, n * channels);
+}
+
+void LanesSizes(benchmark::internal::Benchmark *b)
+{
+    for (int channels : {16, 64})
+        for (std::int64_t n : {std::int64_t {10000}, LanesSamples()})
+            for (int lanes : {0, 1})
+                b->Args({n, channels, lanes});
+    Timed(b);
+}
+
 // Keeps each run's milliseconds per frame for the table at the end.
 class TableReporter : public benchmark::ConsoleReporter
 {
@@ -426,6 +520,21 @@ void PrintTable(const std::map<std::string, double> &ms)
                 Find(ms, "BM_KymoFiveYears"));
 }
 
+void PrintLanesTable(const std::map<std::string, double> &ms)
+{
+    std::printf("\nCPU ms per frame, %d x %d, adaptive, lanes beside one plot\n", LanesWidth,
+                LanesHeight);
+    std::printf("%9s %3s %9s %9s %11s\n", "samples", "ch", "one plot", "lanes", "lanes/plot");
+    for (int channels : {16, 64})
+        for (std::int64_t n : {std::int64_t {10000}, LanesSamples()}) {
+            const std::string size = "/" + std::to_string(n) + "/" + std::to_string(channels);
+            const double plot = Find(ms, "BM_Lanes" + size + "/0");
+            const double lanes = Find(ms, "BM_Lanes" + size + "/1");
+            std::printf("%9lld %3d %9.3f %9.3f %11.2f\n", static_cast<long long>(n), channels, plot,
+                        lanes, lanes / plot);
+        }
+}
+
 } // namespace
 
 BENCHMARK(BM_KymoEmptyFrame)->Apply(Timed);
@@ -437,6 +546,7 @@ BENCHMARK(BM_KymoLimits)->ArgsProduct({{1000000, 10000000}, {0, 1}})->Apply(Time
 #ifdef KYMO_HAVE_QCUSTOMPLOT
 BENCHMARK(BM_QCustomPlot)->Apply([](auto *b) { Sizes(b, false); });
 #endif
+BENCHMARK(BM_Lanes)->Apply(LanesSizes);
 
 int main(int argc, char **argv)
 {
@@ -447,6 +557,8 @@ int main(int argc, char **argv)
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTable(reporter.Ms);
+    PrintLanesTable(reporter.Ms);
+    LanesChartCache.Release();
     ChartCache.Release();
 #ifdef KYMO_HAVE_QCUSTOMPLOT
     PeerCache.Release();

@@ -284,7 +284,11 @@ TChartMargins TKymo::Margins() const
 
 TChartLayout TKymo::ControlLayout() const
 {
-    return TChartLayout(width(), height(), Margins());
+    TChartMargins margins = Margins();
+    // Lanes move the plot's left edge to hold their labels; the mouse maps by that edge too.
+    if (FLanes && FImpl->Lanes.Count() > 0)
+        margins.Left = FImpl->Lanes.PlotLeft();
+    return TChartLayout(width(), height(), margins);
 }
 
 int TKymo::RenderWidth() const

@@ -38,6 +38,8 @@ class TCurveScale;
 class ValueScale;
 class TChartLayout;
 struct TChartMargins;
+class TLaneLayout;
+struct TValueScaleTarget;
 
 struct TTrendSample
 {
@@ -357,6 +359,20 @@ public:
     static TColor PaletteColor(int I);
     static constexpr int PaletteSize = 10;
 
+    // ---- lanes (chart/KymoLanes.cpp) ----
+    // When on, every enabled channel gets a lane of its own, top to bottom in channel order, all
+    // of one height under one time axis: a title (name and unit in the channel's colour, bold for
+    // a selected channel), a value axis with labels and grid from that channel's scale and unit
+    // pattern, its limit lines when enabled and its off-scale marks. The time labels are drawn
+    // once, under the last lane; the plot's left edge moves right as far as the widest value
+    // label of any lane needs. Lanes lower than 40 pixels are left out and a note counts them.
+    // Right drag, Ctrl+wheel and OnChangedChanScale then act on the channel of the lane under
+    // the pointer; the markers, band zoom, pan, wheel and keys on the time of all lanes. A lane
+    // of a log-scaled channel has a log axis. The titles name the lanes, so the legend is left
+    // out. Off by default. Compares, stores, redraws.
+    bool Lanes() const { return FLanes; }
+    void SetLanes(bool Value);
+
 protected:
     // Qt's events run under the handler guard: an error reaches the error box and the chart goes
     // on.
@@ -471,7 +487,8 @@ private:
     // was resized since: the render follows at the next paint). The mouse maps through it.
     TChartLayout ControlLayout() const;
     // Draws the chart on Canvas by Layout, which takes the render's time and value axes.
-    void Render(TCanvas &Canvas, TChartLayout &Layout);
+    // The shown render also hands its lanes to ShownLanes.
+    void Render(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *ShownLanes = nullptr);
     // Pictures: a render on another canvas at another size, by a layout of its own.
     void RenderAside(QSize Size, TCanvas &Canvas);
     void SaveSvg(const QString &FileName, QSize Size);
@@ -483,6 +500,10 @@ private:
 
     // The drawing of one render, by its layout L.
     void DrawFrameAndGrid(TCanvas &Canvas, const TChartLayout &L);
+    // The pen, brush and font the frame and grids start from.
+    void ResetFrameDrawing(TCanvas &Canvas) const;
+    // The plot's frame and its grids, without the background around it.
+    void DrawPlotFrameAndGrid(TCanvas &Canvas, const TChartLayout &L);
     void DrawTimeGrid(TCanvas &Canvas, const TChartLayout &L);
     void DrawTimeLabel(TCanvas &Canvas, const TChartLayout &L, const TTimeGrid &Grid, Extended T,
                        int X, bool &DateDrawn, std::int64_t &LastDateDay);
@@ -508,6 +529,20 @@ private:
     template<typename Thinning>
     int FeedCurve(const SampleBuffer &Samples, int From, Thinning &Thin) const;
     std::int64_t SlotAfterWindow(const SampleBuffer &Samples, std::int64_t From) const;
+    // Value labels of channel Chan's unit pattern from here on.
+    void UseUnitOf(int Chan);
+
+    // Lanes (KymoLanes.cpp): the render by lanes, their geometry for Chart's layout, the widest
+    // value label of one lane's axis, and what is drawn around the lanes' plots.
+    void RenderLanes(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *ShownLanes);
+    TLaneLayout LayOutLanes(TCanvas &Canvas, const TChartLayout &Chart);
+    int WidestValueLabel(TCanvas &Canvas, const TChartLayout &L);
+    int LaneLabelDistance(TCanvas &Canvas, const TChartLayout &Lane) const;
+    void DrawLaneTitle(TCanvas &Canvas, const TLaneLayout &Lanes, int Lane);
+    void DrawHiddenLanesNote(TCanvas &Canvas, const TLaneLayout &Lanes);
+    // The channel whose value scale a right drag or Ctrl+wheel at row Y acts on: the lane's under
+    // the pointer, else the selected channel.
+    TValueScaleTarget ValueScaleTargetAt(int Y) const;
 
     std::unique_ptr<TKymoPrivate> FImpl; // channels, layout, history, caches
     // The channel store's entries as AddValue reads them: one load from the chart, not a walk
@@ -558,7 +593,7 @@ private:
     Extended FTimeSpan = 0;
     int FWindowDepth = 0; // nesting of the window setters
 
-    QString FUnitText;               // value-label pattern: the Unit of channel SelChan
+    QString FUnitText;               // value-label pattern: the Unit of channel FUnitChan
     bool FUnitUsable = false;        // FUnitText formats; false after it failed in this render
     std::exception_ptr FRenderFault; // the unit pattern's error, raised once the render is done
     QImage FSpareBitmap;             // takes a render while the shown image shares FBitmap's pixels
@@ -580,4 +615,7 @@ private:
     std::optional<TDateTime> FMarkerA;
     std::optional<TDateTime> FMarkerB;
     bool FOffScaleMarks = false;
+    bool FLanes = false;
+    bool FTimeLabels = true; // false for the lanes above the last: time grid without its labels
+    int FUnitChan = 0;       // the channel whose Unit FUnitText is
 };

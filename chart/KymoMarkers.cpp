@@ -14,18 +14,21 @@
 
 int TKymo::MarkerX(int X) const
 {
-    const std::int64_t right = ControlLayout().FrameRight();
-    return static_cast<int>(std::min<std::int64_t>(std::max(X, FMarginLeft), right));
+    const TChartLayout layout = ControlLayout();
+    return static_cast<int>(
+        std::min<std::int64_t>(std::max(X, layout.Margins().Left), layout.FrameRight()));
 }
 
 TDateTime TKymo::MarkerTime(int X) const
 {
     // The column right of the edge counts two pixels' time (X - left + 1), as the readout
     // always has; the edge itself reads the window start.
-    const double timePerPixel = FSavedDuration / static_cast<double>(ControlLayout().PlotWidth64());
-    if (X <= FMarginLeft)
+    const TChartLayout layout = ControlLayout();
+    const double timePerPixel = FSavedDuration / static_cast<double>(layout.PlotWidth64());
+    const int left = layout.Margins().Left;
+    if (X <= left)
         return static_cast<TDateTime>(FStartTime);
-    const auto pixels = static_cast<Extended>(static_cast<std::int64_t>(X) - FMarginLeft + 1);
+    const auto pixels = static_cast<Extended>(static_cast<std::int64_t>(X) - left + 1);
     return static_cast<TDateTime>(FStartTime + pixels * static_cast<Extended>(timePerPixel));
 }
 

@@ -95,15 +95,16 @@ void TKymo::ChartMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
         FSavedStart = static_cast<double>(FStartTime);
         FSavedEnd = static_cast<double>(FEndTime);
         FSavedDuration = static_cast<double>(FDuration);
-        const int sel = GetSelectedChan();
+        const int sel = ValueScaleTargetAt(Y).Chan;
         FSavedScaleMax = GetChanScaleMax(sel);
         FSavedScaleMin = GetChanScaleMin(sel);
         FImpl->WindowAtDown = CurrentWindow();
         const bool shift = Shift.Contains(ssShift);
         if (Button == mbLeft) {
             FMouseMode = shift ? mmZoom : Shift.Contains(ssCtrl) ? mmMarkerB : mmMarker;
-            if (shift && FDownPt.X < FMarginLeft)
-                FDownPt.X = FMarginLeft;
+            const int left = ControlLayout().Margins().Left;
+            if (shift && FDownPt.X < left)
+                FDownPt.X = left;
         } else {
             FMouseMode = shift ? mmPan : mmScale;
         }
@@ -217,11 +218,12 @@ void TKymo::DrawZoomBand(TPoint P1, TPoint P2, TPenMode PenMode)
         return;
     const std::int64_t lo = std::min(P1.X, P2.X);
     const std::int64_t hi = std::max(P1.X, P2.X);
-    const std::int64_t w = ControlLayout().PlotWidth64();
+    const TChartLayout layout = ControlLayout();
+    const std::int64_t w = layout.PlotWidth64();
     if (w <= 0)
         return; // no plot area to zoom into: a division by it would leave the window NaN
     SetDuration(static_cast<Extended>(hi - lo) / static_cast<Extended>(w) * FDuration);
-    SetStartTime(static_cast<Extended>(lo - FMarginLeft)
+    SetStartTime(static_cast<Extended>(lo - layout.Margins().Left)
                      * static_cast<Extended>(FSavedDuration / static_cast<double>(w))
                  + FSavedStart);
     FLastWindowChange = wcDrag;
@@ -232,23 +234,24 @@ void TKymo::DrawZoomBand(TPoint P1, TPoint P2, TPenMode PenMode)
 
 void TKymo::ApplyScaleDrag(TPoint P1, TPoint P2)
 {
-    const int sel = GetSelectedChan();
+    const TValueScaleTarget target = ValueScaleTargetAt(P1.Y);
+    const int sel = target.Chan;
     const Extended rows = static_cast<Extended>(static_cast<std::int64_t>(P2.Y) - P1.Y);
     if (const ValueScale saved(FSavedScaleMin, FSavedScaleMax, GetChanLogScale(sel));
         saved.IsLog()) {
         // A log scale moves by ratios, so that its ends stay above 0.
-        const auto [min, max] = saved.Shifted(rows / height());
+        const auto [min, max] = saved.Shifted(rows / target.DragRows);
         SetChanScaleMax(sel, static_cast<Single>(std::min<Extended>(max, FLT_MAX)));
         SetChanScaleMin(sel, static_cast<Single>(std::max<Extended>(min, FLT_MIN)));
     } else {
         const auto k = static_cast<Single>((static_cast<Extended>(FSavedScaleMax) - FSavedScaleMin)
-                                           / height());
+                                           / target.DragRows);
         const Extended shift = rows * k;
         SetChanScaleMax(sel, static_cast<Single>(shift + FSavedScaleMax));
         SetChanScaleMin(sel, static_cast<Single>(shift + FSavedScaleMin));
     }
     if (OnChangedChanScale)
-        OnChangedChanScale(this, FSelChan);
+        OnChangedChanScale(this, target.Reported);
     Invalidate();
 }
 

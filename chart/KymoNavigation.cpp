@@ -239,9 +239,10 @@ void TKymo::HandleWheel(int Notches, Qt::KeyboardModifiers Modifiers, QPointF Po
 
 bool TKymo::ScaleValueRange(int Y, Extended Factor)
 {
-    const int sel = GetSelectedChan();
+    const TValueScaleTarget target = ValueScaleTargetAt(Y);
+    const int sel = target.Chan;
     const Extended min = GetChanScaleMin(sel), max = GetChanScaleMax(sel);
-    const TChartLayout layout = ControlLayout();
+    const TChartLayout &layout = target.Layout;
     const std::int64_t plotHeight = layout.PlotHeight64();
     if (!(min < max) || plotHeight <= 0)
         return false;
@@ -266,7 +267,7 @@ bool TKymo::ScaleValueRange(int Y, Extended Factor)
     }
     Redraw();
     if (OnChangedChanScale)
-        OnChangedChanScale(this, FSelChan);
+        OnChangedChanScale(this, target.Reported);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "chart/KymoChannel.h"
 #include "chart/core/ChartLayout.h"
+#include "chart/core/LaneLayout.h"
 #include "chart/core/OffScaleColumns.h"
 #include "chart/core/WindowMath.h"
 #include "chart/core/ZoomHistory.h"
@@ -23,4 +24,15 @@ struct TKymoPrivate
     OffScaleColumns OffScale;   // the columns of the channel being drawn; keeps its storage
     ZoomHistory History;        // the windows the user left
     std::optional<TTimeWindow> WindowAtDown; // at the mouse-down of a left or right drag
+    TLaneLayout Lanes; // the shown chart's lanes, as of its last render with lanes on
+};
+
+// What a value-scale gesture acts on: a channel, the one OnChangedChanScale names, the plot whose
+// rows map its values, and the rows a drag shifts the scale by its whole range over.
+struct TValueScaleTarget
+{
+    int Chan = 0;
+    int Reported = 0;
+    TChartLayout Layout;
+    int DragRows = 0;
 };

@@ -136,11 +136,15 @@ void TKymo::RenderTrend(int W, int H)
 void TKymo::RenderTo(TCanvas &Canvas)
 {
     FImpl->Layout = TChartLayout(RenderWidth(), RenderHeight(), Margins(), width(), height());
-    Render(Canvas, FImpl->Layout);
+    Render(Canvas, FImpl->Layout, &FImpl->Lanes);
 }
 
-void TKymo::Render(TCanvas &Canvas, TChartLayout &Layout)
+void TKymo::Render(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *ShownLanes)
 {
+    if (FLanes) {
+        RenderLanes(Canvas, Layout, ShownLanes);
+        return;
+    }
     const int s = GetSelectedChan();
     Layout.SetValueAxis(GetChanScaleMin(s), GetChanScaleMax(s));
     const std::int64_t pw = Layout.PlotWidth64();
@@ -148,8 +152,7 @@ void TKymo::Render(TCanvas &Canvas, TChartLayout &Layout)
         return;
     const double pixelTime = static_cast<double>((FEndTime - FStartTime) / pw);
     Layout.SetTimeAxis(FStartTime, FEndTime, FTimeSpan);
-    FUnitText = GetChanUnit(FSelChan);
-    FUnitUsable = !FUnitText.isEmpty();
+    UseUnitOf(FSelChan);
     FRenderFault = nullptr;
     DrawFrameAndGrid(Canvas, Layout);
     ClearUpperVectorState(); // after Qt's fills and text; the curve pass is SSE code
@@ -168,12 +171,22 @@ void TKymo::Render(TCanvas &Canvas, TChartLayout &Layout)
 
 void TKymo::DrawFrameAndGrid(TCanvas &Canvas, const TChartLayout &L)
 {
+    ResetFrameDrawing(Canvas);
+    Canvas.SetBrushColor(FBorderColor);
+    Canvas.FillRect({0, 0, L.FrameWidth(), L.FrameHeight()});
+    DrawPlotFrameAndGrid(Canvas, L);
+}
+
+void TKymo::ResetFrameDrawing(TCanvas &Canvas) const
+{
     Canvas.SetFont(FFont);
     Canvas.SetFontColor(FFontColor);
     Canvas.SetPenStyle(psSolid);
     Canvas.SetBrushStyle(bsClear);
-    Canvas.SetBrushColor(FBorderColor);
-    Canvas.FillRect({0, 0, L.FrameWidth(), L.FrameHeight()});
+}
+
+void TKymo::DrawPlotFrameAndGrid(TCanvas &Canvas, const TChartLayout &L)
+{
     Canvas.SetBrushColor(FColor);
     Canvas.SetPenColor(clBlack);
     Canvas.SetPenWidth(1);
@@ -232,6 +245,8 @@ void TKymo::DrawTimeGrid(TCanvas &Canvas, const TChartLayout &L)
 void TKymo::DrawTimeLabel(TCanvas &Canvas, const TChartLayout &L, const TTimeGrid &Grid, Extended T,
                           int X, bool &DateDrawn, std::int64_t &LastDateDay)
 {
+    if (!FTimeLabels)
+        return;
     const std::int64_t y = L.FrameBottom() + 7;
     Canvas.SetBrushColor(FBorderColor);
     const QString text = FormatDateTime(
@@ -298,7 +313,7 @@ void TKymo::DrawTimeGridLine(TCanvas &Canvas, const TChartLayout &L, int X, bool
     Canvas.SetPenStyle(Major && FX_LinesBetweenLabels ? psSolid : psDot);
     Canvas.MoveTo(X,
                   ClampToInt(crossing ? static_cast<std::int64_t>(L.Margins().Top) + 1 : bottom));
-    Canvas.LineTo(X, ClampToInt(Label ? bottom + 5 : bottom));
+    Canvas.LineTo(X, ClampToInt(Label && FTimeLabels ? bottom + 5 : bottom));
 }
 
 // A label centred under its line, left out where it would be cut at the image's edges or overlap
@@ -306,6 +321,8 @@ void TKymo::DrawTimeGridLine(TCanvas &Canvas, const TChartLayout &L, int X, bool
 void TKymo::DrawCalendarLabel(TCanvas &Canvas, const TChartLayout &L, const QString &Text, int X,
                               std::int64_t &LabelRight)
 {
+    if (!FTimeLabels)
+        return;
     const TSize extent = Canvas.TextExtent(Text);
     const std::int64_t left = static_cast<std::int64_t>(X) - extent.cx / 2;
     if (left < 0 || left + extent.cx > Canvas.Width() || left < LabelRight)
@@ -318,7 +335,9 @@ void TKymo::DrawCalendarLabel(TCanvas &Canvas, const TChartLayout &L, const QStr
 
 void TKymo::DrawValueGrid(TCanvas &Canvas, const TChartLayout &L)
 {
-    if (const ValueScale scale = ChanValueScale(GetSelectedChan()); scale.IsLog()) {
+    // In lanes each lane's own channel gives its axis (the one UseUnitOf took).
+    if (const ValueScale scale = ChanValueScale(FLanes ? FUnitChan : GetSelectedChan());
+        scale.IsLog()) {
         DrawLogValueGrid(Canvas, L, scale);
         return;
     }
@@ -377,7 +396,7 @@ QString TKymo::ValueLabel(Extended V)
         } catch (const EConvertError &) {
             // The labels go on as plain numbers; the error is reported once per SetChanUnit.
             FUnitUsable = false;
-            TCHANNEL *c = Channel(FSelChan);
+            TCHANNEL *c = Channel(FUnitChan);
             if (c && !c->UnitFaultShown) {
                 c->UnitFaultShown = true;
                 FRenderFault = std::current_exception();
@@ -385,6 +404,13 @@ QString TKymo::ValueLabel(Extended V)
         }
     }
     return FloatToStrDenoised(V);
+}
+
+void TKymo::UseUnitOf(int Chan)
+{
+    FUnitChan = Chan;
+    FUnitText = GetChanUnit(Chan);
+    FUnitUsable = !FUnitText.isEmpty();
 }
 
 // ---- curves ----
@@ -395,7 +421,8 @@ void TKymo::DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double
     const TCurveScale scale = L.CurveScale(ChanValueScale(Chan));
     Canvas.SetPenColor(GetChanColor(Chan));
     int i = FirstIndex(samples, FStartTime);
-    if (IsChanSelected(Chan) && GetChanLimitEnabled(Chan))
+    // In lanes every channel has its own value axis, and so its limit lines.
+    if ((FLanes || IsChanSelected(Chan)) && GetChanLimitEnabled(Chan))
         DrawLimitLines(Canvas, L, scale, Chan, i);
     const bool thick = IsChanSelected(Chan) && FMouseMode != mmScale && FMouseMode != mmPan;
     const int penWidth = thick ? 3 : 1;

@@ -2,6 +2,7 @@
 // and driven by the mouse in logical pixels.
 #include "KymoProbe.h"
 #include "chart/Kymo.h"
+#include "chart/core/LaneLayout.h"
 
 #include <QApplication>
 #include <QFile>
@@ -98,6 +99,31 @@ TEST_F(HiDpi, PicturesKeepTheirOwnResolution)
     QFile f(svg);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("viewBox=\"0 0 600 500\""));
+}
+
+TEST_F(HiDpi, LanesAreLaidOutInLogicalPixels)
+{
+    k.SetChanEnabled(2, true);
+    k.SetLanes(true);
+    const TLaneLayout &lanes = KymoTestAccess::Lanes(k);
+    ASSERT_EQ(lanes.Count(), 2);
+    EXPECT_EQ(lanes.Lane(1).FrameBottom(), 460);
+    // The frame's right column, 589, each logical pixel two device pixels wide: the frame's
+    // black along each lane (or a value grid line's grey, or the curve, ending on it), the border
+    // colour in the gap between them.
+    const QImage &b = k.Bitmap();
+    const QRgb silver = qRgb(0xC0, 0xC0, 0xC0);
+    const auto frame = [&](int x, int y) {
+        const QRgb p = b.pixel(x, y);
+        return p == qRgb(0, 0, 0) || p == qRgb(0x80, 0x80, 0x80) || p == qRgb(0xFF, 0, 0);
+    };
+    for (int i = 0; i < 2; ++i)
+        for (int y = lanes.Lane(i).Margins().Top; y < lanes.Lane(i).FrameBottom(); ++y) {
+            ASSERT_TRUE(frame(2 * 589, 2 * y)) << i << ", " << y;
+            ASSERT_TRUE(frame(2 * 589 + 1, 2 * y + 1)) << i << ", " << y;
+        }
+    for (int y = lanes.Lane(0).FrameBottom(); y < lanes.Lane(1).Margins().Top; ++y)
+        EXPECT_EQ(b.pixel(2 * 589 + 1, 2 * y + 1), silver) << y;
 }
 
 // Device pixels of column Column of the shown image that differ from the bitmap's.

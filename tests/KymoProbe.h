@@ -1,6 +1,6 @@
 #pragma once
 // What only tests reach of TKymo: its refresh protocol, the shown image, the zoom history and
-// the shown layout.
+// the shown layout and lanes.
 #include "chart/Kymo.h"
 #include "chart/KymoPrivate.h"
 
@@ -22,6 +22,8 @@ public:
     static const TChartLayout &Layout(const TKymo &Chart) { return Chart.FImpl->Layout; }
     // The off-scale flags of the last curve drawn with marks on.
     static const OffScaleColumns &OffScale(const TKymo &Chart) { return Chart.FImpl->OffScale; }
+    // The shown chart's lanes, as of its last render with lanes on.
+    static const TLaneLayout &Lanes(const TKymo &Chart) { return Chart.FImpl->Lanes; }
 };
 
 // A chart whose refresh protocol tests read and set as fields.

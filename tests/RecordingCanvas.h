@@ -21,6 +21,7 @@ struct TCanvasCall
     TRect Rect;                 // Rectangle, FillRect; Text: the text cell
     QString Text;
     TColor FontColor = clBlack; // TextOut
+    bool Bold = false;          // TextOut: the font's weight
 };
 
 class TRecordingCanvas final : public TCanvas
@@ -66,6 +67,7 @@ public:
         c.Rect = {X, Y, end(X, e.cx), end(Y, e.cy)};
         c.Text = Text;
         c.FontColor = FontColor();
+        c.Bold = Font().bold();
     }
     TSize TextExtent(const QString &Text) override
     {
