@@ -9,6 +9,7 @@
 #include "platform/Exception.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/StrToFloat.h"
+#include "shared/ChannelCommands.h"
 #include "shared/FormParts.h"
 
 #include <QFileInfo>
@@ -107,7 +108,7 @@ QString RenderUsage()
 {
     return QStringLiteral(
         "usage: render FILE -o OUT.png|OUT.svg [--size WxH] [--channels 0,2|all]\n"
-        "              [--from TIME] [--to TIME]\n"
+        "              [--from TIME] [--to TIME] [--overlay] [--log 0,2|all] [--fit window]\n"
         "  TIME: days since 1899-12-30 (45658.5) or YYYY-MM-DD[THH:MM[:SS]]\n"
         "  exit codes: 0 written, 1 the log cannot be read, 2 bad arguments,\n"
         "              3 the picture cannot be written\n");
@@ -137,49 +138,73 @@ std::optional<TDateTime> ParseRenderTime(const QString &Text)
     return *date < 0 ? *date - *time : *date + *time;
 }
 
+namespace {
+
+bool IsValueOption(const QString &Name)
+{
+    static const QStringList names
+        = {"-o", "--size", "--channels", "--from", "--to", "--log", "--fit"};
+    return names.contains(Name);
+}
+
+// Stores the value of the option Name; false with a message in Error when it is not one.
+bool TakeValue(const QString &Name, const QString &Value, TRenderOptions &o, QString &Error)
+{
+    if (Name == QLatin1String("-o")) {
+        o.Output = Value;
+    } else if (Name == QLatin1String("--size")) {
+        const auto size = ParseSize(Value);
+        if (!size) {
+            Error = QStringLiteral("bad size '%1' (WIDTHxHEIGHT, e.g. 1200x600; at most %2 a side "
+                                   "and %3 pixels)")
+                        .arg(Value)
+                        .arg(TKymo::MaxPictureSide)
+                        .arg(TKymo::MaxPicturePixels);
+            return false;
+        }
+        o.Size = *size;
+    } else if (Name == QLatin1String("--channels") || Name == QLatin1String("--log")) {
+        const auto channels = ParseChannels(Value);
+        if (!channels) {
+            Error
+                = QStringLiteral("bad channel list '%1' for %2 (e.g. 0,2 or all)").arg(Value, Name);
+            return false;
+        }
+        (Name == QLatin1String("--log") ? o.LogChannels : o.Channels) = *channels;
+        o.LogScale = o.LogScale || Name == QLatin1String("--log");
+    } else if (Name == QLatin1String("--fit")) {
+        if (Value != QLatin1String("window")) {
+            Error = QStringLiteral("bad --fit '%1' (window)").arg(Value);
+            return false;
+        }
+        o.FitWindow = true;
+    } else {
+        const auto t = ParseRenderTime(Value);
+        if (!t) {
+            Error = QStringLiteral("bad time '%1'").arg(Value);
+            return false;
+        }
+        (Name == QLatin1String("--from") ? o.From : o.To) = *t;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<TRenderOptions> ParseRenderOptions(const QStringList &Arguments, QString &Error)
 {
     TRenderOptions o;
     for (qsizetype i = 0; i < Arguments.size(); ++i) {
         const QString &a = Arguments[i];
-        const bool hasValue = i + 1 < Arguments.size();
-        const auto value = [&]() -> QString { return hasValue ? Arguments[++i] : QString(); };
-        if (a == QLatin1String("-o") || a == QLatin1String("--size")
-            || a == QLatin1String("--channels") || a == QLatin1String("--from")
-            || a == QLatin1String("--to")) {
-            if (!hasValue) {
+        if (IsValueOption(a)) {
+            if (i + 1 >= Arguments.size()) {
                 Error = QStringLiteral("%1 needs a value").arg(a);
                 return std::nullopt;
             }
-            const QString v = value();
-            if (a == QLatin1String("-o")) {
-                o.Output = v;
-            } else if (a == QLatin1String("--size")) {
-                const auto size = ParseSize(v);
-                if (!size) {
-                    Error = QStringLiteral("bad size '%1' (WIDTHxHEIGHT, e.g. 1200x600; at most "
-                                           "%2 a side and %3 pixels)")
-                                .arg(v)
-                                .arg(TKymo::MaxPictureSide)
-                                .arg(TKymo::MaxPicturePixels);
-                    return std::nullopt;
-                }
-                o.Size = *size;
-            } else if (a == QLatin1String("--channels")) {
-                const auto channels = ParseChannels(v);
-                if (!channels) {
-                    Error = QStringLiteral("bad channel list '%1' (e.g. 0,2 or all)").arg(v);
-                    return std::nullopt;
-                }
-                o.Channels = *channels;
-            } else {
-                const auto t = ParseRenderTime(v);
-                if (!t) {
-                    Error = QStringLiteral("bad time '%1'").arg(v);
-                    return std::nullopt;
-                }
-                (a == QLatin1String("--from") ? o.From : o.To) = *t;
-            }
+            if (!TakeValue(a, Arguments[++i], o, Error))
+                return std::nullopt;
+        } else if (a == QLatin1String("--overlay")) {
+            o.Overlay = true;
         } else if (a.startsWith(u'-') && a.size() > 1) {
             Error = QStringLiteral("unknown option '%1'").arg(a);
             return std::nullopt;
@@ -267,7 +292,53 @@ void WarnOfAnEmptyWindow(const TKymo &Chart, QTextStream &Errors)
     Errors << Qt::endl;
 }
 
+// Whether every channel of Channels is one of Chart's; else a message naming the first that is
+// not.
+bool HasChannels(const TKymo &Chart, const std::vector<int> &Channels, const QString &Input,
+                 QTextStream &Errors)
+{
+    for (int c : Channels)
+        if (c > Chart.NoOfChan()) {
+            Errors << "render: " << Input << " has no channel " << c << " (channels 0.."
+                   << Chart.NoOfChan() << ")" << Qt::endl;
+            return false;
+        }
+    return true;
+}
+
+// Channels (all when empty) on a log scale; one whose scale cannot take it is drawn linear and
+// said so. False for a channel the log lacks.
+bool SetLogScales(TKymo &Chart, const std::vector<int> &Channels, const QString &Input,
+                  QTextStream &Errors)
+{
+    if (!HasChannels(Chart, Channels, Input, Errors))
+        return false;
+    for (int c = 0; c <= Chart.NoOfChan(); ++c) {
+        if (!Channels.empty() && std::find(Channels.begin(), Channels.end(), c) == Channels.end())
+            continue;
+        Chart.SetChanLogScale(c, true);
+        if (const QString problem = Chart.ChanLogScaleProblem(c); !problem.isEmpty())
+            Errors << "render: warning: channel " << c << " is drawn linear: " << problem
+                   << Qt::endl;
+    }
+    return true;
+}
+
 } // namespace
+
+void ShowSeveralChannels(TKymo &Chart, bool Overlay)
+{
+    int drawn = 0;
+    for (int c = 0; c <= Chart.NoOfChan(); ++c)
+        drawn += Chart.GetChanEnabled(c);
+    if (drawn < 2)
+        return;
+    Chart.BeginUpdate();
+    Chart.ApplyPalette();
+    Chart.SetLanes(!Overlay);
+    Chart.SetLegend(Overlay);
+    Chart.EndUpdate();
+}
 
 int RunRender(const TRenderOptions &Options, QTextStream &Errors)
 {
@@ -278,12 +349,8 @@ int RunRender(const TRenderOptions &Options, QTextStream &Errors)
         Errors << "render: " << error << Qt::endl;
         return reImportFailed;
     }
-    for (int c : Options.Channels)
-        if (c > chart.NoOfChan()) {
-            Errors << "render: " << Options.Input << " has no channel " << c << " (channels 0.."
-                   << chart.NoOfChan() << ")" << Qt::endl;
-            return reUsage;
-        }
+    if (!HasChannels(chart, Options.Channels, Options.Input, Errors))
+        return reUsage;
     EnableChannels(chart, Options.Channels);
     if (Options.From || Options.To) {
         const Extended from = Options.From ? *Options.From : chart.GetFirstTime();
@@ -297,6 +364,11 @@ int RunRender(const TRenderOptions &Options, QTextStream &Errors)
         chart.SetWindow(from, to);
     }
     WarnOfAnEmptyWindow(chart, Errors);
+    if (Options.FitWindow)
+        FitEnabledScalesToWindow(chart);
+    if (Options.LogScale && !SetLogScales(chart, Options.LogChannels, Options.Input, Errors))
+        return reUsage;
+    ShowSeveralChannels(chart, Options.Overlay);
     try {
         chart.SavePicture(Options.Output, Options.Size.width(), Options.Size.height());
     } catch (const Exception &e) {

@@ -3,11 +3,13 @@
 // the viewer's and is never shown, and written as a picture, PNG or SVG.
 //
 //   kymo_render FILE -o OUT.png|OUT.svg [--size WxH] [--channels 0,2|all] [--from TIME] [--to TIME]
+//               [--overlay] [--log 0,2|all] [--fit window]
 //
 // TIME is a day number (days since 1899-12-30, decimal point) or a date and time written
 // YYYY-MM-DD[THH:MM[:SS]] (a blank may stand for the T). Every channel is drawn unless
-// --channels names some; the scales are those the import sets; the window runs over the whole
-// data unless --from or --to moves an end.
+// --channels names some; the scales are those the import sets (--fit window: the drawn
+// window's extremes); the window runs over the whole data unless --from or --to moves an end.
+// Several channels get distinct colours and a lane each (--overlay: one plot with a legend).
 
 #include "platform/Types.h"
 
@@ -37,6 +39,10 @@ struct TRenderOptions
     std::vector<int> Channels; // empty: all
     std::optional<TDateTime> From;
     std::optional<TDateTime> To;
+    bool Overlay = false;         // several channels in one plot with a legend
+    bool LogScale = false;        // LogChannels on a log scale
+    std::vector<int> LogChannels; // empty: all
+    bool FitWindow = false;       // value scales fitted to the drawn window
 };
 
 // Parses the arguments after the program's name; nothing with a message in Error when they are
@@ -52,6 +58,10 @@ void EnableChannels(TKymo &Chart, const std::vector<int> &Channels);
 // The window over the whole data of Chart, its ends the first and the last time exactly; data
 // of one instant centred in a window of Chart's duration. Unchanged without samples.
 void FitWindowToData(TKymo &Chart);
+
+// Where Chart draws more than one channel: colours that tell them apart, and a lane for each
+// channel, or with Overlay one plot and a legend that names them.
+void ShowSeveralChannels(TKymo &Chart, bool Overlay);
 
 // Imports, draws and writes as Options say; messages go to Errors. Answers a TRenderExit.
 int RunRender(const TRenderOptions &Options, QTextStream &Errors);

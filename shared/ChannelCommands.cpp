@@ -59,20 +59,25 @@ void TChannelCommands::EnableAll(bool Value)
         FChanged();
 }
 
-void TChannelCommands::FitValues1Click(QObject *)
+void FitEnabledScalesToWindow(TKymo &Chart)
 {
-    FChart->BeginUpdate();
-    for (int c = 0; c <= FChart->NoOfChan(); ++c) {
-        if (!FChart->GetChanEnabled(c))
+    Chart.BeginUpdate();
+    for (int c = 0; c <= Chart.NoOfChan(); ++c) {
+        if (!Chart.GetChanEnabled(c))
             continue;
-        const auto range = FChart->GetChanValueRange(c, FChart->StartTime(), FChart->EndTime());
+        const auto range = Chart.GetChanValueRange(c, Chart.StartTime(), Chart.EndTime());
         if (!range)
             continue;
         const TSingleScale scale = WindowFitScale(range->first, range->second);
-        FChart->SetChanScaleMax(c, scale.Max);
-        FChart->SetChanScaleMin(c, scale.Min);
+        Chart.SetChanScaleMax(c, scale.Max);
+        Chart.SetChanScaleMin(c, scale.Min);
     }
-    FChart->EndUpdate();
+    Chart.EndUpdate();
+}
+
+void TChannelCommands::FitValues1Click(QObject *)
+{
+    FitEnabledScalesToWindow(*FChart);
     if (FChanged)
         FChanged();
 }

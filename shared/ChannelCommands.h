@@ -13,6 +13,10 @@ class TKymo;
 class TMainMenu;
 class TMenuItem;
 
+// Each enabled channel of Chart with a sample in its window gets WindowFitScale of the window's
+// extremes, through the chart's setters, in one render; the others keep their scales.
+void FitEnabledScalesToWindow(TKymo &Chart);
+
 class TChannelCommands
 {
 public:
@@ -23,8 +27,7 @@ public:
     void DisableAll1Click(QObject *Sender);
     // Every channel its colour of the chart's palette.
     void DistinctColours1Click(QObject *Sender);
-    // Each enabled channel with a sample in the window gets WindowFitScale of the window's
-    // extremes, through the chart's setters; the others keep theirs.
+    // FitEnabledScalesToWindow.
     void FitValues1Click(QObject *Sender);
 
     // ---- components ----

@@ -66,6 +66,13 @@ TEST(RenderOptions, Arguments)
          false,
          "bad size"},
         {"bad channels", {"log.txt", "-o", "o.png", "--channels", "1,x"}, false, "bad channel"},
+        {"overlay, log scales and a fitted window",
+         {"log.txt", "-o", "o.png", "--overlay", "--log", "1", "--fit", "window"},
+         true,
+         ""},
+        {"log scales of every channel", {"log.txt", "-o", "o.png", "--log", "all"}, true, ""},
+        {"bad log channels", {"log.txt", "-o", "o.png", "--log", "a"}, false, "for --log"},
+        {"fit to what", {"log.txt", "-o", "o.png", "--fit", "all"}, false, "bad --fit 'all'"},
         {"negative channel", {"log.txt", "-o", "o.png", "--channels", "-1"}, false, "bad channel"},
         {"bad time", {"log.txt", "-o", "o.png", "--from", "yesterday"}, false, "bad time"},
         {"time beyond the double range",
@@ -96,6 +103,12 @@ TEST(RenderOptions, Arguments)
     EXPECT_EQ(o->Channels, (std::vector<int> {0, 2}));
     EXPECT_EQ(o->From, 45658.0);
     EXPECT_EQ(o->To, 45659.25);
+    EXPECT_FALSE(o->Overlay || o->LogScale || o->FitWindow);
+    const auto more = ParseRenderOptions(
+        {"log.txt", "-o", "o.png", "--overlay", "--log", "1,3", "--fit", "window"}, error);
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(more->Overlay && more->LogScale && more->FitWindow);
+    EXPECT_EQ(more->LogChannels, (std::vector<int> {1, 3}));
 }
 
 TEST(RenderOptions, Times)
@@ -136,11 +149,13 @@ TEST_F(RenderCommandTest, WritesThePictureTheViewerWouldShow)
         ASSERT_EQ(picture.size(), QSize(640, 360));
         if (!data)
             continue;
-        // The same import in the viewer with every channel switched on.
+        // The same import in the viewer with every channel switched on, shown as the render
+        // shows several channels.
         TForm1 form;
         form.ImportFile(DataFile(log));
         for (int c = 0; c <= form.Kymo1->NoOfChan(); ++c)
             form.Kymo1->SetChanEnabled(c, true);
+        ShowSeveralChannels(*form.Kymo1, false);
         EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), form.Kymo1->Picture(640, 360));
     }
 }
