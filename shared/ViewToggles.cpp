@@ -9,14 +9,23 @@
 void TViewToggles::CreateViewToggles(QMenu *View, QWidget *Window)
 {
     View->addSeparator();
+    Lanes1 = new TMenuItem(QStringLiteral("Lanes"), QKeySequence(), Window);
     Legend1 = new TMenuItem(QStringLiteral("Legend"), QKeySequence(), Window);
+    View->addAction(Lanes1);
     View->addAction(Legend1);
 }
 
 void TViewToggles::AssignViewToggleEvents(TKymo *Chart)
 {
     FChart = Chart;
+    Lanes1->OnClick = Handler(this, &TViewToggles::Lanes1Click);
     Legend1->OnClick = Handler(this, &TViewToggles::Legend1Click);
+}
+
+void TViewToggles::Lanes1Click(QObject *)
+{
+    Lanes1->SetChecked(!Lanes1->Checked());
+    FChart->SetLanes(Lanes1->Checked());
 }
 
 void TViewToggles::Legend1Click(QObject *)

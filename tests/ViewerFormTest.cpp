@@ -268,16 +268,26 @@ TEST_F(ViewerForm, ChannelsMenuSwitchesColoursAndFitsTheValuesToTheWindow)
     }
 }
 
-TEST_F(ViewerForm, TheLegendIsAToggleOfTheViewMenuOffAtStart)
+TEST_F(ViewerForm, LanesAndLegendAreTogglesOfTheViewMenuOffAtStart)
 {
-    EXPECT_TRUE(form->Visa1->actions().contains(form->Legend1));
-    EXPECT_FALSE(form->Legend1->Checked());
-    EXPECT_FALSE(form->Kymo1->Legend());
-    form->Legend1->trigger();
-    EXPECT_TRUE(form->Legend1->Checked());
-    EXPECT_TRUE(form->Kymo1->Legend());
-    form->Legend1->trigger();
-    EXPECT_FALSE(form->Kymo1->Legend());
+    const struct
+    {
+        TMenuItem *Item;
+        bool (TKymo::*Shown)() const;
+        const char *Caption;
+    } cases[] = {{form->Lanes1, &TKymo::Lanes, "Lanes"}, {form->Legend1, &TKymo::Legend, "Legend"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Caption);
+        EXPECT_TRUE(form->Visa1->actions().contains(c.Item));
+        EXPECT_EQ(c.Item->text(), QString::fromLatin1(c.Caption));
+        EXPECT_FALSE(c.Item->Checked());
+        EXPECT_FALSE((form->Kymo1->*c.Shown)());
+        c.Item->trigger();
+        EXPECT_TRUE(c.Item->Checked());
+        EXPECT_TRUE((form->Kymo1->*c.Shown)());
+        c.Item->trigger();
+        EXPECT_FALSE((form->Kymo1->*c.Shown)());
+    }
 }
 
 TEST_F(ViewerForm, ChartScaleChangeRefreshesThePanel)
