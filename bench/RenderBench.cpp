@@ -7,6 +7,7 @@
 // free memory holds (up to 10^7). Tables of milliseconds per frame and ratios follow the runs. The
 // 10^8-sample run needs about 6 GB (data, chart and peer copies).
 #include "chart/Kymo.h"
+#include "chart/core/LaneLayout.h"
 
 #include "chart/core/SampleBuffer.h"
 
@@ -451,14 +452,89 @@ void BM_Lanes(benchmark::State &state)
     SetPerSample(state, n * channels);
 }
 
+// Samples per channel of the lanes benchmarks: the peer copies every sample into its own
+// containers (16 bytes a point), so it runs up to 10^6 per channel beside the chart.
+std::vector<std::int64_t> LanesCounts()
+{
+    std::vector<std::int64_t> counts {10000, 1000000};
+    if (LanesSamples() > counts.back())
+        counts.push_back(LanesSamples());
+    return counts;
+}
+
 void LanesSizes(benchmark::internal::Benchmark *b)
 {
     for (int channels : {16, 64})
-        for (std::int64_t n : {std::int64_t {10000}, LanesSamples()})
+        for (std::int64_t n : LanesCounts())
             for (int lanes : {0, 1})
                 b->Args({n, channels, lanes});
     Timed(b);
 }
+
+#ifdef KYMO_HAVE_QCUSTOMPLOT
+// The lanes the chart shows at 1920 x 1080 (its 40-pixel plots, a title strip and a gap each):
+// the peer stacks as many plots, one series each, so that both draw the same picture.
+int ShownLanes(int Channels)
+{
+    return std::min(Channels,
+                    LanesHeight / (TLaneLayout::MinLaneHeight + TLaneLayout::LaneGap + 16));
+}
+
+std::unique_ptr<QCustomPlot> MakeLanesPeer(std::int64_t n, int channels)
+{
+    auto plot = std::make_unique<QCustomPlot>();
+    plot->resize(LanesWidth, LanesHeight);
+    plot->setNotAntialiasedElements(QCP::aeAll);
+    plot->setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
+    plot->plotLayout()->clear();
+    for (int ch = 0; ch < ShownLanes(channels); ++ch) {
+        auto *rect = new QCPAxisRect(plot.get());
+        plot->plotLayout()->addElement(ch, 0, rect);
+        QCPGraph *graph
+            = plot->addGraph(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+        QVector<double> keys(static_cast<qsizetype>(n)), values(static_cast<qsizetype>(n));
+        std::uint32_t noise = NoiseSeed(ch);
+        for (std::int64_t i = 0; i < n; ++i)
+            ChannelSample(i, n, ch, noise, [&](TDateTime t, Single v) {
+                keys[static_cast<qsizetype>(i)] = (t - Start) * 86400;
+                values[static_cast<qsizetype>(i)] = v;
+            });
+        graph->setData(keys, values, true);
+        rect->axis(QCPAxis::atBottom)->setRange(0, Span * 86400);
+        rect->axis(QCPAxis::atLeft)->setRange(-10, 110);
+        rect->axis(QCPAxis::atLeft)->setLabel(QStringLiteral("signal_%1").arg(ch));
+    }
+    return plot;
+}
+
+SizeCache<QCustomPlot> LanesPeerCache;
+
+// Args: samples per channel, channels.
+void BM_QCustomPlotLanes(benchmark::State &state)
+{
+    const std::int64_t n = state.range(0);
+    const int channels = static_cast<int>(state.range(1));
+    LanesChartCache.Release();
+    QCustomPlot &plot = LanesPeerCache.Get(n, channels, [&] { return MakeLanesPeer(n, channels); });
+    QImage image(LanesWidth, LanesHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QCPPainter painter(&image);
+        plot.toPainter(&painter, LanesWidth, LanesHeight);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::ClobberMemory();
+    }
+    SetPerSample(state, n * ShownLanes(channels));
+}
+
+void LanesPeerSizes(benchmark::internal::Benchmark *b)
+{
+    for (int channels : {16, 64})
+        for (std::int64_t n : {10000, 1000000})
+            b->Args({n, channels});
+    Timed(b);
+}
+#endif
 
 // Keeps each run's milliseconds per frame for the table at the end.
 class TableReporter : public benchmark::ConsoleReporter
@@ -524,14 +600,16 @@ void PrintLanesTable(const std::map<std::string, double> &ms)
 {
     std::printf("\nCPU ms per frame, %d x %d, adaptive, lanes beside one plot\n", LanesWidth,
                 LanesHeight);
-    std::printf("%9s %3s %9s %9s %11s\n", "samples", "ch", "one plot", "lanes", "lanes/plot");
+    std::printf("%9s %3s %9s %9s %11s %12s\n", "samples", "ch", "one plot", "lanes", "lanes/plot",
+                "peer lanes");
     for (int channels : {16, 64})
-        for (std::int64_t n : {std::int64_t {10000}, LanesSamples()}) {
+        for (std::int64_t n : LanesCounts()) {
             const std::string size = "/" + std::to_string(n) + "/" + std::to_string(channels);
             const double plot = Find(ms, "BM_Lanes" + size + "/0");
             const double lanes = Find(ms, "BM_Lanes" + size + "/1");
-            std::printf("%9lld %3d %9.3f %9.3f %11.2f\n", static_cast<long long>(n), channels, plot,
-                        lanes, lanes / plot);
+            std::printf("%9lld %3d %9.3f %9.3f %11.2f %12.3f\n", static_cast<long long>(n),
+                        channels, plot, lanes, lanes / plot,
+                        Find(ms, "BM_QCustomPlotLanes" + size));
         }
 }
 
@@ -547,6 +625,9 @@ BENCHMARK(BM_KymoLimits)->ArgsProduct({{1000000, 10000000}, {0, 1}})->Apply(Time
 BENCHMARK(BM_QCustomPlot)->Apply([](auto *b) { Sizes(b, false); });
 #endif
 BENCHMARK(BM_Lanes)->Apply(LanesSizes);
+#ifdef KYMO_HAVE_QCUSTOMPLOT
+BENCHMARK(BM_QCustomPlotLanes)->Apply(LanesPeerSizes);
+#endif
 
 int main(int argc, char **argv)
 {
@@ -562,6 +643,7 @@ int main(int argc, char **argv)
     ChartCache.Release();
 #ifdef KYMO_HAVE_QCUSTOMPLOT
     PeerCache.Release();
+    LanesPeerCache.Release();
 #endif
     DataCache.Release();
     benchmark::Shutdown();
