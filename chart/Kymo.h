@@ -566,8 +566,10 @@ private:
     TValueScaleTarget ValueScaleTargetAt(int Y) const;
 
     // Value axes (KymoValueAxes.cpp): their geometry for Chart's layout (none unless vaEnabled
-    // applies), and the axes beside the selected one's, their names and the note.
+    // applies); the frame and grids with the axes (without axes, DrawFrameAndGrid); the axes
+    // beside the selected one's, their names and the note.
     TValueAxesLayout LayOutValueAxes(TCanvas &Canvas, const TChartLayout &Chart);
+    void DrawFrameGridAndAxes(TCanvas &Canvas, const TChartLayout &L, const TValueAxesLayout &Axes);
     std::vector<int> ValueAxisChannels() const;
     void DrawValueAxes(TCanvas &Canvas, const TValueAxesLayout &Axes);
     void DrawValueAxis(TCanvas &Canvas, const TValueAxesLayout &Axes, int Axis);

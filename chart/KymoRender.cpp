@@ -16,7 +16,6 @@
 
 #include <QPainter>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <climits>
@@ -162,11 +161,7 @@ void TKymo::Render(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *ShownLane
     const double pixelTime = static_cast<double>((FEndTime - FStartTime) / pw);
     Layout.SetTimeAxis(FStartTime, FEndTime, FTimeSpan);
     UseUnitOf(FSelChan);
-    {
-        const QScopedValueRollback colours(FAxisColours, axes.Count() > 0);
-        DrawFrameAndGrid(Canvas, Layout);
-    }
-    DrawValueAxes(Canvas, axes);
+    DrawFrameGridAndAxes(Canvas, Layout, axes);
     ClearUpperVectorState(); // after Qt's fills and text; the curve pass is SSE code
 
     // Curves need a time per pixel: none over an empty window or a plot without height.
@@ -390,7 +385,8 @@ void TKymo::DrawValueGridLine(TCanvas &Canvas, const TChartLayout &L, int Y, Ext
 {
     if (Label) {
         const QString text = ValueLabel(V);
-        Canvas.SetBrushColor(FBorderColor);
+        // Coloured labels stand on the axes' panel, of the plot's colour.
+        Canvas.SetBrushColor(FAxisColours ? FColor : FBorderColor);
         const TSize extent = Canvas.TextExtent(text);
         if (FAxisColours)
             Canvas.SetFontColor(GetChanColor(FUnitChan));

@@ -10,6 +10,7 @@
 
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <utility>
 
 void TKymo::SetValueAxes(TValueAxes Value)
@@ -57,20 +58,41 @@ TValueAxesLayout TKymo::LayOutValueAxes(TCanvas &Canvas, const TChartLayout &Cha
     return TValueAxesLayout(Chart, std::move(axes), nameHeight);
 }
 
+// The frame and grids as ever, the axes on a panel of the plot's colour left of it: light
+// channel colours read there as well as their curves do, where the border's would swallow them.
+void TKymo::DrawFrameGridAndAxes(TCanvas &Canvas, const TChartLayout &L,
+                                 const TValueAxesLayout &Axes)
+{
+    if (Axes.Count() == 0) {
+        DrawFrameAndGrid(Canvas, L);
+        return;
+    }
+    ResetFrameDrawing(Canvas);
+    Canvas.SetBrushColor(FBorderColor);
+    Canvas.FillRect({0, 0, L.FrameWidth(), L.FrameHeight()});
+    Canvas.SetBrushColor(FColor);
+    Canvas.FillRect({std::max(Axes.PlotLeft() - Axes.TotalWidth(), 0), Axes.NameTop(),
+                     Axes.PlotLeft(), ClampToInt(L.FrameBottom())});
+    {
+        const QScopedValueRollback colours(FAxisColours, true);
+        DrawPlotFrameAndGrid(Canvas, L);
+    }
+    DrawValueAxes(Canvas, Axes);
+}
+
 void TKymo::DrawValueAxes(TCanvas &Canvas, const TValueAxesLayout &Axes)
 {
-    if (Axes.Count() == 0)
-        return;
     for (int i = 1; i < Axes.Count(); ++i)
         DrawValueAxis(Canvas, Axes, i);
     ResetFrameDrawing(Canvas);
-    Canvas.SetBrushColor(FBorderColor);
+    Canvas.SetBrushColor(FColor);
     for (int i = 0; i < Axes.Count(); ++i) {
         const QString name = GetChanName(Axes.Chan(i));
         Canvas.SetFontColor(GetChanColor(Axes.Chan(i)));
         Canvas.TextOut(Axes.AxisX(i) - Canvas.TextExtent(name).cx, Axes.NameTop(), name);
     }
     Canvas.SetFontColor(FFontColor);
+    Canvas.SetBrushColor(FBorderColor);
     if (Axes.Capped()) {
         const QString note = TValueAxesLayout::CappedNote(Axes.Wanted());
         Canvas.TextOut(ClampToInt(Axes.Chart().PlotRight() - Canvas.TextExtent(note).cx),
