@@ -288,6 +288,11 @@ TChartLayout TKymo::ControlLayout() const
     // Lanes move the plot's left edge to hold their labels; the mouse maps by that edge too.
     if (FLanes && FImpl->Lanes.Count() > 0)
         margins.Left = FImpl->Lanes.PlotLeft();
+    // So do the value axes beside the plot, and their names its top.
+    if (!FLanes && FImpl->Axes.Count() > 0) {
+        margins.Left = FImpl->Axes.PlotLeft();
+        margins.Top = FImpl->Axes.Chart().Margins().Top;
+    }
     return TChartLayout(width(), height(), margins);
 }
 

@@ -39,6 +39,7 @@ class ValueScale;
 class TChartLayout;
 struct TChartMargins;
 class TLaneLayout;
+class TValueAxesLayout;
 struct TValueScaleTarget;
 
 struct TTrendSample
@@ -72,6 +73,12 @@ enum TMouseMode {
 
 // The corner of the plot that the legend sits in.
 enum TLegendCorner { lcTopLeft, lcTopRight, lcBottomLeft, lcBottomRight };
+
+// Which channels' value axes a chart without lanes draws left of its plot.
+enum TValueAxes {
+    vaSelected, // the selected channel's alone
+    vaEnabled   // every enabled channel's, side by side, the selected one's against the plot
+};
 
 // What made the user's last change of the time window (TKymo::LastWindowChange).
 enum TWindowChange {
@@ -373,6 +380,19 @@ public:
     bool Lanes() const { return FLanes; }
     void SetLanes(bool Value);
 
+    // ---- value axes (chart/KymoValueAxes.cpp) ----
+    // With vaEnabled and lanes off, every enabled channel has a value axis left of the plot, in
+    // its colour, its name above it, its labels from its own scale (log or linear) and unit
+    // pattern: the selected channel's against the plot, carrying the grid across it as ever, the
+    // others left of it in channel order. The plot's left edge moves right as far as the axes
+    // need (at most to the middle of the picture) and the top margin grows to hold the names;
+    // the curves, time grid, markers, zoom band and legend follow the moved plot. More than 8
+    // axes, or axes wider than half the picture, leave the selected one's and a note. Lanes have
+    // an axis each and ignore it. vaSelected by default, the one axis the chart always had.
+    // Compares, stores, redraws.
+    TValueAxes ValueAxes() const { return FValueAxes; }
+    void SetValueAxes(TValueAxes Value);
+
 protected:
     // Qt's events run under the handler guard: an error reaches the error box and the chart goes
     // on.
@@ -487,8 +507,9 @@ private:
     // was resized since: the render follows at the next paint). The mouse maps through it.
     TChartLayout ControlLayout() const;
     // Draws the chart on Canvas by Layout, which takes the render's time and value axes.
-    // The shown render also hands its lanes to ShownLanes.
-    void Render(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *ShownLanes = nullptr);
+    // The shown render also hands its lanes to ShownLanes and its value axes to ShownAxes.
+    void Render(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *ShownLanes = nullptr,
+                TValueAxesLayout *ShownAxes = nullptr);
     // Pictures: a render on another canvas at another size, by a layout of its own.
     void RenderAside(QSize Size, TCanvas &Canvas);
     void SaveSvg(const QString &FileName, QSize Size);
@@ -543,6 +564,15 @@ private:
     // The channel whose value scale a right drag or Ctrl+wheel at row Y acts on: the lane's under
     // the pointer, else the selected channel.
     TValueScaleTarget ValueScaleTargetAt(int Y) const;
+
+    // Value axes (KymoValueAxes.cpp): their geometry for Chart's layout (none unless vaEnabled
+    // applies); the frame and grids with the axes (without axes, DrawFrameAndGrid); the axes
+    // beside the selected one's, their names and the note.
+    TValueAxesLayout LayOutValueAxes(TCanvas &Canvas, const TChartLayout &Chart);
+    void DrawFrameGridAndAxes(TCanvas &Canvas, const TChartLayout &L, const TValueAxesLayout &Axes);
+    std::vector<int> ValueAxisChannels() const;
+    void DrawValueAxes(TCanvas &Canvas, const TValueAxesLayout &Axes);
+    void DrawValueAxis(TCanvas &Canvas, const TValueAxesLayout &Axes, int Axis);
 
     std::unique_ptr<TKymoPrivate> FImpl; // channels, layout, history, caches
     // The channel store's entries as AddValue reads them: one load from the chart, not a walk
@@ -618,4 +648,7 @@ private:
     bool FLanes = false;
     bool FTimeLabels = true; // false for the lanes above the last: time grid without its labels
     int FUnitChan = 0;       // the channel whose Unit FUnitText is
+    TValueAxes FValueAxes = vaSelected;
+    bool FAxisColours = false; // value labels in their channel's colour (an axis per channel)
+    bool FGridAcross = true;   // false for the axes beside the selected one's: ticks only
 };

@@ -6,6 +6,7 @@
 #include "chart/core/ChartLayout.h"
 #include "chart/core/LaneLayout.h"
 #include "chart/core/OffScaleColumns.h"
+#include "chart/core/ValueAxesLayout.h"
 #include "chart/core/WindowMath.h"
 #include "chart/core/ZoomHistory.h"
 #include "platform/Types.h"
@@ -24,7 +25,8 @@ struct TKymoPrivate
     OffScaleColumns OffScale;   // the columns of the channel being drawn; keeps its storage
     ZoomHistory History;        // the windows the user left
     std::optional<TTimeWindow> WindowAtDown; // at the mouse-down of a left or right drag
-    TLaneLayout Lanes; // the shown chart's lanes, as of its last render with lanes on
+    TLaneLayout Lanes;     // the shown chart's lanes, as of its last render with lanes on
+    TValueAxesLayout Axes; // the shown chart's value axes beside its plot; none without them
 };
 
 // What a value-scale gesture acts on: a channel, the one OnChangedChanScale names, the plot whose

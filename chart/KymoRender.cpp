@@ -136,15 +136,23 @@ void TKymo::RenderTrend(int W, int H)
 void TKymo::RenderTo(TCanvas &Canvas)
 {
     FImpl->Layout = TChartLayout(RenderWidth(), RenderHeight(), Margins(), width(), height());
-    Render(Canvas, FImpl->Layout, &FImpl->Lanes);
+    Render(Canvas, FImpl->Layout, &FImpl->Lanes, &FImpl->Axes);
 }
 
-void TKymo::Render(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *ShownLanes)
+void TKymo::Render(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *ShownLanes,
+                   TValueAxesLayout *ShownAxes)
 {
+    // Measuring the axes' labels formats them: a unit pattern's fault may come up there already.
+    FRenderFault = nullptr;
+    const TValueAxesLayout axes = LayOutValueAxes(Canvas, Layout);
+    if (ShownAxes)
+        *ShownAxes = axes;
     if (FLanes) {
         RenderLanes(Canvas, Layout, ShownLanes);
         return;
     }
+    if (axes.Count() > 0)
+        Layout = axes.Chart();
     const int s = GetSelectedChan();
     Layout.SetValueAxis(GetChanScaleMin(s), GetChanScaleMax(s));
     const std::int64_t pw = Layout.PlotWidth64();
@@ -153,8 +161,7 @@ void TKymo::Render(TCanvas &Canvas, TChartLayout &Layout, TLaneLayout *ShownLane
     const double pixelTime = static_cast<double>((FEndTime - FStartTime) / pw);
     Layout.SetTimeAxis(FStartTime, FEndTime, FTimeSpan);
     UseUnitOf(FSelChan);
-    FRenderFault = nullptr;
-    DrawFrameAndGrid(Canvas, Layout);
+    DrawFrameGridAndAxes(Canvas, Layout, axes);
     ClearUpperVectorState(); // after Qt's fills and text; the curve pass is SSE code
 
     // Curves need a time per pixel: none over an empty window or a plot without height.
@@ -335,8 +342,10 @@ void TKymo::DrawCalendarLabel(TCanvas &Canvas, const TChartLayout &L, const QStr
 
 void TKymo::DrawValueGrid(TCanvas &Canvas, const TChartLayout &L)
 {
-    // In lanes each lane's own channel gives its axis (the one UseUnitOf took).
-    if (const ValueScale scale = ChanValueScale(FLanes ? FUnitChan : GetSelectedChan());
+    // In lanes, and on the axes beside the selected one's, the axis's own channel gives it (the
+    // one UseUnitOf took).
+    if (const ValueScale scale
+        = ChanValueScale(FLanes || !FGridAcross ? FUnitChan : GetSelectedChan());
         scale.IsLog()) {
         DrawLogValueGrid(Canvas, L, scale);
         return;
@@ -376,14 +385,18 @@ void TKymo::DrawValueGridLine(TCanvas &Canvas, const TChartLayout &L, int Y, Ext
 {
     if (Label) {
         const QString text = ValueLabel(V);
-        Canvas.SetBrushColor(FBorderColor);
+        // Coloured labels stand on the axes' panel, of the plot's colour.
+        Canvas.SetBrushColor(FAxisColours ? FColor : FBorderColor);
         const TSize extent = Canvas.TextExtent(text);
+        if (FAxisColours)
+            Canvas.SetFontColor(GetChanColor(FUnitChan));
         Canvas.TextOut(ClampToInt(static_cast<std::int64_t>(L.Margins().Left) - extent.cx - 7),
                        ClampToInt(static_cast<std::int64_t>(Y) - extent.cy / 2), text);
+        Canvas.SetFontColor(FFontColor);
         Canvas.SetBrushColor(FColor);
     }
-    const int right
-        = ClampToInt(FGridMode == gmHor || FGridMode == gmBoth ? L.FrameRight() : L.Margins().Left);
+    const bool across = FGridAcross && (FGridMode == gmHor || FGridMode == gmBoth);
+    const int right = ClampToInt(across ? L.FrameRight() : L.Margins().Left);
     Canvas.MoveTo(ClampToInt(static_cast<std::int64_t>(L.Margins().Left) - (Label ? 5 : 2)), Y);
     Canvas.LineTo(right, Y);
 }

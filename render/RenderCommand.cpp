@@ -337,6 +337,7 @@ void ShowSeveralChannels(TKymo &Chart, bool Overlay)
     Chart.ApplyPalette();
     Chart.SetLanes(!Overlay);
     Chart.SetLegend(Overlay);
+    Chart.SetValueAxes(Overlay ? vaEnabled : vaSelected);
     Chart.EndUpdate();
 }
 

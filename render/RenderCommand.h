@@ -60,7 +60,8 @@ void EnableChannels(TKymo &Chart, const std::vector<int> &Channels);
 void FitWindowToData(TKymo &Chart);
 
 // Where Chart draws more than one channel: colours that tell them apart, and a lane for each
-// channel, or with Overlay one plot and a legend that names them.
+// channel, or with Overlay one plot with a value axis for each channel and a legend that names
+// them.
 void ShowSeveralChannels(TKymo &Chart, bool Overlay);
 
 // Imports, draws and writes as Options say; messages go to Errors. Answers a TRenderExit.

@@ -3,6 +3,7 @@
 #include "KymoProbe.h"
 #include "chart/Kymo.h"
 #include "chart/core/LaneLayout.h"
+#include "chart/core/ValueAxesLayout.h"
 
 #include <QApplication>
 #include <QFile>
@@ -124,6 +125,27 @@ TEST_F(HiDpi, LanesAreLaidOutInLogicalPixels)
         }
     for (int y = lanes.Lane(0).FrameBottom(); y < lanes.Lane(1).Margins().Top; ++y)
         EXPECT_EQ(b.pixel(2 * 589 + 1, 2 * y + 1), silver) << y;
+}
+
+TEST_F(HiDpi, ValueAxesAreLaidOutInLogicalPixels)
+{
+    k.SetChanEnabled(2, true);
+    k.SetValueAxes(vaEnabled);
+    const TValueAxesLayout &axes = KymoTestAccess::Axes(k);
+    ASSERT_EQ(axes.Count(), 2);
+    EXPECT_EQ(k.PlotWidth(), 590 - axes.PlotLeft());
+    // The frame's left column and channel 2's axis line, each two device pixels wide.
+    const QImage &b = k.Bitmap();
+    const int y = (axes.Chart().Margins().Top + 460) / 2;
+    // The frame's black, or a value grid line's grey ending on it.
+    const auto frame = [&](int DeviceX, int DeviceY) {
+        const QRgb p = b.pixel(DeviceX, DeviceY);
+        return p == qRgb(0, 0, 0) || p == qRgb(0x80, 0x80, 0x80);
+    };
+    EXPECT_TRUE(frame(2 * axes.PlotLeft(), 2 * y));
+    EXPECT_TRUE(frame(2 * axes.PlotLeft() + 1, 2 * y + 1));
+    EXPECT_EQ(b.pixel(2 * axes.AxisX(1), 2 * y), b.pixel(2 * axes.AxisX(1) + 1, 2 * y + 1));
+    EXPECT_EQ(b.pixel(2 * axes.AxisX(1), 2 * y), qRgb(0xFF, 0, 0)); // clRed, the channel default
 }
 
 // Device pixels of column Column of the shown image that differ from the bitmap's.

@@ -1,6 +1,6 @@
 #pragma once
 // What only tests reach of TKymo: its refresh protocol, the shown image, the zoom history and
-// the shown layout and lanes.
+// the shown layout, lanes and value axes.
 #include "chart/Kymo.h"
 #include "chart/KymoPrivate.h"
 
@@ -24,6 +24,8 @@ public:
     static const OffScaleColumns &OffScale(const TKymo &Chart) { return Chart.FImpl->OffScale; }
     // The shown chart's lanes, as of its last render with lanes on.
     static const TLaneLayout &Lanes(const TKymo &Chart) { return Chart.FImpl->Lanes; }
+    // The shown chart's value axes beside its plot (none without them).
+    static const TValueAxesLayout &Axes(const TKymo &Chart) { return Chart.FImpl->Axes; }
 };
 
 // A chart whose refresh protocol tests read and set as fields.

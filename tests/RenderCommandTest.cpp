@@ -289,6 +289,33 @@ TEST(RenderCommandChannels, AllFlagsRenderOnce)
     }
 }
 
+TEST(RenderCommandChannels, SeveralChannelsGetLanesOrOnePlotWithAnAxisEach)
+{
+    const struct
+    {
+        const char *Name;
+        int Enabled;
+        bool Overlay;
+        bool Lanes, Legend;
+        TValueAxes Axes;
+    } cases[] = {
+        {"one channel: as the viewer shows it", 1, true, false, false, vaSelected},
+        {"several in lanes", 3, false, true, false, vaSelected},
+        {"several overlaid", 3, true, false, true, vaEnabled},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TKymo chart;
+        chart.SetNoOfChan(3);
+        for (int i = 0; i < c.Enabled; ++i)
+            chart.SetChanEnabled(i, true);
+        ShowSeveralChannels(chart, c.Overlay);
+        EXPECT_EQ(chart.Lanes(), c.Lanes);
+        EXPECT_EQ(chart.Legend(), c.Legend);
+        EXPECT_EQ(chart.ValueAxes(), c.Axes);
+    }
+}
+
 TEST(RenderCommandWindow, HoldsEverySampleAndShowsASingleInstant)
 {
     const struct

@@ -268,25 +268,30 @@ TEST_F(ViewerForm, ChannelsMenuSwitchesColoursAndFitsTheValuesToTheWindow)
     }
 }
 
-TEST_F(ViewerForm, LanesAndLegendAreTogglesOfTheViewMenuOffAtStart)
+TEST_F(ViewerForm, LanesAxesAndLegendAreTogglesOfTheViewMenuOffAtStart)
 {
     const struct
     {
         TMenuItem *Item;
-        bool (TKymo::*Shown)() const;
+        bool (*Shown)(const TKymo &);
         const char *Caption;
-    } cases[] = {{form->Lanes1, &TKymo::Lanes, "Lanes"}, {form->Legend1, &TKymo::Legend, "Legend"}};
+    } cases[] = {
+        {form->Lanes1, [](const TKymo &k) { return k.Lanes(); }, "Lanes"},
+        {form->Axes1, [](const TKymo &k) { return k.ValueAxes() == vaEnabled; },
+         "Axes for all channels"},
+        {form->Legend1, [](const TKymo &k) { return k.Legend(); }, "Legend"},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Caption);
         EXPECT_TRUE(form->Visa1->actions().contains(c.Item));
         EXPECT_EQ(c.Item->text(), QString::fromLatin1(c.Caption));
         EXPECT_FALSE(c.Item->Checked());
-        EXPECT_FALSE((form->Kymo1->*c.Shown)());
+        EXPECT_FALSE(c.Shown(*form->Kymo1));
         c.Item->trigger();
         EXPECT_TRUE(c.Item->Checked());
-        EXPECT_TRUE((form->Kymo1->*c.Shown)());
+        EXPECT_TRUE(c.Shown(*form->Kymo1));
         c.Item->trigger();
-        EXPECT_FALSE((form->Kymo1->*c.Shown)());
+        EXPECT_FALSE(c.Shown(*form->Kymo1));
     }
 }
 
