@@ -10,6 +10,8 @@
 #include "platform/Numeric.h"
 #include "platform/draw/Canvas.h"
 #include "platform/system/VectorState.h"
+#include "platform/text/Format.h"
+#include "platform/text/Format.h"
 
 #include <QScopedValueRollback>
 
@@ -19,29 +21,9 @@
 
 namespace {
 
-// The unit that a label pattern prints beside its number: the pattern without its conversions
-// ("%.1f °C" gives "°C", "%%" a percent sign).
-QString UnitOfPattern(const QString &Pattern)
-{
-    QString unit;
-    for (qsizetype i = 0; i < Pattern.size(); ++i) {
-        if (Pattern[i] != QLatin1Char('%')) {
-            unit += Pattern[i];
-        } else if (i + 1 < Pattern.size() && Pattern[i + 1] == QLatin1Char('%')) {
-            unit += Pattern[++i];
-        } else {
-            // Flags, width and precision up to the conversion's letter.
-            while (i + 1 < Pattern.size() && !Pattern[i + 1].isLetter())
-                ++i;
-            ++i;
-        }
-    }
-    return unit.simplified();
-}
-
 QString LaneTitle(const QString &Name, const QString &UnitPattern)
 {
-    const QString unit = UnitOfPattern(UnitPattern);
+    const QString unit = PatternText(UnitPattern);
     return unit.isEmpty() ? Name : QStringLiteral("%1 (%2)").arg(Name, unit);
 }
 

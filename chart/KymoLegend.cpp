@@ -6,6 +6,7 @@
 #include "chart/core/LegendLayout.h"
 #include "platform/Numeric.h"
 #include "platform/draw/Canvas.h"
+#include "platform/text/Format.h"
 
 #include <vector>
 
@@ -53,7 +54,7 @@ void TKymo::DrawLegend(TCanvas &Canvas, const TChartLayout &L)
     for (int c = 0; c <= FNoOfChan; ++c) {
         if (!GetChanEnabled(c))
             continue;
-        const QString unit = UnitCaption(GetChanUnit(c));
+        const QString unit = PatternText(GetChanUnit(c));
         texts.push_back(unit.isEmpty() ? GetChanName(c) : GetChanName(c) + u' ' + unit);
         const TSize size = Canvas.TextExtent(texts.back());
         sizes.push_back({size.cx, size.cy});

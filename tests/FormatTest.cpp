@@ -203,4 +203,19 @@ TEST(Format, FormatFloatPictures)
             << c.pattern;
 }
 
+TEST(Format, PatternTextIsWhatThePatternPrintsAroundItsNumber)
+{
+    const struct
+    {
+        const char *Pattern;
+        const char *Caption;
+    } cases[] = {
+        {"", ""},       {"%.1f °C", "°C"},         {"%8.2f bar", "bar"},      {"%g%%", "%"},
+        {"m/s", "m/s"}, {"%-6.3e V rms", "V rms"}, {"%.1f  m / s ", "m / s"}, {"%", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PatternText(QString::fromUtf8(c.Pattern)), QString::fromUtf8(c.Caption))
+            << c.Pattern;
+}
+
 } // namespace

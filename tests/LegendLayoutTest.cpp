@@ -1,4 +1,4 @@
-// The legend's place and rows, and the unit captions it shows.
+// The legend's place and rows.
 #include "chart/core/LegendLayout.h"
 #include "QtPrinters.h"
 
@@ -76,22 +76,6 @@ TEST(LegendLayout, RowsBeyondThePlotsHeightAreCounted)
         EXPECT_LE(legend.Box.Bottom, c.PlotHeight - LegendInset);
     }
     EXPECT_EQ(LegendMoreText(3), QStringLiteral("+3 more"));
-}
-
-TEST(LegendLayout, UnitCaptionIsThePatternsText)
-{
-    const struct
-    {
-        const char *Pattern;
-        const char *Caption;
-    } cases[] = {
-        {"", ""},      {"%.1f °C", "°C"}, {"%8.2f bar", "bar"},
-        {"%g%%", "%"}, {"m/s", "m/s"},    {"%-6.3e V rms", "V rms"},
-        {"%", ""},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(UnitCaption(QString::fromUtf8(c.Pattern)), QString::fromUtf8(c.Caption))
-            << c.Pattern;
 }
 
 } // namespace

@@ -57,24 +57,3 @@ QString LegendMoreText(int Hidden)
 {
     return QStringLiteral("+%1 more").arg(Hidden);
 }
-
-QString UnitCaption(const QString &Pattern)
-{
-    QString text;
-    for (qsizetype i = 0; i < Pattern.size(); ++i) {
-        if (Pattern[i] != u'%') {
-            text += Pattern[i];
-            continue;
-        }
-        if (i + 1 < Pattern.size() && Pattern[i + 1] == u'%') {
-            text += u'%';
-            ++i;
-            continue;
-        }
-        // A conversion: flags, width and precision up to its letter.
-        while (i + 1 < Pattern.size() && !Pattern[i + 1].isLetter())
-            ++i;
-        ++i;
-    }
-    return text.trimmed();
-}

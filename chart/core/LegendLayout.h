@@ -51,7 +51,3 @@ TLegendLayout LayOutLegend(const TRect &Plot, TLegendPlace Place,
 
 // The text of the last row of a legend that leaves Hidden entries out.
 QString LegendMoreText(int Hidden);
-
-// The text a unit pattern prints around its number ("%.1f °C" gives "°C", "%%" a percent
-// sign), for a caption beside the channel's name; blanks at the ends dropped.
-QString UnitCaption(const QString &Pattern);

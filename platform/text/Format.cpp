@@ -417,3 +417,21 @@ QString FormatFloat(const QString &Pattern, Extended Value)
         body += Regional().DecimalSeparator + fraction;
     return Pattern.left(first) + Signed(d, body) + Pattern.mid(last + 1);
 }
+
+QString PatternText(const QString &Pattern)
+{
+    QString text;
+    for (qsizetype i = 0; i < Pattern.size(); ++i) {
+        if (Pattern[i] != u'%') {
+            text += Pattern[i];
+        } else if (i + 1 < Pattern.size() && Pattern[i + 1] == u'%') {
+            text += Pattern[++i];
+        } else {
+            // A conversion: flags, width and precision up to its letter.
+            while (i + 1 < Pattern.size() && !Pattern[i + 1].isLetter())
+                ++i;
+            ++i;
+        }
+    }
+    return text.simplified();
+}

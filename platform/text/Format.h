@@ -11,6 +11,10 @@
 // for a bad conversion.
 QString Format(const QString &Pattern, Extended Value);
 
+// The text Pattern prints around its number, for a caption beside a channel's name: "%.1f °C"
+// gives "°C", "%%" a percent sign; runs of blanks become one, none at the ends.
+QString PatternText(const QString &Pattern);
+
 // General notation with up to 15 significant digits, no trailing zeros, the decimal separator
 // only when needed, scientific ("1.5E-7", "1E20") below 0.00001 or beyond 15 integer digits.
 QString FloatToStr(Extended Value);
