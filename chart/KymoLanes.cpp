@@ -11,7 +11,6 @@
 #include "platform/draw/Canvas.h"
 #include "platform/system/VectorState.h"
 #include "platform/text/Format.h"
-#include "platform/text/Format.h"
 
 #include <QScopedValueRollback>
 
