@@ -450,7 +450,8 @@ void TKymo::DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double
     FImpl->Points.reserve(2 * static_cast<std::size_t>(Canvas.Width()) + 8);
     // The sample before the window gives way to the entry point; a first sample already inside
     // the window (data starting after the window start) is kept as the curve's own.
-    if (FStartTime > samples.TimeAt(i)) {
+    const bool entered = FStartTime > samples.TimeAt(i);
+    if (entered) {
         AppendEntryPoint(L, scale, samples, i);
         ++i;
     }
@@ -464,7 +465,9 @@ void TKymo::DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double
         columns.Finish();
     } else {
         PointThinner thinner(time, scale, FImpl->Points);
-        thinner.Begin(start, PixelTime);
+        // The pixel after the entry point is its own; without one, a first sample right at the
+        // window's start is the curve's first point rather than skipped.
+        thinner.Begin(entered ? start : static_cast<TDateTime>(start - PixelTime), PixelTime);
         thinner.NoteOffScale(BeginOffScale(L, Chan));
         i = FeedCurve(samples, i, thinner);
     }

@@ -136,7 +136,8 @@ TEST_F(HiDpi, ValueAxesAreLaidOutInLogicalPixels)
     EXPECT_EQ(k.PlotWidth(), 590 - axes.PlotLeft());
     // The frame's left column and channel 2's axis line, each two device pixels wide.
     const QImage &b = k.Bitmap();
-    const int y = (axes.Chart().Margins().Top + 460) / 2;
+    // Near the top, above the curve, which starts on the frame's left column.
+    const int y = axes.Chart().Margins().Top + 5;
     // The frame's black, or a value grid line's grey ending on it.
     const auto frame = [&](int DeviceX, int DeviceY) {
         const QRgb p = b.pixel(DeviceX, DeviceY);
