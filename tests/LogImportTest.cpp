@@ -248,7 +248,7 @@ public:
     static std::string Text(int rows)
     {
         std::string text = "Time;A\n";
-        char row[RowBytes + 1];
+        char row[32]; // room for any int; the rows written are RowBytes long
         for (int i = 0; i < rows; ++i) {
             std::snprintf(row, sizeof row, "%07d;-31.25\n", i);
             text += row;
