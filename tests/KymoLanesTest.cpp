@@ -1,6 +1,4 @@
-#include "KymoProbe.h"
-#include "RecordingCanvas.h"
-#include "TestRegional.h"
+#include "ThreeChannelChart.h"
 #include "chart/Kymo.h"
 #include "chart/core/LaneLayout.h"
 #include "platform/Exception.h"
@@ -19,51 +17,17 @@
 
 namespace {
 
-class LanesProbe : public KymoProbe
-{
-public:
-    using TKymo::RenderTo;
-};
-
-constexpr Extended End = 45000.5L + 150.0L / 86400;
-constexpr Extended Dur = 0.0625L; // 90 min
-constexpr int CharW = 6, CharH = 13;
-
-// Three channels of their own scales and units in lanes on the default 600 x 500 chart; the
-// recording canvas's 13-row text gives 14-row titles and lanes of 133 rows 151 apart from row 11.
-class Lanes : public testing::Test
+// The three channels in lanes: the recording canvas's 13-row text gives 14-row titles and lanes
+// of 133 rows 151 apart from row 11.
+class Lanes : public ThreeChannelChart
 {
 protected:
     void SetUp() override
     {
-        k.SetEndTime(End);
-        k.SetDataDeep(100);
-        struct
-        {
-            Single min, max;
-            const char *unit;
-            TColor color;
-        } const channels[]
-            = {{0, 1, "%.2f V", clBlue}, {-10, 110, "", clRed}, {100, 500, "%.0f Pa", clGreen}};
-        for (int c = 0; c < 3; ++c) {
-            k.SetChanEnabled(c, true);
-            k.SetChanScaleMin(c, channels[c].min);
-            k.SetChanScaleMax(c, channels[c].max);
-            k.SetChanUnit(c, QString::fromUtf8(channels[c].unit));
-            k.SetChanColor(c, channels[c].color);
-            for (int i = 0; i <= 90; ++i)
-                k.AddValue(c, static_cast<TDateTime>(End - Dur + i / 1440.0L),
-                           (channels[c].min + channels[c].max) / 2);
-        }
+        ThreeChannelChart::SetUp();
         k.SetLanes(true);
     }
 
-    TRecordingCanvas Draw()
-    {
-        TRecordingCanvas c(k.width(), k.height(), CharW, CharH);
-        k.RenderTo(c);
-        return c;
-    }
     const TLaneLayout &Shown() const { return KymoTestAccess::Lanes(k); }
 
     // The lane whose frame rows hold Y, or -1.
@@ -74,9 +38,6 @@ protected:
                 return i;
         return -1;
     }
-
-    ScopedRegional regional {WithDecimalSeparator(u',')};
-    LanesProbe k;
 };
 
 std::vector<TCanvasCall> Frames(const TRecordingCanvas &c)

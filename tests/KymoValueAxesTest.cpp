@@ -1,6 +1,4 @@
-#include "KymoProbe.h"
-#include "RecordingCanvas.h"
-#include "TestRegional.h"
+#include "ThreeChannelChart.h"
 #include "chart/Kymo.h"
 #include "chart/core/ValueAxesLayout.h"
 
@@ -14,47 +12,19 @@
 
 namespace {
 
-class AxesProbe : public KymoProbe
-{
-public:
-    using TKymo::RenderTo;
-};
-
-constexpr Extended End = 45000.5L + 150.0L / 86400;
-constexpr Extended Dur = 0.0625L; // 90 min
-constexpr int CharW = 6, CharH = 13;
-
-// Three channels of their own scales, units and colours on one plot of the default 600 x 500
-// chart, channel 1 selected, an axis for each.
-class ValueAxes : public testing::Test
+// The three channels named on one plot, channel 1 selected, an axis for each.
+class ValueAxes : public ThreeChannelChart
 {
 protected:
     void SetUp() override
     {
-        k.SetEndTime(End);
-        k.SetDataDeep(100);
-        for (int c = 0; c < 3; ++c) {
-            const Channel &ch = channels[c];
-            k.SetChanEnabled(c, true);
-            k.SetChanName(c, QString::fromUtf8(ch.name));
-            k.SetChanScaleMin(c, ch.min);
-            k.SetChanScaleMax(c, ch.max);
-            k.SetChanUnit(c, QString::fromUtf8(ch.unit));
-            k.SetChanColor(c, ch.color);
-            for (int i = 0; i <= 90; ++i)
-                k.AddValue(c, static_cast<TDateTime>(End - Dur + i / 1440.0L),
-                           (ch.min + ch.max) / 2);
-        }
+        ThreeChannelChart::SetUp();
+        for (int c = 0; c < 3; ++c)
+            k.SetChanName(c, QString::fromUtf8(channels[c].name));
         k.SetSelectedChan(1);
         k.SetValueAxes(vaEnabled);
     }
 
-    TRecordingCanvas Draw()
-    {
-        TRecordingCanvas c(k.width(), k.height(), CharW, CharH);
-        k.RenderTo(c);
-        return c;
-    }
     const TValueAxesLayout &Shown() const { return KymoTestAccess::Axes(k); }
 
     // The value labels of the axis whose line is at column X: right-aligned LabelGap left of it.
@@ -66,19 +36,6 @@ protected:
                 labels.push_back(call);
         return labels;
     }
-
-    struct Channel
-    {
-        const char *name;
-        Single min, max;
-        const char *unit;
-        TColor color;
-    };
-    const Channel channels[3] = {{"volt", 0, 1, "%.2f V", clBlue},
-                                 {"temp", -10, 110, "", clRed},
-                                 {"pressure", 100, 500, "%.0f Pa", clGreen}};
-    ScopedRegional regional {WithDecimalSeparator(u',')};
-    AxesProbe k;
 };
 
 TEST_F(ValueAxes, SelectedByDefaultAndRedrawnWhenSwitched)
