@@ -4,8 +4,6 @@
 #include "platform/Exception.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -421,16 +419,7 @@ TEST_F(LanesMouse, MarkerAndBandZoomMapTimeByTheLanesLeftEdge)
 
 TEST_F(Lanes, PicturesDrawTheLanesAsTheChartShowsThem)
 {
-    k.Redraw();
-    EXPECT_EQ(k.Picture(600, 500), k.Bitmap());
-    QTemporaryDir dir;
-    const QString svg = dir.filePath(QStringLiteral("lanes.svg"));
-    k.SavePicture(svg, 800, 600);
-    QFile f(svg);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray text = f.readAll();
-    for (const char *title : {">Chan_0 (V)<", ">Chan_1<", ">Chan_2 (Pa)<"})
-        EXPECT_EQ(text.count(title), 1) << title;
+    ExpectPicturesAsShown({"Chan_0 (V)", "Chan_1", "Chan_2 (Pa)"});
 }
 
 } // namespace

@@ -2,9 +2,6 @@
 #include "chart/Kymo.h"
 #include "chart/core/ValueAxesLayout.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -242,16 +239,7 @@ TEST_F(ValueAxes, MarkerAndBandZoomMapTimeByTheMovedEdge)
 
 TEST_F(ValueAxes, PicturesDrawTheAxesAsTheChartShowsThem)
 {
-    k.Redraw();
-    EXPECT_EQ(k.Picture(600, 500), k.Bitmap());
-    QTemporaryDir dir;
-    const QString svg = dir.filePath(QStringLiteral("axes.svg"));
-    k.SavePicture(svg, 800, 600);
-    QFile f(svg);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray text = f.readAll();
-    for (const char *name : {">volt<", ">temp<", ">pressure<"})
-        EXPECT_EQ(text.count(name), 1) << name;
+    ExpectPicturesAsShown({"volt", "temp", "pressure"});
 }
 
 } // namespace

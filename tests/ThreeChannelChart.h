@@ -6,7 +6,12 @@
 #include "RecordingCanvas.h"
 #include "TestRegional.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <initializer_list>
 
 class ThreeChannelChart : public testing::Test
 {
@@ -54,6 +59,22 @@ protected:
         TRecordingCanvas c(k.width(), k.height(), CharW, CharH);
         k.RenderTo(c);
         return c;
+    }
+
+    // Pictures draw what the chart shows: one at the chart's size is its bitmap, and an SVG at
+    // another size holds each of Texts (as ">text<") once.
+    void ExpectPicturesAsShown(std::initializer_list<const char *> Texts)
+    {
+        k.Redraw();
+        EXPECT_EQ(k.Picture(600, 500), k.Bitmap());
+        QTemporaryDir dir;
+        const QString svg = dir.filePath(QStringLiteral("chart.svg"));
+        k.SavePicture(svg, 800, 600);
+        QFile f(svg);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        for (const char *t : Texts)
+            EXPECT_EQ(text.count(QByteArray(">") + t + "<"), 1) << t;
     }
 
     ScopedRegional regional {WithDecimalSeparator(u',')};
