@@ -25,20 +25,28 @@ void TViewToggles::AssignViewToggleEvents(TKymo *Chart)
     Legend1->OnClick = Handler(this, &TViewToggles::Legend1Click);
 }
 
+namespace {
+
+// Flips Item's check mark; answers the new state.
+bool Toggled(TMenuItem *Item)
+{
+    Item->SetChecked(!Item->Checked());
+    return Item->Checked();
+}
+
+} // namespace
+
 void TViewToggles::Lanes1Click(QObject *)
 {
-    Lanes1->SetChecked(!Lanes1->Checked());
-    FChart->SetLanes(Lanes1->Checked());
+    FChart->SetLanes(Toggled(Lanes1));
 }
 
 void TViewToggles::Axes1Click(QObject *)
 {
-    Axes1->SetChecked(!Axes1->Checked());
-    FChart->SetValueAxes(Axes1->Checked() ? vaEnabled : vaSelected);
+    FChart->SetValueAxes(Toggled(Axes1) ? vaEnabled : vaSelected);
 }
 
 void TViewToggles::Legend1Click(QObject *)
 {
-    Legend1->SetChecked(!Legend1->Checked());
-    FChart->SetLegend(Legend1->Checked());
+    FChart->SetLegend(Toggled(Legend1));
 }
