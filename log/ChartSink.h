@@ -24,8 +24,12 @@ public:
     // line style and description).
     void Clear()
     {
-        FChart.SetNoOfChan(-1);
+        // In place: a fresh channel would first take a buffer as deep as the last log's.
+        FChart.BeginUpdate();
         FChart.SetNoOfChan(0);
+        FChart.InitChannels(0);
+        FChart.SetChanUnit(0, QString());
+        FChart.EndUpdate();
     }
 
     void SizeBuffers(std::int64_t Lines) override
