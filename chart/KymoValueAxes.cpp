@@ -11,7 +11,9 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <span>
 #include <utility>
+#include <vector>
 
 void TKymo::SetValueAxes(TValueAxes Value)
 {
@@ -43,13 +45,17 @@ TValueAxesLayout TKymo::LayOutValueAxes(TCanvas &Canvas, const TChartLayout &Cha
         return {};
     Canvas.SetFont(FFont);
     const int nameHeight = Canvas.TextExtent(QStringLiteral("Xg")).cy;
+    // Beyond the most axes only the selected one is shown: the others need no measuring, which
+    // would cost a frame of many channels their every label.
+    const std::size_t measured = channels.size() > TValueAxesLayout::MaxAxes ? 1 : channels.size();
     std::vector<TValueAxisText> axes;
-    for (int c : channels)
-        axes.push_back({c, 0, Canvas.TextExtent(GetChanName(c)).cx});
+    for (std::size_t i = 0; i < channels.size(); ++i)
+        axes.push_back(
+            {channels[i], 0, i < measured ? Canvas.TextExtent(GetChanName(channels[i])).cx : 0});
     // The names' row may lower the plot's top, and so the labels: they are measured on the rows
     // the axes will have.
     TChartLayout rows = TValueAxesLayout(Chart, axes, nameHeight).Chart();
-    for (TValueAxisText &a : axes) {
+    for (TValueAxisText &a : std::span(axes).first(measured)) {
         rows.SetValueAxis(GetChanScaleMin(a.Chan), GetChanScaleMax(a.Chan));
         UseUnitOf(a.Chan);
         a.LabelWidth = WidestValueLabel(Canvas, rows);
