@@ -23,6 +23,9 @@ public:
     virtual int SetChannelCount(int Count) = 0;
     // The header's names, one per channel.
     virtual void SetChannelNames(const QStringList &Names) = 0;
+    // The unit of each channel as a plain label (a log's units row), after the names; only for
+    // logs that have units.
+    virtual void SetChannelUnits(const QStringList &Units) { (void)Units; }
     // One data row: its time and the values of channels 0 .. Stored-1, which are every channel or
     // those before the field that failed.
     virtual void AddRow(TDateTime Time, const Single *Values, int Stored) = 0;
