@@ -1,0 +1,74 @@
+#pragma once
+// The viewer's dialog for a delimited log: the detector's proposal for the file, how sure it is
+// and why, every choice of how to read the file, and a preview of the first rows as the import
+// would read them, redone on every change. OK takes the choices (Options()).
+//
+// Controls are public under their names, so that a test drives the dialog as a user would.
+
+#include "log/CsvDetector.h"
+#include "log/CsvOptions.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+class QTableWidget;
+class QWidget;
+
+class TCsvImportDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The dialog for FileName, whose first bytes are Head, showing the detector's proposal.
+    TCsvImportDialog(const QString &FileName, std::string Head, QWidget *Parent = nullptr);
+
+    const TCsvProposal &Proposal() const { return FProposal; }
+    // The choices shown.
+    const TCsvOptions &Options() const { return FOptions; }
+    // Why the choices do not fit the file (OK is disabled then), or empty.
+    const QString &Problem() const { return FProblem; }
+    // How many times the preview was made (once at the start, then once per change).
+    int PreviewCount() const { return FPreviewCount; }
+
+    QLabel *lblConfidence;
+    QLabel *lblNotes;
+    QComboBox *cbSeparator;
+    QCheckBox *cbQuoting;
+    QComboBox *cbDecimal;
+    QSpinBox *seSkip;
+    QCheckBox *cbHeader;
+    QCheckBox *cbUnits;
+    QComboBox *cbTimeColumn;
+    QComboBox *cbDateColumn; // item 0: none
+    QComboBox *cbTimeFormat;
+    QLineEdit *edPattern;   // for a typed pattern
+    QDateTimeEdit *edStart; // the time of 0 s, for elapsed seconds (UTC as written)
+    QListWidget *lwColumns; // every field; the checked ones are read
+    QTableWidget *twPreview;
+    QLabel *lblProblem;
+    QDialogButtonBox *Buttons;
+
+private:
+    QWidget *CreateChoices();
+    void AssignEvents();
+    void ShowOptions();    // the controls from FOptions
+    void ShowFields();     // the field lists (time, date, columns) from the file's fields
+    void ChoicesChanged(); // FOptions from the controls, then the preview
+    void ShowPreview();
+
+    std::string FHead;
+    TCsvProposal FProposal;
+    TCsvOptions FOptions;
+    QString FProblem;
+    int FPreviewCount = 0;
+};
