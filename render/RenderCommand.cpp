@@ -149,8 +149,11 @@ int ImportCsv(TKymo &Chart, const QString &File, const TCsvChoices &Choices, QTe
         TCsvImport import(sink, *options);
         import.Run(File);
         ReportCsvImport(File, import.Report(), Errors);
-        if (import.Report().Loaded == 0)
+        if (import.Report().Loaded == 0) {
+            Errors << "render: " << File << ": no row was read, so no picture is written"
+                   << Qt::endl;
             return reImportFailed;
+        }
     } catch (const Exception &e) {
         Errors << "render: " << File << ": " << e.Message() << Qt::endl;
         return reImportFailed;
