@@ -17,11 +17,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
@@ -279,6 +282,32 @@ TEST_F(ViewerCsvImport, ADroppedFileTheOwnReaderRefusesAtOnceOpensTheDialog)
         Drop(*form, c.File);
         EXPECT_EQ(answer.shown, c.Dialog ? 1 : 0) << c.Name;
         EXPECT_EQ(errors.Texts().join(u'\n'), QString::fromUtf8(c.Error)) << c.Name;
+    }
+}
+
+// The dialog on a small screen under German and American settings: nothing beyond 1024 x 768,
+// every preview column as wide as its header and cells. Its picture is left in the build folder.
+TEST(CsvImportDialog, FitsASmallScreenUnderEitherRegionalSetting)
+{
+    const char *const locales[] = {"de_DE", "en_US"};
+    for (const char *name : locales) {
+        const QLocale locale(QString::fromLatin1(name));
+        const ScopedRegional regional(TRegionalSettings::FromLocale(locale));
+        const QLocale before;
+        QLocale::setDefault(locale);
+        TCsvImportDialog d(CsvFile("plant.csv"), Head("plant.csv"));
+        d.show();
+        QApplication::processEvents();
+        EXPECT_LE(d.frameGeometry().width(), 1024) << name;
+        EXPECT_LE(d.frameGeometry().height(), 768) << name;
+        EXPECT_LE(d.minimumSizeHint().width(), 1024) << name;
+        const QTableWidget &t = *d.twPreview;
+        for (int c = 0; c < t.columnCount(); ++c)
+            EXPECT_GE(t.columnWidth(c), t.horizontalHeader()->sectionSizeHint(c)) << name << c;
+        EXPECT_EQ(t.horizontalScrollBar()->maximum(), 0) << name << ": every column in sight";
+        d.grab().save(
+            QStringLiteral(KYMO_TEST_PICTURES "/csv-import-%1.png").arg(QLatin1String(name)));
+        QLocale::setDefault(before);
     }
 }
 
