@@ -125,6 +125,7 @@ TCsvImportDialog::TCsvImportDialog(const QString &FileName, std::string Head, QW
     twPreview = new QTableWidget(this);
     twPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     twPreview->verticalHeader()->hide();
+    twPreview->verticalHeader()->setDefaultSectionSize(twPreview->fontMetrics().height() + 6);
     column->addWidget(twPreview, 1);
     lblProblem = new QLabel(this);
     lblProblem->setWordWrap(true);

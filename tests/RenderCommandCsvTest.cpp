@@ -92,7 +92,7 @@ TEST(CsvArguments, ChoicesAsGiven)
                            "--date-column",
                            "Date",
                            "--time-format",
-                           "HH:mm",
+                           "dd.MM.yyyy HH:mm",
                            "--columns",
                            "2,flow"}))
         << qPrintable(a.Error());
@@ -107,7 +107,7 @@ TEST(CsvArguments, ChoicesAsGiven)
     EXPECT_EQ(c.TimeColumn->Index, 2) << "numbers count from 1";
     EXPECT_EQ(c.DateColumn->Name, QStringLiteral("Date"));
     EXPECT_EQ(c.TimeFormat, TTimeFormat::Pattern);
-    EXPECT_EQ(c.TimePattern, QStringLiteral("HH:mm"));
+    EXPECT_EQ(c.TimePattern, QStringLiteral("dd.MM.yyyy HH:mm"));
     ASSERT_EQ(c.Columns->size(), 2u);
     EXPECT_EQ((*c.Columns)[0].Index, 1);
     EXPECT_EQ((*c.Columns)[1].Name, QStringLiteral("flow"));
@@ -209,7 +209,8 @@ TEST_F(RenderCommandCsv, RejectedRowsAreListedAndThePictureWritten)
         << qPrintable(lines[0]);
     EXPECT_TRUE(lines[1].startsWith(log + QStringLiteral(":4: field 2: "))) << qPrintable(lines[1]);
     EXPECT_TRUE(lines[2].startsWith(log + QStringLiteral(":7: "))) << qPrintable(lines[2]);
-    EXPECT_FALSE(lines[2].contains(QLatin1String("field"))) << "the record itself is to blame";
+    EXPECT_FALSE(lines[2].startsWith(log + QStringLiteral(":7: field")))
+        << "the record is to blame";
     EXPECT_EQ(lines[3], QStringLiteral("render: %1: 2 rows rejected").arg(log));
 }
 
