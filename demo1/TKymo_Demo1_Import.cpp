@@ -121,6 +121,8 @@ void TForm1::RunImport(const QString &FileName, const MakeImport &Make, const Do
     FImportLine = 0;
     FCsvReport.reset();
     RejectedRows1->setEnabled(false);
+    if (RejectedRowsDialog)
+        RejectedRowsDialog->hide(); // its rows are the last log's
     ClearMarkerReadouts();
     StatusBar1->SetPanelText(0, QString());
     TKymoSink sink(*Kymo1);
@@ -179,8 +181,6 @@ void TForm1::ShowCsvReport(const TCsvReport &Report)
     RejectedRows1->setEnabled(Report.Rejected > 0);
     if (Report.Rejected > 0)
         RejectedRowsClick(this);
-    else if (RejectedRowsDialog)
-        RejectedRowsDialog->hide();
 }
 
 void TForm1::RejectedRowsClick(QObject *)

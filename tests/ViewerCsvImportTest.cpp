@@ -219,6 +219,7 @@ TEST_F(ViewerCsvImport, OkImportsAndListsTheRejectedRows)
 
     Import(DataFile("three_rows.txt"));
     EXPECT_FALSE(form->CsvReport());
+    EXPECT_FALSE(form->RejectedRowsDialog->isVisible()) << "its rows were the last log's";
     EXPECT_FALSE(form->RejectedRows1->isEnabled()) << "until the next import";
 }
 
