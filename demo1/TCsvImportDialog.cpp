@@ -110,9 +110,12 @@ TCsvImportDialog::TCsvImportDialog(const QString &FileName, std::string Head, QW
     setWindowTitle(QStringLiteral("Import CSV - ") + QFileInfo(FileName).fileName());
     auto *column = new QVBoxLayout(this);
     lblConfidence = new QLabel(this);
-    lblConfidence->setText(QStringLiteral("Proposed for %1: %2 % sure")
+    lblConfidence->setText(QStringLiteral("Proposed for %1: %2 % sure%3")
                                .arg(QFileInfo(FileName).fileName())
-                               .arg(FProposal.Confidence));
+                               .arg(FProposal.Confidence)
+                               .arg(FProposal.HasTime()
+                                        ? QString()
+                                        : QStringLiteral(" (no time field found: choose one)")));
     QFont bold = lblConfidence->font();
     bold.setBold(true);
     lblConfidence->setFont(bold);
