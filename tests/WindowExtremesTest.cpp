@@ -182,9 +182,8 @@ void ExpectSameThroughBothPaths(const SampleBuffer &B, TKymo &Chart, std::mt1993
         const int slot = static_cast<int>(from);
         EXPECT_EQ(Chart.ChanAboveLimitMax(0, slot),
                   AnyBeyond(B, from, chartEnd, [&](Single v) { return v > limitMax; }));
-        EXPECT_EQ(Chart.ChanBelowLimitMin(0, slot), AnyBeyond(B, from, chartEnd, [&](Single v) {
-                      return v < limitMin || std::isnan(v);
-                  }));
+        EXPECT_EQ(Chart.ChanBelowLimitMin(0, slot),
+                  AnyBeyond(B, from, chartEnd, [&](Single v) { return v < limitMin; }));
     }
 }
 
