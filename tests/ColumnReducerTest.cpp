@@ -69,6 +69,15 @@ TEST(ColumnReducer, StrokesPerColumn)
          {{0.1, 20}, {0.2, std::numeric_limits<Single>::quiet_NaN()}, {0.3, 90}},
          1,
          {{0, 10}, {0, 80}}},
+        // The NaN at 1.5 closes the first column, which draws its value; the lone NaN at 2.8
+        // closes the next, which is a gap.
+        {"a column of NaN only breaks the curve",
+         {{0.2, 20},
+          {1.5, std::numeric_limits<Single>::quiet_NaN()},
+          {2.8, std::numeric_limits<Single>::quiet_NaN()},
+          {4, 40}},
+         1,
+         {{0, 80}, {0, 80}, CurveGap, {4, 60}, {4, 60}}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Reduce(c.Samples, c.ColumnTime), c.Expected) << c.Name;
@@ -148,6 +157,36 @@ TEST(PointThinner, OnePointPerPixelOfTime)
          std::vector<Sample> {{10.5, 1}, {11, 2}, {11.5, 3}, {12, 4}, {12.9, 5}, {13.2, 6}})
         thin.Add(s.T, s.V);
     EXPECT_EQ(points, (std::vector<TPoint> {{11, 98}, {12, 96}, {13, 94}}));
+}
+
+TEST(PointThinner, NaNBreaksTheCurve)
+{
+    constexpr Single NaN = std::numeric_limits<Single>::quiet_NaN();
+    const struct
+    {
+        const char *Name;
+        std::vector<Sample> Samples;
+        std::vector<TPoint> Expected;
+    } cases[] = {
+        {"a NaN a pixel on", {{1, 10}, {2, NaN}, {3, 30}}, {{1, 90}, CurveGap, {3, 70}}},
+        {"a NaN within a pixel", {{1, 10}, {1.5, NaN}, {2, 20}}, {{1, 90}, CurveGap, {2, 80}}},
+        {"NaN first and last", {{1, NaN}, {2, 20}, {3, NaN}}, {CurveGap, {2, 80}, CurveGap}},
+        {"NaN after NaN: one gap",
+         {{1, 10}, {2, NaN}, {3, NaN}, {4, 40}},
+         {{1, 90}, CurveGap, {4, 60}}},
+    };
+    const Mapping m;
+    for (const auto &c : cases) {
+        std::vector<TPoint> one, sorted;
+        PointThinner a(m.Time, m.Scale, one), b(m.Time, m.Scale, sorted);
+        a.Begin(0, 1);
+        b.Begin(0, 1);
+        for (const Sample &s : c.Samples)
+            a.Add(s.T, s.V);
+        FeedInRuns(b, c.Samples, 1);
+        EXPECT_EQ(one, c.Expected) << c.Name;
+        EXPECT_EQ(sorted, c.Expected) << c.Name;
+    }
 }
 
 TEST(PointThinner, SortedRunsGiveTheSamePointsAsEachSample)
