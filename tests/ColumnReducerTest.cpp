@@ -83,6 +83,27 @@ TEST(ColumnReducer, StrokesPerColumn)
         EXPECT_EQ(Reduce(c.Samples, c.ColumnTime), c.Expected) << c.Name;
 }
 
+// A column's off-scale mark comes from its values, NaN passed over wherever it lies; a NaN alone
+// marks nothing.
+TEST(ColumnReducer, OffScaleMarksPassNaNOver)
+{
+    constexpr Single NaN = std::numeric_limits<Single>::quiet_NaN();
+    const Mapping m;
+    std::vector<TPoint> points;
+    OffScaleColumns marks;
+    marks.Begin(0, 10, 0, 100);
+    ColumnReducer r(m.Time, m.Scale, points);
+    r.Begin(0, 1);
+    r.NoteOffScale(&marks);
+    for (const Sample &s : std::vector<Sample> {
+             {0.1, NaN}, {0.5, 200}, {1, 50}, {2, NaN}, {3, -5}, {3.5, NaN}, {4, 50}})
+        r.Add(s.T, s.V);
+    r.Finish();
+    EXPECT_TRUE(marks.Above(0));
+    EXPECT_FALSE(marks.Below(2) || marks.Above(2));
+    EXPECT_TRUE(marks.Below(3));
+}
+
 // Non-decreasing times, some of them repeated, at the given mean density per time unit, with
 // a sprinkle of NaN values.
 std::vector<Sample> SortedSamples(std::mt19937 &rng, int n, double perUnit)
