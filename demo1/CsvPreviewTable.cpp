@@ -29,7 +29,8 @@ std::size_t BlamedCell(const TCsvPreview &Preview, const TCsvOptions &Options, i
     return LineCell;
 }
 
-// The time's text as written: the date's field, a blank and the time's, or the time's alone.
+// The time's text as written, for a time that does not read: the date's field, a blank and the
+// time's, or the time's alone.
 QString WrittenTime(const TPreviewRow &Row, const TCsvOptions &Options)
 {
     const QString time = Row.Texts.value(Options.TimeColumn);
@@ -44,8 +45,7 @@ std::vector<TPreviewCell> RowCells(const TCsvPreview &Preview, const TCsvOptions
     std::vector<TPreviewCell> cells(FirstValueCell + Preview.Columns.size());
     cells[LineCell].Text = QString::number(Row.Line);
     const bool rejected = !Row.Reason.isEmpty();
-    cells[TimeCell].Text
-        = Row.TimeOk && !rejected ? PreviewTimeText(Row.Time) : WrittenTime(Row, Options);
+    cells[TimeCell].Text = Row.TimeOk ? PreviewTimeText(Row.Time) : WrittenTime(Row, Options);
     for (std::size_t c = 0; c < Preview.Columns.size(); ++c) {
         QString &text = cells[FirstValueCell + c].Text;
         if (rejected || c >= Row.Values.size())

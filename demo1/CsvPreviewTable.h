@@ -30,6 +30,7 @@ struct TCsvPreviewTable
 QString PreviewTimeText(TDateTime Time);
 
 // The table for Preview, read with Options. A row read shows its time and each channel's value
-// (a gap empty); a rejected row shows its fields as written, and its reason in the cell of the
-// field to blame, or in its line's cell when no shown field is to blame.
+// (a gap empty); a rejected row shows its values as written (its time as read, when it reads),
+// and its reason in the cell of the field to blame, or in its line's cell when no shown field
+// is to blame.
 TCsvPreviewTable CsvPreviewTable(const TCsvPreview &Preview, const TCsvOptions &Options);

@@ -136,7 +136,7 @@ TCsvImportDialog::TCsvImportDialog(const QString &FileName, std::string Head, QW
     column->addWidget(lblProblem);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     column->addWidget(Buttons);
-    resize(900, 640);
+    resize(900, 700);
 
     ShowOptions();
     AssignEvents();
