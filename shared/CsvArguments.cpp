@@ -80,7 +80,7 @@ std::optional<TDateTime> StartTime(const QString &Text)
 
 // The index of Choice among Names; nothing, with Error naming Option, when it is not there.
 std::optional<int> ColumnIndex(const TCsvColumnChoice &Choice, const QStringList &Names,
-                               const char *Option, QString &Error)
+                               bool Header, const char *Option, QString &Error)
 {
     if (Choice.Name.isEmpty()) {
         if (Choice.Index < Names.size())
@@ -94,8 +94,11 @@ std::optional<int> ColumnIndex(const TCsvColumnChoice &Choice, const QStringList
     const auto at = Names.indexOf(Choice.Name);
     if (at >= 0)
         return static_cast<int>(at);
-    Error = QStringLiteral("%1 '%2': no field of that name (the fields: %3)")
-                .arg(QLatin1String(Option), Choice.Name, Names.join(QStringLiteral(", ")));
+    Error = QStringLiteral("%1 '%2': no field of that name (the fields: %3)%4")
+                .arg(QLatin1String(Option), Choice.Name, Names.join(QStringLiteral(", ")),
+                     Header ? QString()
+                            : QStringLiteral("; the file was read without a header "
+                                             "row (--header yes)"));
     return std::nullopt;
 }
 
@@ -266,7 +269,8 @@ std::optional<TCsvOptions> TCsvArguments::Resolve(std::string_view Head,
     }
     const QStringList names = CsvFieldNames(Head, o);
     if (Choices.TimeColumn) {
-        const auto at = ColumnIndex(*Choices.TimeColumn, names, "--time-column", Error);
+        const auto at
+            = ColumnIndex(*Choices.TimeColumn, names, o.HeaderRow, "--time-column", Error);
         if (!at)
             return std::nullopt;
         o.TimeColumn = *at;
@@ -275,7 +279,7 @@ std::optional<TCsvOptions> TCsvArguments::Resolve(std::string_view Head,
         const TCsvColumnChoice &date = *Choices.DateColumn;
         o.DateColumn = -1;
         if (date.Index >= 0 || !date.Name.isEmpty()) {
-            const auto at = ColumnIndex(date, names, "--date-column", Error);
+            const auto at = ColumnIndex(date, names, o.HeaderRow, "--date-column", Error);
             if (!at)
                 return std::nullopt;
             o.DateColumn = *at;
@@ -284,7 +288,7 @@ std::optional<TCsvOptions> TCsvArguments::Resolve(std::string_view Head,
     if (Choices.Columns) {
         o.Columns.clear();
         for (const TCsvColumnChoice &column : *Choices.Columns) {
-            const auto at = ColumnIndex(column, names, "--columns", Error);
+            const auto at = ColumnIndex(column, names, o.HeaderRow, "--columns", Error);
             if (!at)
                 return std::nullopt;
             o.Columns.push_back(*at);
