@@ -1,5 +1,7 @@
 #include "demo1/TRejectedRowsDialog.h"
 
+#include "log/CsvImport.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,10 +14,10 @@ enum { LineColumn, OffsetColumn, FieldColumn, ReasonColumn, ColumnCount };
 
 } // namespace
 
-void TRejectedRowsModel::SetReport(const TCsvReport &Report)
+void TRejectedRowsModel::SetRows(std::vector<TListedRow> Rows)
 {
     beginResetModel();
-    FRows = Report.RejectedRows;
+    FRows = std::move(Rows);
     endResetModel();
 }
 
@@ -33,7 +35,7 @@ QVariant TRejectedRowsModel::data(const QModelIndex &Index, int Role) const
 {
     if (!Index.isValid() || Index.row() >= rowCount())
         return {};
-    const TRejectedRow &row = FRows[static_cast<std::size_t>(Index.row())];
+    const TListedRow &row = FRows[static_cast<std::size_t>(Index.row())];
     if (Role == Qt::TextAlignmentRole && Index.column() != ReasonColumn)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (Role != Qt::DisplayRole && Role != Qt::ToolTipRole)
@@ -44,7 +46,7 @@ QVariant TRejectedRowsModel::data(const QModelIndex &Index, int Role) const
     case OffsetColumn:
         return QString::number(row.Offset);
     case FieldColumn:
-        return row.Column >= 0 ? QString::number(row.Column + 1) : QStringLiteral("-");
+        return row.Field >= 0 ? QString::number(row.Field + 1) : QStringLiteral("-");
     default:
         return row.Reason;
     }
@@ -81,10 +83,20 @@ TRejectedRowsDialog::TRejectedRowsDialog(QWidget *Parent)
 
 void TRejectedRowsDialog::SetReport(const TCsvReport &Report)
 {
-    QString text = Report.Summary();
-    if (static_cast<std::size_t>(Report.Rejected) > Report.RejectedRows.size())
-        text += QStringLiteral("\nThe first %1 are listed.").arg(Report.RejectedRows.size());
+    std::vector<TListedRow> rows;
+    rows.reserve(Report.RejectedRows.size());
+    for (const TRejectedRow &r : Report.RejectedRows)
+        rows.push_back({r.Line, r.Offset, r.Column, r.Reason});
+    SetRows(Report.Summary(), std::move(rows), Report.Rejected);
+}
+
+void TRejectedRowsDialog::SetRows(const QString &Summary, std::vector<TListedRow> Rows,
+                                  std::int64_t Count)
+{
+    QString text = Summary;
+    if (static_cast<std::size_t>(Count) > Rows.size())
+        text += QStringLiteral("\nThe first %1 are listed.").arg(Rows.size());
     lblSummary->setText(text);
-    FModel->SetReport(Report);
+    FModel->SetRows(std::move(Rows));
     tvRows->resizeColumnsToContents();
 }

@@ -1,14 +1,27 @@
 #pragma once
 // The rows of a delimited log that its import left out: line, byte offset, field and reason,
 // one row each, for finding them in the file. Not modal: the chart stays usable beside it.
-
-#include "log/CsvImport.h"
+// Rows come from a delimited log's import or from a log followed while it is written.
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
 
 class QLabel;
 class QTableView;
+struct TCsvReport;
+
+// A row as the list shows it, whatever read it.
+struct TListedRow
+{
+    std::int64_t Line = 0;   // from 1
+    std::int64_t Offset = 0; // the byte at which the line starts
+    int Field = -1;          // the field that failed, counted from 0; -1 for the line itself
+    QString Reason;
+};
 
 // The rejected rows of a report as a table (a helper of TRejectedRowsDialog): fields and lines
 // as the user counts them, from 1.
@@ -19,7 +32,7 @@ public:
         : QAbstractTableModel(Parent)
     {
     }
-    void SetReport(const TCsvReport &Report);
+    void SetRows(std::vector<TListedRow> Rows);
     int rowCount(const QModelIndex &Parent = {}) const override;
     int columnCount(const QModelIndex &Parent = {}) const override;
     QVariant data(const QModelIndex &Index, int Role = Qt::DisplayRole) const override;
@@ -27,7 +40,7 @@ public:
                         int Role = Qt::DisplayRole) const override;
 
 private:
-    std::vector<TRejectedRow> FRows;
+    std::vector<TListedRow> FRows;
 };
 
 class TRejectedRowsDialog : public QDialog
@@ -38,6 +51,8 @@ public:
     explicit TRejectedRowsDialog(QWidget *Parent = nullptr);
     // Shows the rejected rows of Report, with its summary above them.
     void SetReport(const TCsvReport &Report);
+    // Shows Rows, the first of Count rejected, with Summary above them.
+    void SetRows(const QString &Summary, std::vector<TListedRow> Rows, std::int64_t Count);
 
     QLabel *lblSummary;
     QTableView *tvRows;
