@@ -44,6 +44,7 @@ struct TShape
     std::size_t First = 0; // records before it do not fit (a title, metadata)
     double Share = 0;      // of the records from First that have Fields fields
     double Score = 0;      // of all records that have Fields fields
+    double Clean = 0;      // of the fields from First that hold no stray separator
     TSplit Split;
 };
 
@@ -97,11 +98,24 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// A value with a byte no number, date or time has: most likely a separator it should have been
+// split at ("12;5", "08:00:00|1.5").
+bool IsStray(std::string_view Text)
+{
+    for (const char c : Text)
+        if (c == ';' || c == ',' || c == '|' || c == '\t')
+            return true;
+    return false;
+}
+
 // A field that names or labels rather than holds a value: it does not start as a number, a
 // date or a time does, and is no "NaN" or "inf".
 bool IsText(std::string_view Text)
 {
     Text = Trimmed(Text);
+    if (Text.size() >= 2 && Text.front() == '"' && Text.back() == '"')
+        Text = Text.substr(1, Text.size() - 2); // quotes read as text
+
     if (Text.empty() || IsDigit(Text[0]))
         return false;
     if ((Text[0] == '+' || Text[0] == '-' || Text[0] == '.' || Text[0] == ',') && Text.size() > 1
@@ -223,6 +237,22 @@ std::string_view Sample(std::string_view Head)
     return Head;
 }
 
+// The share of the values of Shape's records that hold no byte of a separator but their own
+// (a decimal comma under a separator other than the comma is no stray).
+double Clean(const TShape &Shape)
+{
+    std::size_t n = 0, clean = 0;
+    const auto &records = Shape.Split.Records;
+    for (std::size_t r = Shape.First; r < records.size() && r < Shape.First + MaxShareRecords; ++r)
+        for (const std::string &f : records[r]) {
+            if (f.empty() || IsText(f))
+                continue;
+            ++n;
+            clean += !IsStray(f) || (Shape.Separator != ',' && HasMark(f, ','));
+        }
+    return n ? static_cast<double>(clean) / static_cast<double>(n) : 1;
+}
+
 TShape BestShape(std::string_view Head, const TCsvFixed &Fixed, std::optional<char> Declared)
 {
     const bool quoting = Fixed.Quoting.value_or(true);
@@ -235,8 +265,13 @@ TShape BestShape(std::string_view Head, const TCsvFixed &Fixed, std::optional<ch
     TShape best;
     for (const char separator : {',', ';', '\t', '|', ' '}) {
         TShape shape = Shape(Head, separator, quoting, skip, searchFirst, false);
-        // Spaces separate last: words of a title would pass for fields.
-        if (shape.Fields > 0 && (best.Fields == 0 || shape.Score > best.Score + 0.01))
+        if (shape.Fields == 0)
+            continue;
+        shape.Clean = Clean(shape);
+        // Spaces separate last: words of a title would pass for fields. As many records fit
+        // either way, the separator that leaves no other in the values wins.
+        if (best.Fields == 0 || shape.Score > best.Score + 0.01
+            || (shape.Score > best.Score - 0.01 && shape.Clean > best.Clean + 0.01))
             best = std::move(shape);
     }
     return best;
