@@ -66,7 +66,8 @@ public:
     QDialogButtonBox *Buttons;
 
 private:
-    // The choices a user can make, in the order of TCsvFixed.
+    // The choices a user can make, in the order of TCsvFixed; the first five (up to chHeader)
+    // decide how the file splits into fields, and a change of one of them asks for a proposal.
     enum TChoice {
         chSeparator,
         chQuoting,

@@ -313,7 +313,9 @@ TCsvProposal TCsvDetector::Detect(std::string_view Head, const TCsvFixed &Fixed)
     p.Notes << QStringLiteral("Separator: %1 (%2 fields)%3.")
                    .arg(SeparatorName(o.Separator))
                    .arg(best.Fields)
-                   .arg(declared ? QStringLiteral(", as the first line declares") : QString());
+                   .arg(declared && !Fixed.Separator
+                            ? QStringLiteral(", as the first line declares")
+                            : QString());
     if (o.SkipLines > 0)
         p.Notes << QStringLiteral("%1 line(s) before the data are skipped.").arg(o.SkipLines);
     if (o.DecimalMark == ',')
