@@ -1,10 +1,10 @@
 // The import of a 1,000,000-row, 4-channel log (about 41 MB) into a chart that is never shown,
 // end to end (both passes, status texts, scales), beside plain strtod loops (over lines read by
 // getline, and over the whole text already in memory) and a line count over the same file (rates
-// from elapsed time for all of them, so that they compare); the
-// conversion of its rows alone; and opening logs of thousands of channels, with the viewer's
-// channel list apart. Counters: the import's peak memory above what the process held before it,
-// and the chart's sample storage for comparison.
+// from elapsed time for all of them, so that they compare); the conversion of its rows alone;
+// and opening logs of thousands of channels, with the viewer's channel list apart. Counters: the
+// import's peak memory above what the process held before it, and the chart's sample storage for
+// comparison.
 #include "chart/Kymo.h"
 #include "demo1/TKymo_Demo1_Unit1.h"
 #include "log/ChartSink.h"
