@@ -160,7 +160,7 @@ inline double DivisionRemainder(double Dividend, double Divisor, double Quotient
 // unless the 64-bit value is a point halfway between two doubles that x is not: x then lies
 // within half a 64-bit unit (2^-12 of q's unit u) of that point, q +- u/2. The exact remainder
 // r = m - q 10^f tells how far x is from q (|x - q| = |r| / 10^f): such texts, and q a power of
-// two (whose lower neighbour is nearer), go the 80-bit way. The test below has twice the margin,
+// two (whose lower neighbour is nearer), go the 80-bit way. The check below has twice the margin,
 // for the rounding of its one subtraction.
 inline double PlainToDouble(PlainDecimal d)
 {
