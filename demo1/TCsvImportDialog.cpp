@@ -103,6 +103,7 @@ QString FieldText(int Index, const QString &Name)
 
 TCsvImportDialog::TCsvImportDialog(const QString &FileName, std::string Head, QWidget *Parent)
     : QDialog(Parent)
+    , FFileName(FileName)
     , FHead(std::move(Head))
     , FProposal(TCsvDetector::Detect(FHead))
     , FOptions(FProposal.Options)
@@ -110,17 +111,12 @@ TCsvImportDialog::TCsvImportDialog(const QString &FileName, std::string Head, QW
     setWindowTitle(QStringLiteral("Import CSV - ") + QFileInfo(FileName).fileName());
     auto *column = new QVBoxLayout(this);
     lblConfidence = new QLabel(this);
-    lblConfidence->setText(QStringLiteral("Proposed for %1: %2 % sure%3")
-                               .arg(QFileInfo(FileName).fileName())
-                               .arg(FProposal.Confidence)
-                               .arg(FProposal.HasTime()
-                                        ? QString()
-                                        : QStringLiteral(" (no time field found: choose one)")));
     QFont bold = lblConfidence->font();
     bold.setBold(true);
     lblConfidence->setFont(bold);
-    lblNotes = new QLabel(FProposal.Notes.join(u'\n'), this);
+    lblNotes = new QLabel(this);
     lblNotes->setWordWrap(true);
+    ShowProposal();
     column->addWidget(lblConfidence);
     column->addWidget(lblNotes);
     column->addWidget(CreateChoices());
@@ -207,21 +203,32 @@ QWidget *TCsvImportDialog::CreateChoices()
 
 void TCsvImportDialog::AssignEvents()
 {
-    const auto changed = [this] { ChoicesChanged(); };
-    connect(cbSeparator, &QComboBox::currentIndexChanged, this, changed);
-    connect(cbDecimal, &QComboBox::currentIndexChanged, this, changed);
-    connect(cbQuoting, &QCheckBox::toggled, this, changed);
-    connect(seSkip, &QSpinBox::valueChanged, this, changed);
-    connect(cbHeader, &QCheckBox::toggled, this, changed);
-    connect(cbUnits, &QCheckBox::toggled, this, changed);
-    connect(cbTimeColumn, &QComboBox::currentIndexChanged, this, changed);
-    connect(cbDateColumn, &QComboBox::currentIndexChanged, this, changed);
-    connect(cbTimeFormat, &QComboBox::currentIndexChanged, this, changed);
-    connect(edPattern, &QLineEdit::textChanged, this, changed);
-    connect(edStart, &QDateTimeEdit::dateTimeChanged, this, changed);
-    connect(lwColumns, &QListWidget::itemChanged, this, changed);
+    const auto made = [this](TChoice Which) { return [this, Which] { ChoiceMade(Which); }; };
+    connect(cbSeparator, &QComboBox::currentIndexChanged, this, made(chSeparator));
+    connect(cbDecimal, &QComboBox::currentIndexChanged, this, made(chDecimal));
+    connect(cbQuoting, &QCheckBox::toggled, this, made(chQuoting));
+    connect(seSkip, &QSpinBox::valueChanged, this, made(chSkip));
+    connect(cbHeader, &QCheckBox::toggled, this, made(chHeader));
+    connect(cbUnits, &QCheckBox::toggled, this, made(chUnits));
+    connect(cbTimeColumn, &QComboBox::currentIndexChanged, this, made(chTimeColumn));
+    connect(cbDateColumn, &QComboBox::currentIndexChanged, this, made(chDateColumn));
+    connect(cbTimeFormat, &QComboBox::currentIndexChanged, this, made(chTimeFormat));
+    connect(edPattern, &QLineEdit::textChanged, this, made(chTimeFormat));
+    connect(edStart, &QDateTimeEdit::dateTimeChanged, this, made(chOther));
+    connect(lwColumns, &QListWidget::itemChanged, this, made(chColumns));
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void TCsvImportDialog::ShowProposal()
+{
+    lblConfidence->setText(QStringLiteral("Proposed for %1: %2 % sure%3")
+                               .arg(QFileInfo(FFileName).fileName())
+                               .arg(FProposal.Confidence)
+                               .arg(FProposal.HasTime()
+                                        ? QString()
+                                        : QStringLiteral(" (no time field found: choose one)")));
+    lblNotes->setText(FProposal.Notes.join(u'\n'));
 }
 
 void TCsvImportDialog::ShowOptions()
@@ -277,7 +284,59 @@ void TCsvImportDialog::ShowFields()
     cbDateColumn->setCurrentIndex(FOptions.DateColumn + 1);
 }
 
-void TCsvImportDialog::ChoicesChanged()
+void TCsvImportDialog::ChoiceMade(TChoice Which)
+{
+    FMade.set(Which);
+    ReadControls();
+    if (Which <= chHeader)
+        Propose(Which);
+    else
+        ShowFields(); // the fields follow the units row and the time's
+    ShowPreview();
+}
+
+TCsvFixed TCsvImportDialog::Fixed(TChoice Changed) const
+{
+    const TCsvOptions &o = FOptions;
+    const auto made
+        = [&](TChoice c) { return FMade.test(c) || (c == chHeader && Changed == chSkip); };
+    TCsvFixed f;
+    if (made(chSeparator))
+        f.Separator = o.Separator;
+    if (made(chQuoting))
+        f.Quoting = o.Quoting;
+    if (made(chDecimal))
+        f.DecimalMark = o.DecimalMark;
+    if (made(chSkip))
+        f.SkipLines = o.SkipLines;
+    if (made(chHeader))
+        f.HeaderRow = o.HeaderRow;
+    if (made(chUnits))
+        f.UnitsRow = o.UnitsRow;
+    if (made(chTimeColumn))
+        f.TimeColumn = o.TimeColumn;
+    if (made(chDateColumn))
+        f.DateColumn = o.DateColumn;
+    if (made(chTimeFormat)) {
+        f.TimeFormat = o.TimeFormat;
+        f.TimePattern = o.TimePattern;
+    }
+    return f;
+}
+
+void TCsvImportDialog::Propose(TChoice Changed)
+{
+    const TCsvOptions made = FOptions;
+    FProposal = TCsvDetector::Detect(FHead, Fixed(Changed));
+    FOptions = FProposal.Options;
+    FOptions.ElapsedStart = made.ElapsedStart;
+    if (FMade.test(chColumns))
+        FOptions.Columns = made.Columns;
+    ShowProposal();
+    ShowOptions();
+}
+
+void TCsvImportDialog::ReadControls()
 {
     TCsvOptions &o = FOptions;
     o.Separator
@@ -306,8 +365,6 @@ void TCsvImportDialog::ChoicesChanged()
     // The last column read stays checked: a log needs one.
     if (!read.empty())
         o.Columns = static_cast<int>(read.size()) == readable ? std::vector<int> {} : read;
-    ShowFields(); // the fields follow the separator, quoting, skipped lines and header
-    ShowPreview();
 }
 
 void TCsvImportDialog::ShowPreview()

@@ -102,19 +102,19 @@ std::optional<int> ColumnIndex(const TCsvColumnChoice &Choice, const QStringList
     return std::nullopt;
 }
 
-// Head past its first Lines physical lines (ended by LF, CR LF or CR).
-std::string_view AfterLines(std::string_view Head, int Lines)
+// The choices that shape how the file splits and its time reads, for the detector to keep.
+TCsvFixed FormatChoices(const TCsvChoices &Choices)
 {
-    std::size_t at = 0;
-    for (int i = 0; i < Lines && at < Head.size(); ++i) {
-        const std::size_t end = Head.find_first_of("\r\n", at);
-        if (end == std::string_view::npos)
-            return {};
-        at = end + 1;
-        if (Head[end] == '\r' && at < Head.size() && Head[at] == '\n')
-            ++at;
-    }
-    return Head.substr(at);
+    TCsvFixed fixed;
+    fixed.Separator = Choices.Separator;
+    fixed.Quoting = Choices.Quoting;
+    fixed.DecimalMark = Choices.DecimalMark;
+    fixed.SkipLines = Choices.SkipLines;
+    fixed.HeaderRow = Choices.HeaderRow;
+    fixed.UnitsRow = Choices.UnitsRow;
+    fixed.TimeFormat = Choices.TimeFormat;
+    fixed.TimePattern = Choices.TimePattern;
+    return fixed;
 }
 
 } // namespace
@@ -307,9 +307,32 @@ std::optional<TCsvOptions> TCsvArguments::Resolve(std::string_view Head,
 std::optional<TCsvOptions> TCsvArguments::Resolve(std::string_view Head, const TCsvChoices &Choices,
                                                   QString &Error)
 {
-    // Lines the user skips are no evidence of the file's shape.
-    const int skip = Choices.SkipLines.value_or(0);
-    return Resolve(Head, TCsvDetector::Detect(AfterLines(Head, skip)), Choices, Error);
+    // The options given are the detector's fixed choices: what it proposes around them fits them
+    // (a separator given splits the header that names the time and date fields anew).
+    TCsvFixed fixed = FormatChoices(Choices);
+    TCsvProposal proposal = TCsvDetector::Detect(Head, fixed);
+    if (Choices.TimeColumn || Choices.DateColumn) {
+        const QStringList names = CsvFieldNames(Head, proposal.Options);
+        const bool header = proposal.Options.HeaderRow;
+        if (Choices.TimeColumn) {
+            const auto at = ColumnIndex(*Choices.TimeColumn, names, header, "--time-column", Error);
+            if (!at)
+                return std::nullopt;
+            fixed.TimeColumn = *at;
+        }
+        if (Choices.DateColumn) {
+            const TCsvColumnChoice &date = *Choices.DateColumn;
+            fixed.DateColumn = -1;
+            if (date.Index >= 0 || !date.Name.isEmpty()) {
+                const auto at = ColumnIndex(date, names, header, "--date-column", Error);
+                if (!at)
+                    return std::nullopt;
+                fixed.DateColumn = *at;
+            }
+        }
+        proposal = TCsvDetector::Detect(Head, fixed);
+    }
+    return Resolve(Head, proposal, Choices, Error);
 }
 
 QString TCsvArguments::Usage()

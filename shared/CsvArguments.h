@@ -73,7 +73,9 @@ public:
     // or numbered column is not in the file or the choices do not go together.
     static std::optional<TCsvOptions> Resolve(std::string_view Head, const TCsvProposal &Proposal,
                                               const TCsvChoices &Choices, QString &Error);
-    // Resolve on a proposal of the detector (Head read past the lines the choices skip).
+    // Resolve on the detector's proposal around the choices: the options given are fixed, and
+    // the rest is proposed to fit them (the time field among the fields a separator given
+    // makes, the units row only under a header, the date beside a time field given, ...).
     static std::optional<TCsvOptions> Resolve(std::string_view Head, const TCsvChoices &Choices,
                                               QString &Error);
 

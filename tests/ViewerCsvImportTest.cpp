@@ -249,6 +249,100 @@ TEST_F(ViewerCsvImport, ChoicesOfTheCommandLineImportWithoutTheDialog)
     EXPECT_TRUE(errors.shown[0].second.contains(QLatin1String("no field of that name")));
 }
 
+TEST_F(ViewerCsvImport, TheGermanExportIsProposedWhole)
+{
+    TCsvImportDialog d(CsvFile("german.csv"), Head("german.csv"));
+    EXPECT_EQ(d.cbSeparator->currentText(), QStringLiteral("Semicolon ;"));
+    EXPECT_EQ(d.cbDecimal->currentText(), QStringLiteral("Comma ,"));
+    EXPECT_TRUE(d.cbHeader->isChecked());
+    EXPECT_TRUE(d.cbUnits->isChecked());
+    EXPECT_EQ(d.cbDateColumn->currentText(), QStringLiteral("1: Datum"));
+    EXPECT_EQ(d.cbTimeColumn->currentText(), QStringLiteral("2: Zeit"));
+    EXPECT_EQ(d.cbTimeFormat->currentIndex(), 7) << "a pattern";
+    EXPECT_EQ(d.edPattern->text(), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    EXPECT_TRUE(d.Problem().isEmpty()) << qPrintable(d.Problem());
+    ASSERT_EQ(d.twPreview->rowCount(), 4);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < d.twPreview->columnCount(); ++c)
+            EXPECT_TRUE(d.twPreview->item(r, c)->toolTip().isEmpty()) << "rejected: " << r << c;
+    EXPECT_EQ(d.twPreview->item(0, 1)->text(), QStringLiteral("01.05.2024 08:00:00"));
+}
+
+// A change of how the file splits proposes anew what the user left alone; what the user set
+// stays as set.
+TEST_F(ViewerCsvImport, AChangeProposesTheChoicesNotMade)
+{
+    const struct
+    {
+        const char *Name;
+        const char *File;
+        std::function<void(TCsvImportDialog &)> Steps;
+        std::function<bool(TCsvImportDialog &)> Holds;
+    } cases[] = {
+        {"a separator the file lacks, then its own: the time found again", "weather.csv",
+         [](auto &d) { d.cbSeparator->setCurrentIndex(1); },
+         [](auto &d) {
+             return d.cbTimeColumn->count() == 1 && !d.Proposal().HasTime()
+                 && d.lblConfidence->text().contains(QLatin1String("no time field found"));
+         }},
+        {"and back", "weather.csv",
+         [](auto &d) {
+             d.cbSeparator->setCurrentIndex(1);
+             d.cbSeparator->setCurrentIndex(0);
+         },
+         [](auto &d) {
+             return d.cbTimeColumn->count() == 4 && d.Proposal().HasTime()
+                 && d.cbTimeColumn->currentText() == QLatin1String("1: time");
+         }},
+        {"no header: no units row and no time", "german.csv",
+         [](auto &d) { d.cbHeader->setChecked(false); },
+         [](auto &d) { return !d.cbUnits->isChecked() && !d.Proposal().HasTime(); }},
+        {"the header again: its units row and time too", "german.csv",
+         [](auto &d) {
+             d.cbHeader->setChecked(false);
+             d.cbHeader->setChecked(true);
+         },
+         [](auto &d) {
+             return d.cbUnits->isChecked() && d.Options().DateColumn == 0
+                 && d.Options().TimeColumn == 1 && d.Problem().isEmpty();
+         }},
+        {"names skipped without a header: the time found in the data", "german.csv",
+         [](auto &d) {
+             d.cbHeader->setChecked(false);
+             d.seSkip->setValue(2);
+         },
+         [](auto &d) {
+             return !d.cbHeader->isChecked() && d.Options().TimeColumn == 1
+                 && d.Options().TimeFormat == TTimeFormat::Pattern && d.Problem().isEmpty();
+         }},
+        {"a format set stays through a new decimal mark", "german.csv",
+         [](auto &d) {
+             d.cbTimeFormat->setCurrentIndex(1);
+             d.cbDecimal->setCurrentIndex(0);
+         },
+         [](auto &d) {
+             return d.Options().TimeFormat == TTimeFormat::Days && d.Options().DecimalMark == '.'
+                 && d.Options().Separator == ';';
+         }},
+        {"a column left out stays out", "weather.csv",
+         [](auto &d) {
+             d.lwColumns->item(2)->setCheckState(Qt::Unchecked);
+             d.cbQuoting->setChecked(false);
+         },
+         [](auto &d) {
+             return d.Options().Columns == std::vector<int> {1, 3};
+         }},
+        {"lines skipped leave the header as set", "weather.csv",
+         [](auto &d) { d.seSkip->setValue(1); }, [](auto &d) { return d.cbHeader->isChecked(); }},
+    };
+    for (const auto &c : cases) {
+        TCsvImportDialog d(CsvFile(c.File), Head(c.File));
+        c.Steps(d);
+        EXPECT_TRUE(c.Holds(d)) << c.Name;
+        EXPECT_EQ(d.lblNotes->text(), d.Proposal().Notes.join(u'\n')) << c.Name;
+    }
+}
+
 // Drags one file onto the window and lets the drop's import run.
 void Drop(TForm1 &form, const QString &file)
 {
@@ -310,6 +404,22 @@ TEST(CsvImportDialog, FitsASmallScreenUnderEitherRegionalSetting)
             QStringLiteral(KYMO_TEST_PICTURES "/csv-import-%1.png").arg(QLatin1String(name)));
         QLocale::setDefault(before);
     }
+}
+
+// The German export under German settings; its picture is left in the build folder.
+TEST(CsvImportDialog, TheGermanExportUnderGermanSettings)
+{
+    const QLocale locale(QStringLiteral("de_DE"));
+    const ScopedRegional regional(TRegionalSettings::FromLocale(locale));
+    const QLocale before;
+    QLocale::setDefault(locale);
+    TCsvImportDialog d(CsvFile("german.csv"), Head("german.csv"));
+    d.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(d.Problem().isEmpty()) << qPrintable(d.Problem());
+    EXPECT_EQ(d.twPreview->item(0, 2)->text(), QStringLiteral("12,5"));
+    d.grab().save(QStringLiteral(KYMO_TEST_PICTURES "/csv-import-german.png"));
+    QLocale::setDefault(before);
 }
 
 TEST(CsvPreviewTable, TimesAsTheViewerWritesThem)
