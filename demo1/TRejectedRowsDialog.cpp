@@ -14,7 +14,7 @@ enum { LineColumn, OffsetColumn, FieldColumn, ReasonColumn, ColumnCount };
 
 } // namespace
 
-void TRejectedRowsModel::SetRows(std::vector<TListedRow> Rows)
+void TRejectedRowsModel::SetRows(std::vector<TRejectedRow> Rows)
 {
     beginResetModel();
     FRows = std::move(Rows);
@@ -35,7 +35,7 @@ QVariant TRejectedRowsModel::data(const QModelIndex &Index, int Role) const
 {
     if (!Index.isValid() || Index.row() >= rowCount())
         return {};
-    const TListedRow &row = FRows[static_cast<std::size_t>(Index.row())];
+    const TRejectedRow &row = FRows[static_cast<std::size_t>(Index.row())];
     if (Role == Qt::TextAlignmentRole && Index.column() != ReasonColumn)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (Role != Qt::DisplayRole && Role != Qt::ToolTipRole)
@@ -46,7 +46,7 @@ QVariant TRejectedRowsModel::data(const QModelIndex &Index, int Role) const
     case OffsetColumn:
         return QString::number(row.Offset);
     case FieldColumn:
-        return row.Field >= 0 ? QString::number(row.Field + 1) : QStringLiteral("-");
+        return row.Column >= 0 ? QString::number(row.Column + 1) : QStringLiteral("-");
     default:
         return row.Reason;
     }
@@ -83,14 +83,10 @@ TRejectedRowsDialog::TRejectedRowsDialog(QWidget *Parent)
 
 void TRejectedRowsDialog::SetReport(const TCsvReport &Report)
 {
-    std::vector<TListedRow> rows;
-    rows.reserve(Report.RejectedRows.size());
-    for (const TRejectedRow &r : Report.RejectedRows)
-        rows.push_back({r.Line, r.Offset, r.Column, r.Reason});
-    SetRows(Report.Summary(), std::move(rows), Report.Rejected);
+    SetRows(Report.Summary(), Report.RejectedRows, Report.Rejected);
 }
 
-void TRejectedRowsDialog::SetRows(const QString &Summary, std::vector<TListedRow> Rows,
+void TRejectedRowsDialog::SetRows(const QString &Summary, std::vector<TRejectedRow> Rows,
                                   std::int64_t Count)
 {
     QString text = Summary;

@@ -3,6 +3,8 @@
 // one row each, for finding them in the file. Not modal: the chart stays usable beside it.
 // Rows come from a delimited log's import or from a log followed while it is written.
 
+#include "log/RejectedRow.h"
+
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QString>
@@ -14,15 +16,6 @@ class QLabel;
 class QTableView;
 struct TCsvReport;
 
-// A row as the list shows it, whatever read it.
-struct TListedRow
-{
-    std::int64_t Line = 0;   // from 1
-    std::int64_t Offset = 0; // the byte at which the line starts
-    int Field = -1;          // the field that failed, counted from 0; -1 for the line itself
-    QString Reason;
-};
-
 // The rejected rows of a report as a table (a helper of TRejectedRowsDialog): fields and lines
 // as the user counts them, from 1.
 class TRejectedRowsModel final : public QAbstractTableModel
@@ -32,7 +25,7 @@ public:
         : QAbstractTableModel(Parent)
     {
     }
-    void SetRows(std::vector<TListedRow> Rows);
+    void SetRows(std::vector<TRejectedRow> Rows);
     int rowCount(const QModelIndex &Parent = {}) const override;
     int columnCount(const QModelIndex &Parent = {}) const override;
     QVariant data(const QModelIndex &Index, int Role = Qt::DisplayRole) const override;
@@ -40,7 +33,7 @@ public:
                         int Role = Qt::DisplayRole) const override;
 
 private:
-    std::vector<TListedRow> FRows;
+    std::vector<TRejectedRow> FRows;
 };
 
 class TRejectedRowsDialog : public QDialog
@@ -52,7 +45,7 @@ public:
     // Shows the rejected rows of Report, with its summary above them.
     void SetReport(const TCsvReport &Report);
     // Shows Rows, the first of Count rejected, with Summary above them.
-    void SetRows(const QString &Summary, std::vector<TListedRow> Rows, std::int64_t Count);
+    void SetRows(const QString &Summary, std::vector<TRejectedRow> Rows, std::int64_t Count);
 
     QLabel *lblSummary;
     QTableView *tvRows;

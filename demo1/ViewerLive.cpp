@@ -133,16 +133,11 @@ std::int64_t TViewerLive::RejectedCount() const
     return FReader ? FReader->RejectedCount() : 0;
 }
 
-std::vector<TListedRow> TViewerLive::Rejected() const
+std::vector<TRejectedRow> TViewerLive::Rejected() const
 {
-    const std::vector<TRejectedRow> &rows = FFollower ? FFollower->Rejected()
-        : FReader                                     ? FReader->Rejected()
-                                                      : std::vector<TRejectedRow> {};
-    std::vector<TListedRow> listed;
-    listed.reserve(rows.size());
-    for (const TRejectedRow &r : rows)
-        listed.push_back({r.Line, r.Offset, r.Field, r.Reason});
-    return listed;
+    if (FFollower)
+        return FFollower->Rejected();
+    return FReader ? FReader->Rejected() : std::vector<TRejectedRow> {};
 }
 
 std::int64_t TViewerLive::Dropped() const

@@ -52,7 +52,7 @@ public:
     std::int64_t RowsPerSecond() const;
     // Lines not stored, and the first of them.
     std::int64_t RejectedCount() const;
-    std::vector<TListedRow> Rejected() const;
+    std::vector<TRejectedRow> Rejected() const;
     // Samples dropped to stay within the memory bound.
     std::int64_t Dropped() const;
     std::int64_t MemoryBytes() const { return FMemoryBytes; }

@@ -49,7 +49,7 @@ bool ImportStream(TKymo &Chart, int Fd, const QStringList &Names, QString &Error
     for (std::size_t i = 0; i < shown; ++i) {
         const TRejectedRow &r = reader.Rejected()[i];
         Errors << "render: standard input:" << r.Line << ": "
-               << (r.Field >= 0 ? QStringLiteral("field %1: ").arg(r.Field + 1) : QString())
+               << (r.Column >= 0 ? QStringLiteral("field %1: ").arg(r.Column + 1) : QString())
                << r.Reason << Qt::endl;
     }
     if (reader.RejectedCount() > 0)
