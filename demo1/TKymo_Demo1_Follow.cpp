@@ -221,10 +221,8 @@ bool TForm1::eventFilter(QObject *Watched, QEvent *Event)
 void TForm1::ShowFollowing()
 {
     UpdateFollowCommand();
-    if (!FLive) {
-        StatusBar1->SetPanelText(FollowPanel, QString());
-        return;
-    }
+    if (!FLive)
+        return; // the panel keeps what the import wrote there
     QString text = QStringLiteral("%1 rows read").arg(FLive->Rows());
     if (Following())
         text += QStringLiteral(", %1 rows/s, ").arg(FLive->RowsPerSecond())

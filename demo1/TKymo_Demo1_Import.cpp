@@ -131,7 +131,6 @@ void TForm1::RunImport(const QString &FileName, const MakeImport &Make, const Do
         RejectedRowsDialog->hide(); // its rows are the last log's
     ClearMarkerReadouts();
     StatusBar1->SetPanelText(0, QString());
-    StatusBar1->SetPanelText(FollowPanel, QString());
     TKymoSink sink(*Kymo1);
     sink.Clear();
     UpdateThe_ChanSel();

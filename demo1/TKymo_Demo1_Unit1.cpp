@@ -188,7 +188,7 @@ void TForm1::CreateBottomPanel()
 void TForm1::CreateStatusBar()
 {
     StatusBar1 = new TStatusBar(this);
-    StatusBar1->SetPanelWidths({150, 150, 150, 200, 150, 200, 250});
+    StatusBar1->SetPanelWidths({150, 150, 150, 200, 150, 200});
 }
 
 void TForm1::AssignEvents()

@@ -124,9 +124,10 @@ public:
     std::int64_t MemoryBound() const { return FMemoryBound; }
     // The source's state, or nullptr before the first one.
     const TViewerLive *Live() const { return FLive.get(); }
-    // The status bar's panels of following: its notes, and rows read, rows per second and state.
+    // The status bar's panels of following: its notes, and rows read, rows per second and state
+    // (in the panel of the rows the import read, which following goes on counting).
     static constexpr int NotePanel = 0;
-    static constexpr int FollowPanel = 6;
+    static constexpr int FollowPanel = 3;
     static const QString FollowingText;
 
     // The number of ";" in Line.
