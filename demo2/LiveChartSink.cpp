@@ -3,7 +3,23 @@
 #include "chart/Kymo.h"
 #include "shared/AutoScale.h"
 
+#include <cfloat>
+#include <cmath>
 #include <limits>
+
+namespace {
+
+// A scale limit at whole tenths (Tenths of them), as the channel panel shows and writes it back,
+// so that showing the fitted scale keeps it; Value itself where the tenths leave the float range.
+Single OutwardsToTenths(Single Value, double Tenths)
+{
+    const double rounded = Tenths / 10;
+    return std::isfinite(rounded) && std::fabs(rounded) <= static_cast<double>(FLT_MAX)
+        ? static_cast<Single>(rounded)
+        : Value;
+}
+
+} // namespace
 
 TLiveChartSink::TLiveChartSink(TKymo &Chart)
     : FChart(Chart)
@@ -64,8 +80,10 @@ void TLiveChartSink::FitScales()
         if (!range)
             continue;
         const TSingleScale scale = ImportScale(range->first, range->second);
-        FChart.SetChanScaleMax(i, scale.Max);
-        FChart.SetChanScaleMin(i, scale.Min);
+        FChart.SetChanScaleMax(
+            i, OutwardsToTenths(scale.Max, std::ceil(static_cast<double>(scale.Max) * 10)));
+        FChart.SetChanScaleMin(
+            i, OutwardsToTenths(scale.Min, std::floor(static_cast<double>(scale.Min) * 10)));
     }
     FChart.EndUpdate();
 }

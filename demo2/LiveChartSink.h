@@ -26,7 +26,8 @@ public:
     // Of those, the ones the full buffers have dropped again.
     std::int64_t Dropped() const;
     // Each channel's value scale fitted to the samples it holds (a channel without any keeps its
-    // scale): done once the first rows are in, so that they are not drawn off the scale.
+    // scale), widened to whole tenths: done once the first rows are in, so that they are not
+    // drawn off the scale.
     void FitScales();
 
     // The stream's channels replaced the chart's (after their names).
