@@ -1,8 +1,8 @@
 // Sustained ingest into a drawn chart: a writer thread sends rows of 20 channels (a sequence
 // number, then 19 values) at a fixed rate through a pipe, or as UDP datagrams on the loopback,
 // to the live demo's feed (TLiveFeed) on the event loop, which stores them in a real TKymo of
-// 1200 x 600 pixels, adaptive plotting on, redrawn by a 33 ms timer that keeps the window on the
-// newest row (as auto update does, only faster).
+// 1200 x 600 pixels, adaptive plotting on, redrawn by a 25 ms timer that keeps the window on the
+// newest row (as auto update does, only faster): 40 frames a second.
 //
 // Each row's time is its write time on the steady clock, so every frame knows how long the rows
 // it shows for the first time took from their write to the screen: the latency's p50, p99 and
@@ -45,7 +45,7 @@ namespace {
 constexpr int Channels = 20;
 constexpr int ChunksPerSecond = 1000; // the writer's pace: one write every millisecond
 constexpr int RowsPerDatagram = 20;
-constexpr int FrameMs = 33;
+constexpr int FrameMs = 25;
 constexpr int ChartWidth = 1200;
 constexpr int ChartHeight = 600;
 // Sequence numbers wrap here: a Single holds every whole number below it exactly.
@@ -153,10 +153,13 @@ public:
         const int last = FChart.GetChanLastIdx(0);
         if (last < 0)
             return;
+        const auto begin = Clock::now();
         FChart.SetEndTime(FChart.GetLastTime());
         FChart.Redraw();
         ++Count;
-        const double now = std::chrono::duration<double>(Clock::now() - FZero).count();
+        const auto end = Clock::now();
+        RenderSeconds += std::chrono::duration<double>(end - begin).count();
+        const double now = std::chrono::duration<double>(end - FZero).count();
         // Newest first, back to the last row the previous frame showed.
         const auto newest = static_cast<std::int64_t>(FChart.GetChanSample(0, last).Value);
         const std::int64_t fresh = (newest - FNewest + SequenceWrap) % SequenceWrap;
@@ -169,6 +172,7 @@ public:
     }
 
     int Count = 0;
+    double RenderSeconds = 0; // spent in the frames' renders
     Latencies Lat;
 
 private:
@@ -235,6 +239,7 @@ void Report(benchmark::State &state, const TLiveFeed &feed, const TKymo &chart,
     state.counters["rejected"] = static_cast<double>(feed.Rejected());
     state.counters["sequence_ok"] = SequenceWhole(chart, run.Written) ? 1 : 0;
     state.counters["frames_per_s"] = frames.Count / run.Seconds;
+    state.counters["render_ms"] = frames.Count > 0 ? 1e3 * frames.RenderSeconds / frames.Count : 0;
     state.counters["lat_p50_ms"] = frames.Lat.Quantile(0.50) * 1e3;
     state.counters["lat_p99_ms"] = frames.Lat.Quantile(0.99) * 1e3;
     state.counters["lat_max_ms"] = frames.Lat.Max() * 1e3;
