@@ -1,6 +1,7 @@
 // TForm_Demo2: the window description, start-up and the menu commands.
 #include "demo2/TKymo_Demo2_Unit1.h"
 
+#include "demo2/LiveFeed.h"
 #include "demo2/Timer.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/ColorBox.h"

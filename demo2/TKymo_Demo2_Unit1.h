@@ -18,6 +18,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QFrame;
@@ -29,6 +30,8 @@ class TComboBox;
 class TEdit;
 class TForm_About;
 class TGroupBox;
+class TLiveFeed;
+struct TLiveArguments;
 class TMainMenu;
 class TMenuItem;
 class TPBSuperSpin;
@@ -98,6 +101,20 @@ public:
     void psbMinChange(QObject *Sender);
     void cbRsgEnabledClick(QObject *Sender);
 
+    // ---- rows from outside (TKymo_Demo2_Feed.cpp) ----
+    // The chart shows the rows of standard input (read from Fd) or of UDP datagrams, as
+    // Arguments say, instead of the generators, which stop with their panel, the sampling timer
+    // and the channel count (the stream's header decides it). Auto update goes on as before.
+    // Raises EInOutError when the UDP port cannot be had.
+    void StartLive(const TLiveArguments &Arguments, int Fd = 0);
+    // The feed, or nullptr while the generators feed the chart.
+    TLiveFeed *LiveFeed() const { return FLive.get(); }
+    // The status bar's panels: the source, rows read, rows per second, samples the full buffers
+    // dropped, rows rejected.
+    void ShowLiveStatus();
+    // The stream named its channels: the channel count, the generators and the list follow.
+    void LiveChannels();
+
     // Where Timer1Timer takes its time stamp: Now, unless a test or a benchmark steps time
     // itself.
     std::function<TDateTime()> SampleClock;
@@ -145,6 +162,8 @@ public:
     TRSGen *RSGen1;
     TTimer *Timer1;
     TTimer *timOnline;
+    // Refreshes the status bar while rows come from outside; nullptr otherwise.
+    TTimer *timLiveStatus = nullptr;
 
     // The About box the program made at start-up, or nullptr.
     TForm_About *Form_About = nullptr;
@@ -171,6 +190,7 @@ private:
     // n of the panels: the channel and generator selected in the list (-1 for none).
     int SelectedEntry() const;
 
+    std::unique_ptr<TLiveFeed> FLive;
     QScrollArea *FChanSelArea = nullptr; // holds ChanSel
     bool FUpdatingChanSel = false;
     bool FCentred = false;
