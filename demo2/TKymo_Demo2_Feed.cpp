@@ -55,6 +55,8 @@ void TForm_Demo2::LiveChannels()
     const TNotifyEvent change = std::exchange(pbsChannels->OnChange, nullptr);
     pbsChannels->SetAsInteger(Kymo1->NoOfChan() + 1);
     pbsChannels->OnChange = change;
+    // A stream's channels are told apart by colour, as the viewer's are.
+    Kymo1->ApplyPalette();
     UpdateChanSel();
 }
 
