@@ -119,7 +119,8 @@ std::int64_t TCsvImport::CountLines(int Fd, std::int64_t Size)
         const std::size_t read = bytes + (at + static_cast<std::int64_t>(bytes) < Size);
         TCsvBlockReader::ReadAt(Fd, buffer.data(), read, at);
         const char next = read > bytes ? buffer[bytes] : '\n';
-        std::int64_t breaks = TCsvBlockReader::CountBreaks(buffer.data(), buffer.data() + bytes, next);
+        std::int64_t breaks
+            = TCsvBlockReader::CountBreaks(buffer.data(), buffer.data() + bytes, next);
         at += static_cast<std::int64_t>(bytes);
         const char last = buffer[bytes - 1];
         breaks += at == Size && last != '\n' && last != '\r'; // a last line without a break
