@@ -196,9 +196,15 @@ void TCsvBlockReader::ConvertText(TCsvBlock &Block, const TCsvRowConverter &Conv
         TCsvRowReader reader(text, Separator, Quoting, Block.TextLine, Block.TextStart);
         TCsvRecord record;
         TCsvFailure failure;
-        while (reader.Next(record))
+        const char *const last = text.data() + text.size();
+        for (;;) {
+            if (AddPlainRecord(Block, reader, last, Converter))
+                continue;
+            if (!reader.Next(record))
+                break;
             AddRecord(Block, record, Block.TextStart + static_cast<std::int64_t>(reader.Consumed()),
                       Converter, failure);
+        }
     } catch (...) {
         Block.Error = std::current_exception();
         Block.Last = true;
@@ -217,14 +223,8 @@ void TCsvBlockReader::AddRecord(TCsvBlock &Block, const TCsvRecord &Record, std:
     }
     ++Block.DataLines;
     const auto channels = static_cast<std::size_t>(Converter.Channels());
+    MakeRoom(Block, channels);
     const std::size_t r = Block.Rows;
-    if (Block.Times.size() <= r) {
-        const std::size_t rows = std::max<std::size_t>(1024, 2 * r);
-        Block.Times.resize(rows);
-        Block.Lines.resize(rows);
-        Block.Ends.resize(rows);
-        Block.Values.resize(rows * channels);
-    }
     if (Converter.Convert(Record, Block.Times[r], Block.Values.data() + r * channels, Failure)) {
         Block.Lines[r] = Record.Line;
         Block.Ends[r] = End;
@@ -233,6 +233,42 @@ void TCsvBlockReader::AddRecord(TCsvBlock &Block, const TCsvRecord &Record, std:
         Block.Rejected.push_back(
             {Record.Line, Record.Offset, Failure.Column, std::move(Failure.Reason)});
     }
+}
+
+// Stores the next record of Reader, up to Last, when it is plain (most are): read in one pass
+// rather than split first; false, with Reader where it was, for any other.
+bool TCsvBlockReader::AddPlainRecord(TCsvBlock &Block, TCsvRowReader &Reader, const char *Last,
+                                     const TCsvRowConverter &Converter)
+{
+    const char *const first = Reader.Position();
+    if (first >= Last)
+        return false;
+    const auto channels = static_cast<std::size_t>(Converter.Channels());
+    MakeRoom(Block, channels);
+    const std::size_t r = Block.Rows;
+    const char *const end
+        = Converter.ConvertPlain(first, Last, Block.Times[r], Block.Values.data() + r * channels);
+    if (!end)
+        return false;
+    Block.Lines[r] = Reader.Line();
+    Reader.TakeLine(end);
+    Block.Ends[r] = Block.TextStart + static_cast<std::int64_t>(Reader.Consumed());
+    ++Block.Rows;
+    ++Block.DataLines;
+    return true;
+}
+
+// Room in Block for one row more.
+void TCsvBlockReader::MakeRoom(TCsvBlock &Block, std::size_t Channels)
+{
+    const std::size_t r = Block.Rows;
+    if (Block.Times.size() > r)
+        return;
+    const std::size_t rows = std::max<std::size_t>(1024, 2 * r);
+    Block.Times.resize(rows);
+    Block.Lines.resize(rows);
+    Block.Ends.resize(rows);
+    Block.Values.resize(rows * Channels);
 }
 
 // The first Bytes of the text read, Lines lines, are done with.

@@ -83,6 +83,9 @@ private:
                             bool Quoting);
     static void AddRecord(TCsvBlock &Block, const TCsvRecord &Record, std::int64_t End,
                           const TCsvRowConverter &Converter, TCsvFailure &Failure);
+    static bool AddPlainRecord(TCsvBlock &Block, TCsvRowReader &Reader, const char *Last,
+                               const TCsvRowConverter &Converter);
+    static void MakeRoom(TCsvBlock &Block, std::size_t Channels);
     static void StartBlock(TCsvBlock &Block);
     void SkipRestOfLine();
     void Take(std::size_t Bytes, std::int64_t Lines);
