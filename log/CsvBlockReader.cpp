@@ -49,7 +49,7 @@ const TCsvBlock *TCsvBlockReader::Next()
     }
     FChanged.notify_all(); // the block handed out before is free again
     if (!block->Converted)
-        ConvertText(*block, FCallerConverter, FSeparator, FQuoting);
+        ConvertText(*block, FCallerConverter, FSeparator, FQuoting, nullptr);
     FEnded = block->Last;
     return block;
 }
@@ -105,7 +105,7 @@ void TCsvBlockReader::Fill(TCsvBlock &Block)
         if (const std::size_t cut = QuoteFreeCut(atEnd)) {
             Cut(Block, cut, atEnd);
             if (!FCallerWaiting.load())
-                ConvertText(Block, FConverter, FSeparator, FQuoting);
+                ConvertText(Block, FConverter, FSeparator, FQuoting, &FCallerWaiting);
         } else {
             Convert(Block, atEnd);
         }
@@ -172,6 +172,7 @@ void TCsvBlockReader::Cut(TCsvBlock &Block, std::size_t Bytes, bool AtEnd)
     Block.TextStart = FTextStart;
     Block.TextLine = FLine;
     Block.TextSize = Bytes;
+    Block.TextDone = 0;
     Block.Last = AtEnd;
     const char next = Bytes < FTextSize ? FText[Bytes] : '\0';
     const std::int64_t lines = CountBreaks(FText.data(), FText.data() + Bytes, next);
@@ -186,23 +187,33 @@ void TCsvBlockReader::Cut(TCsvBlock &Block, std::size_t Bytes, bool AtEnd)
     FTextSize = rest;
 }
 
-// Converts the text of a block handed over unconverted; on either thread, with its own
-// Converter. Never throws.
+// Converts the text of a block handed over unconverted, on either thread with its own Converter;
+// the reading thread's conversion ends early, leaving the rest to the caller, once Yield is set.
+// Never throws.
 void TCsvBlockReader::ConvertText(TCsvBlock &Block, const TCsvRowConverter &Converter,
-                                  char Separator, bool Quoting)
+                                  char Separator, bool Quoting, const std::atomic<bool> *Yield)
 {
+    // A conversion looks this often whether it is to end early.
+    constexpr std::size_t RowsBetweenLooks = 256;
     try {
-        const std::string_view text(Block.Text.data(), Block.TextSize);
-        TCsvRowReader reader(text, Separator, Quoting, Block.TextLine, Block.TextStart);
+        const std::string_view text(Block.Text.data() + Block.TextDone,
+                                    Block.TextSize - Block.TextDone);
+        const std::int64_t start = Block.TextStart + static_cast<std::int64_t>(Block.TextDone);
+        TCsvRowReader reader(text, Separator, Quoting, Block.TextLine, start);
         TCsvRecord record;
         TCsvFailure failure;
         const char *const last = text.data() + text.size();
-        for (;;) {
+        for (std::size_t n = 1;; ++n) {
+            if (n % RowsBetweenLooks == 0 && Yield && Yield->load(std::memory_order_relaxed)) {
+                Block.TextDone += reader.Consumed();
+                Block.TextLine = reader.Line();
+                return;
+            }
             if (AddPlainRecord(Block, reader, last, Converter))
                 continue;
             if (!reader.Next(record))
                 break;
-            AddRecord(Block, record, Block.TextStart + static_cast<std::int64_t>(reader.Consumed()),
+            AddRecord(Block, record, start + static_cast<std::int64_t>(reader.Consumed()),
                       Converter, failure);
         }
     } catch (...) {
@@ -252,7 +263,7 @@ bool TCsvBlockReader::AddPlainRecord(TCsvBlock &Block, TCsvRowReader &Reader, co
         return false;
     Block.Lines[r] = Reader.Line();
     Reader.TakeLine(end);
-    Block.Ends[r] = Block.TextStart + static_cast<std::int64_t>(Reader.Consumed());
+    Block.Ends[r] = Block.TextStart + static_cast<std::int64_t>(Block.TextDone + Reader.Consumed());
     ++Block.Rows;
     ++Block.DataLines;
     return true;
