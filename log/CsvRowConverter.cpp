@@ -73,6 +73,9 @@ const char *TCsvRowConverter::ConvertPlain(const char *First, const char *Last, 
                     return nullptr;
                 Values[holds] = *value;
             }
+        } else if (holds == TimeField && FParser.IsNumber()) {
+            if (FParser.ParseNumberAt(p, Last, Time))
+                return nullptr;
         } else {
             const char *const field = p;
             while (p < Last && !IsStop(*p))
