@@ -75,7 +75,9 @@ public:
     static constexpr std::size_t PieceBytes = std::size_t {1} << 18;
 
 private:
-    static constexpr int BlockCount = 4; // in flight between the threads
+    // In flight between the threads: enough for the reading thread to go on converting while the
+    // caller counts the file's lines (about 4 MB).
+    static constexpr int BlockCount = 16;
 
     void Run();
     void Fill(TCsvBlock &Block);
