@@ -1,6 +1,5 @@
 #include "log/CsvRowConverter.h"
 
-#include "log/CsvPlainNumber.h"
 #include "log/FileText.h"
 #include "platform/text/StrToFloat.h"
 
@@ -63,16 +62,11 @@ const char *TCsvRowConverter::ConvertPlain(const char *First, const char *Last, 
     if (FPlainFields.empty())
         return nullptr;
     const char *p = First;
-    std::optional<strtofloat_detail::PlainDecimal> plain;
     for (std::size_t f = 0;; ++f) {
         const int holds = FPlainFields[f];
         if (holds >= 0) {
             if (p == Last || IsStop(*p)) {
                 Values[holds] = std::numeric_limits<Single>::quiet_NaN();
-            } else if (const char *q = p; Last - p >= TCsvPlainNumber::ReadAhead
-                       && (plain = TCsvPlainNumber::Scan(q, FDecimalMark)) && IsStop(*q)) {
-                Values[holds] = strtofloat_detail::PlainToSingle(*plain);
-                p = q;
             } else {
                 const std::optional<Single> value = ScanSingle(p, Last, FDecimalMark);
                 if (!value || !std::isfinite(*value))

@@ -1,6 +1,5 @@
 #include "log/CsvTime.h"
 
-#include "log/CsvPlainNumber.h"
 #include "platform/Exception.h"
 #include "platform/text/StrToFloat.h"
 
@@ -155,23 +154,18 @@ constexpr const char *NotNumber = "not a number";
 
 // ScanFloat, with its common form loaded as a signed integer where it fits one: the same value,
 // and a quicker load than an unsigned one.
-Extended PlainValue(strtofloat_detail::PlainDecimal Plain)
-{
-    using namespace strtofloat_detail;
-    if (Plain.Mantissa >> 63)
-        return PlainToExtended(Plain);
-    auto v = static_cast<Extended>(static_cast<std::int64_t>(Plain.Mantissa));
-    if (Plain.Fraction)
-        v /= Pow10.Value[Plain.Fraction];
-    return Plain.Negative ? -v : v;
-}
-
 std::optional<Extended> ScanNumber(const char *&Pos, const char *Last, char DecimalMark)
 {
     using namespace strtofloat_detail;
-    if (const auto plain = ScanPlainDecimal(Pos, Last, DecimalMark, 0))
-        return PlainValue(*plain);
-    return ScanFloatCareful(Pos, Last, DecimalMark, 0);
+    const auto plain = ScanPlainDecimal(Pos, Last, DecimalMark, 0);
+    if (!plain)
+        return ScanFloatCareful(Pos, Last, DecimalMark, 0);
+    if (plain->Mantissa >> 63)
+        return PlainToExtended(*plain);
+    auto v = static_cast<Extended>(static_cast<std::int64_t>(plain->Mantissa));
+    if (plain->Fraction)
+        v /= Pow10.Value[plain->Fraction];
+    return plain->Negative ? -v : v;
 }
 
 const char *ParseIso(std::string_view Text, TDateTime &Time)
@@ -376,13 +370,6 @@ const char *TTimeParser::ParseNumber(std::string_view Text, TDateTime &Time) con
 
 const char *TTimeParser::ParseNumberAt(const char *&Pos, const char *Last, TDateTime &Time) const
 {
-    if (Last - Pos >= TCsvPlainNumber::ReadAhead) {
-        const char *p = Pos;
-        if (const auto plain = TCsvPlainNumber::Scan(p, FDecimalMark)) {
-            Pos = p;
-            return NumberTime(PlainValue(*plain), Time);
-        }
-    }
     const std::optional<Extended> number = ScanNumber(Pos, Last, FDecimalMark);
     return number ? NumberTime(*number, Time) : NotNumber;
 }
