@@ -1,6 +1,7 @@
 // TForm1: the window description, start-up and the menu commands other than the import.
 #include "demo1/TKymo_Demo1_Unit1.h"
 
+#include "log/CsvImport.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/ColorBox.h"
 #include "platform/Widgets/Edit.h"
@@ -46,6 +47,7 @@ TForm1::TForm1(QWidget *Parent)
 
     CreateMenu();
     CreatePictureCommands();
+    CreateCsvCommands();
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
@@ -66,6 +68,19 @@ TForm1::TForm1(QWidget *Parent)
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::CreateCsvCommands()
+{
+    ImportCsv1 = new TMenuItem(QStringLiteral("Import CSV ..."), QKeySequence(), this);
+    RejectedRows1 = new TMenuItem(QStringLiteral("Rejected rows ..."), QKeySequence(), this);
+    RejectedRows1->setEnabled(false); // until an import leaves rows out
+    const QList<QAction *> items = Arkiv1->actions();
+    QAction *const afterOpen = items.value(items.indexOf(OpenFile) + 1);
+    Arkiv1->insertAction(afterOpen, ImportCsv1);
+    Arkiv1->insertAction(afterOpen, RejectedRows1);
+    ImportCsv1->OnClick = Handler(this, &TForm1::ImportCsvClick);
+    RejectedRows1->OnClick = Handler(this, &TForm1::RejectedRowsClick);
+}
 
 void TForm1::CreateMenu()
 {

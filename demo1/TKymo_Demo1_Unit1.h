@@ -18,16 +18,21 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QFrame;
 class QLabel;
 class QMimeData;
 class QMenu;
+struct TCsvChoices;
 class TEdit;
 class TForm_About;
-class TLogImport;
+struct TCsvOptions;
+struct TCsvReport;
 struct TImportEvents;
+struct TLogPlace;
+class TRejectedRowsDialog;
 class TMainMenu;
 class TMenuItem;
 class TProgressBar;
@@ -63,6 +68,30 @@ public:
     // guard of the command shows them); what was done before an error stays. Does nothing
     // while another import runs.
     void ImportFile(const QString &FileName);
+    // ---- delimited logs ----
+    // Asks for a file, then how to read it (OpenCsvFile); cancelling either changes nothing.
+    void ImportCsvClick(QObject *Sender);
+    // Shows the import dialog for FileName with the detector's proposal, and on OK imports the
+    // file as chosen there (ImportCsv). Raises EInOutError when the file cannot be read.
+    void OpenCsvFile(const QString &FileName);
+    // Imports the delimited log FileName as ImportFile imports a log (progress, status texts,
+    // channels, scales, window), with Options. Panel 3 then shows the import's summary, and
+    // when rows were rejected their list opens (again through "Rejected rows ...", until the
+    // next import).
+    void ImportCsv(const QString &FileName, const TCsvOptions &Options);
+    // ImportCsv with Choices, and the detector's proposal for what they leave open; raises
+    // EConvertError when they do not fit the file.
+    void ImportCsv(const QString &FileName, const TCsvChoices &Choices);
+    // Shows the list of the rows the last import left out.
+    void RejectedRowsClick(QObject *Sender);
+    // The report of the last import when it was of a delimited log and ran to its end, else
+    // nullptr.
+    const TCsvReport *CsvReport() const { return FCsvReport.get(); }
+    // A file dropped on the window: a log that the viewer's own reader refuses at its header or
+    // first row opens the import dialog of a delimited log, any other imports as "Open
+    // datafile ..." would.
+    void OpenDroppedFile(const QString &FileName);
+
     // The number of ";" in Line.
     int CountNoOfFields(const QString &Line) const;
     // Sets the duration bar's range and the chart's window to the loaded data and rebuilds
@@ -135,6 +164,8 @@ public:
     TMenuItem *ExportData1;
     QMenu *EditMenu1;
     TMenuItem *CopyPicture1;
+    TMenuItem *ImportCsv1;
+    TMenuItem *RejectedRows1;
 
     TEdit *Edit1;
     TEdit *Edit2;
@@ -153,11 +184,13 @@ public:
 
     // The About box the program made at start-up, or nullptr.
     TForm_About *Form_About = nullptr;
+    // The list of rejected rows, once shown.
+    TRejectedRowsDialog *RejectedRowsDialog = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    // A dropped file opens as "Open datafile ..." would; refused while an import runs.
+    // A dropped file opens as OpenDroppedFile says; refused while an import runs.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -165,6 +198,7 @@ private:
     // Window description, by part.
     void CreateMenu();
     void CreatePictureCommands();
+    void CreateCsvCommands();
     void CreateChart();
     QWidget *CreateChannelPanel();
     void CreateBottomPanel();
@@ -174,11 +208,18 @@ private:
     // The import's texts and progress shown in the window, its pauses spent on the window's
     // events, and the window's closing as its cancel.
     TImportEvents ImportEvents();
+    // Everything an import does around its reading: the window's state before, the window set
+    // to the data after, and the place of a failure. MakeImport(Sink, Events) makes the import
+    // (with Run and Place); Done(Import) runs once it has read the whole file.
+    template<typename MakeImport, typename Done>
+    void RunImport(const QString &FileName, const MakeImport &Make, const Done &Finished);
+    void ShowCsvReport(const TCsvReport &Report);
 
     bool FCentred = false;
     bool FImporting = false;
-    bool FCloseRequested = false;        // the window was closed while an import ran
-    const TLogImport *FImport = nullptr; // the import running, if any
-    std::int64_t FImportLine = 0;        // ImportLine once the import is over
-    QString FLastLog;                    // the log last opened, for the dialogs' folders
+    bool FCloseRequested = false;            // the window was closed while an import ran
+    const TLogPlace *FImportPlace = nullptr; // where the import running is, if one runs
+    std::int64_t FImportLine = 0;            // ImportLine once the import is over
+    QString FLastLog;                        // the log last opened, for the dialogs' folders
+    std::unique_ptr<TCsvReport> FCsvReport;  // the last import's, when of a delimited log
 };

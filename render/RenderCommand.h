@@ -4,14 +4,18 @@
 //
 //   kymo_render FILE -o OUT.png|OUT.svg [--size WxH] [--channels 0,2|all] [--from TIME] [--to TIME]
 //               [--overlay] [--log 0,2|all] [--fit window]
+//   kymo_render --csv FILE [CSV options] -o OUT.png ... (a delimited log; see CsvArguments.h)
 //
 // TIME is a day number (days since 1899-12-30, decimal point) or a date and time written
 // YYYY-MM-DD[THH:MM[:SS]] (a blank may stand for the T). Every channel is drawn unless
 // --channels names some; the scales are those the import sets (--fit window: the drawn
 // window's extremes); the window runs over the whole data unless --from or --to moves an end.
 // Several channels get distinct colours and a lane each (--overlay: one plot with a legend).
+// A delimited log's rows that cannot be read are left out and listed on the error stream; the
+// command fails only when no row is left.
 
 #include "platform/Types.h"
+#include "shared/CsvArguments.h"
 
 #include <QSize>
 #include <QString>
@@ -43,10 +47,11 @@ struct TRenderOptions
     bool LogScale = false;        // LogChannels on a log scale
     std::vector<int> LogChannels; // empty: all
     bool FitWindow = false;       // value scales fitted to the drawn window
+    TCsvArguments Csv;            // Input is a delimited log when Csv.Given()
 };
 
 // Parses the arguments after the program's name; nothing with a message in Error when they are
-// not understood.
+// not understood (a delimited log's options among them).
 std::optional<TRenderOptions> ParseRenderOptions(const QStringList &Arguments, QString &Error);
 
 // A day number or an ISO date and time (see above) as a TDateTime; nothing when it is neither.
@@ -65,7 +70,11 @@ void FitWindowToData(TKymo &Chart);
 void ShowSeveralChannels(TKymo &Chart, bool Overlay);
 
 // Imports, draws and writes as Options say; messages go to Errors. Answers a TRenderExit.
+// After a delimited log's import Errors gets the import's summary, the first MaxRejectedShown
+// rejected rows ("FILE:LINE: field N: reason", N counted from 1) and how many were rejected.
 int RunRender(const TRenderOptions &Options, QTextStream &Errors);
+
+constexpr int MaxRejectedShown = 20;
 
 // The whole command: parse, then run. Needs a QApplication.
 int RenderCommand(const QStringList &Arguments, QTextStream &Errors);
