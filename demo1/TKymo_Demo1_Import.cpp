@@ -6,6 +6,7 @@
 #include "chart/core/WindowMath.h"
 #include "demo1/TCsvImportDialog.h"
 #include "demo1/TRejectedRowsDialog.h"
+#include "demo1/ViewerLive.h"
 #include "log/ChartSink.h"
 #include "log/CsvImport.h"
 #include "log/DataSpan.h"
@@ -112,12 +113,17 @@ void TForm1::RunImport(const QString &FileName, const MakeImport &Make, const Do
     const auto reopen = qScopeGuard([this] {
         OpenFile->setEnabled(true);
         ImportCsv1->setEnabled(true);
+        UpdateFollowCommand();
         if (FCloseRequested)
             QTimer::singleShot(0, this, &QWidget::close);
     });
     const QScopedValueRollback importing(FImporting, true);
     OpenFile->setEnabled(false);
     ImportCsv1->setEnabled(false);
+    StopFollowing(); // a followed log's rows would mix with the next one's
+    FLive.reset();
+    FImportedLines = -1;
+    UpdateFollowCommand();
     FImportLine = 0;
     FCsvReport.reset();
     RejectedRows1->setEnabled(false);
@@ -125,6 +131,7 @@ void TForm1::RunImport(const QString &FileName, const MakeImport &Make, const Do
         RejectedRowsDialog->hide(); // its rows are the last log's
     ClearMarkerReadouts();
     StatusBar1->SetPanelText(0, QString());
+    StatusBar1->SetPanelText(FollowPanel, QString());
     TKymoSink sink(*Kymo1);
     sink.Clear();
     UpdateThe_ChanSel();
@@ -151,7 +158,8 @@ void TForm1::ImportFile(const QString &FileName)
     RunImport(
         FileName,
         [](TLogSink &Sink, TImportEvents Events) { return TLogImport(Sink, std::move(Events)); },
-        [](const TLogImport &) {});
+        // The import sized the buffers for the lines it took: where following the file starts.
+        [this](const TLogImport &) { FImportedLines = Kymo1->DataDeep(); });
 }
 
 void TForm1::ImportCsv(const QString &FileName, const TCsvOptions &Options)
@@ -185,11 +193,18 @@ void TForm1::ShowCsvReport(const TCsvReport &Report)
 
 void TForm1::RejectedRowsClick(QObject *)
 {
-    if (!FCsvReport)
+    const bool live = !FCsvReport && FLive && FLive->RejectedCount() > 0;
+    if (!FCsvReport && !live)
         return;
     if (!RejectedRowsDialog)
         RejectedRowsDialog = new TRejectedRowsDialog(this);
-    RejectedRowsDialog->SetReport(*FCsvReport);
+    if (live)
+        RejectedRowsDialog->SetRows(QStringLiteral("%1 rows read, %2 rejected")
+                                        .arg(FLive->Rows())
+                                        .arg(FLive->RejectedCount()),
+                                    FLive->Rejected(), FLive->RejectedCount());
+    else
+        RejectedRowsDialog->SetReport(*FCsvReport);
     RejectedRowsDialog->show();
     RejectedRowsDialog->raise();
 }

@@ -1,6 +1,8 @@
 // TForm1: the window description, start-up and the menu commands other than the import.
 #include "demo1/TKymo_Demo1_Unit1.h"
 
+#include "demo1/ViewerLive.h"
+
 #include "log/CsvImport.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/ColorBox.h"
@@ -64,6 +66,7 @@ TForm1::TForm1(QWidget *Parent)
     column->addWidget(StatusBar1);
     setCentralWidget(central);
     AssignEvents();
+    CreateFollowCommands();
     FormCreate(this);
 }
 
@@ -185,7 +188,7 @@ void TForm1::CreateBottomPanel()
 void TForm1::CreateStatusBar()
 {
     StatusBar1 = new TStatusBar(this);
-    StatusBar1->SetPanelWidths({150, 150, 150, 200, 150, 200});
+    StatusBar1->SetPanelWidths({150, 150, 150, 200, 150, 200, 250});
 }
 
 void TForm1::AssignEvents()

@@ -1,5 +1,7 @@
 #include "demo1/TRejectedRowsDialog.h"
 
+#include "log/CsvImport.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,10 +14,10 @@ enum { LineColumn, OffsetColumn, FieldColumn, ReasonColumn, ColumnCount };
 
 } // namespace
 
-void TRejectedRowsModel::SetReport(const TCsvReport &Report)
+void TRejectedRowsModel::SetRows(std::vector<TRejectedRow> Rows)
 {
     beginResetModel();
-    FRows = Report.RejectedRows;
+    FRows = std::move(Rows);
     endResetModel();
 }
 
@@ -81,10 +83,16 @@ TRejectedRowsDialog::TRejectedRowsDialog(QWidget *Parent)
 
 void TRejectedRowsDialog::SetReport(const TCsvReport &Report)
 {
-    QString text = Report.Summary();
-    if (static_cast<std::size_t>(Report.Rejected) > Report.RejectedRows.size())
-        text += QStringLiteral("\nThe first %1 are listed.").arg(Report.RejectedRows.size());
+    SetRows(Report.Summary(), Report.RejectedRows, Report.Rejected);
+}
+
+void TRejectedRowsDialog::SetRows(const QString &Summary, std::vector<TRejectedRow> Rows,
+                                  std::int64_t Count)
+{
+    QString text = Summary;
+    if (static_cast<std::size_t>(Count) > Rows.size())
+        text += QStringLiteral("\nThe first %1 are listed.").arg(Rows.size());
     lblSummary->setText(text);
-    FModel->SetReport(Report);
+    FModel->SetRows(std::move(Rows));
     tvRows->resizeColumnsToContents();
 }

@@ -6,6 +6,7 @@
 //
 // Lines end as in a log file: at LF; every CR is dropped and a Ctrl+Z ends the line's text.
 
+#include "log/RejectedRow.h"
 #include "platform/Types.h"
 
 #include <QString>
@@ -21,14 +22,6 @@ class TLogSink;
 class TRecordFormat;
 
 // A line that was not stored, and why.
-struct TRejectedRow
-{
-    std::int64_t Line = 0;   // counted from 1, the header (when the stream has one) being line 1
-    std::int64_t Offset = 0; // the stream's byte at which the line starts
-    int Field = -1;          // the field that failed: 0 the time, i + 1 channel i; -1 the line
-    QString Reason;          // the message of the failure
-};
-
 struct TStreamSetup
 {
     // The channels, given up front: then every line is a data row. Empty: the first line is the

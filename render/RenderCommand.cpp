@@ -172,6 +172,8 @@ QString RenderUsage()
                "window]\n"
                "       render --csv FILE [options of a delimited log] -o OUT.png|OUT.svg [as "
                "above]\n"
+               "       render - [--names a,b,c] -o OUT.png|OUT.svg [as above]   (rows from "
+               "standard input)\n"
                "  TIME: days since 1899-12-30 (45658.5) or YYYY-MM-DD[THH:MM[:SS]]\n"
                "  exit codes: 0 written, 1 the log cannot be read (a delimited log: no row of "
                "it),\n"
@@ -208,7 +210,7 @@ namespace {
 bool IsValueOption(const QString &Name)
 {
     static const QStringList names
-        = {"-o", "--size", "--channels", "--from", "--to", "--log", "--fit"};
+        = {"-o", "--size", "--channels", "--from", "--to", "--log", "--fit", "--names"};
     return names.contains(Name);
 }
 
@@ -217,6 +219,8 @@ bool TakeValue(const QString &Name, const QString &Value, TRenderOptions &o, QSt
 {
     if (Name == QLatin1String("-o")) {
         o.Output = Value;
+    } else if (Name == QLatin1String("--names")) {
+        o.Names = Value.split(u',');
     } else if (Name == QLatin1String("--size")) {
         const auto size = ParseSize(Value);
         if (!size) {
@@ -302,6 +306,10 @@ std::optional<TRenderOptions> ParseRenderOptions(const QStringList &Arguments, Q
     if (o.Input.isEmpty() || o.Output.isEmpty()) {
         Error = o.Input.isEmpty() ? QStringLiteral("no log file given")
                                   : QStringLiteral("no picture file given (-o OUT.png)");
+        return std::nullopt;
+    }
+    if (!o.Names.isEmpty() && o.Input != QLatin1String("-")) {
+        Error = QStringLiteral("--names is for standard input ('-')");
         return std::nullopt;
     }
     if (o.From && o.To && !(*o.From < *o.To)) {
@@ -433,6 +441,11 @@ int RunRender(const TRenderOptions &Options, QTextStream &Errors)
         if (const int code = ImportCsv(chart, Options.Input, Options.Csv.Choices(), Errors);
             code != reOk)
             return code;
+    } else if (Options.Input == QLatin1String("-")) {
+        if (QString error; !ImportStream(chart, 0, Options.Names, error, Errors)) {
+            Errors << "render: " << error << Qt::endl;
+            return reImportFailed;
+        }
     } else if (QString error; !Import(chart, Options.Input, error)) {
         Errors << "render: " << error << Qt::endl;
         return reImportFailed;

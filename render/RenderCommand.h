@@ -5,6 +5,8 @@
 //   kymo_render FILE -o OUT.png|OUT.svg [--size WxH] [--channels 0,2|all] [--from TIME] [--to TIME]
 //               [--overlay] [--log 0,2|all] [--fit window]
 //   kymo_render --csv FILE [CSV options] -o OUT.png ... (a delimited log; see CsvArguments.h)
+//   kymo_render - [--names a,b,c] -o OUT.png ...  (the semicolon rows standard input held when
+//               it closed; its first line names the channels unless --names does)
 //
 // TIME is a day number (days since 1899-12-30, decimal point) or a date and time written
 // YYYY-MM-DD[THH:MM[:SS]] (a blank may stand for the T). Every channel is drawn unless
@@ -48,7 +50,15 @@ struct TRenderOptions
     std::vector<int> LogChannels; // empty: all
     bool FitWindow = false;       // value scales fitted to the drawn window
     TCsvArguments Csv;            // Input is a delimited log when Csv.Given()
+    QStringList Names;            // the channels of standard input ("-") given up front
 };
+
+// The rows the descriptor Fd holds up to its end, header first unless Names are given, into
+// Chart as the import of a file puts them, the buffers growing with them (within a quarter of
+// the machine's memory); a message in Error when no row could be stored or reading failed.
+// Rejected rows are listed on Errors as a delimited log's are.
+bool ImportStream(TKymo &Chart, int Fd, const QStringList &Names, QString &Error,
+                  QTextStream &Errors);
 
 // Parses the arguments after the program's name; nothing with a message in Error when they are
 // not understood (a delimited log's options among them).

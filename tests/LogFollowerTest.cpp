@@ -214,7 +214,7 @@ TEST_F(LogFollowerTest, ARowThatDoesNotConvertIsListedAndFollowingGoesOn)
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].Line, 4);
     EXPECT_EQ(told[0].Offset, 15);
-    EXPECT_EQ(told[0].Field, 0);
+    EXPECT_EQ(told[0].Column, 0);
     EXPECT_EQ(told[0].Reason, "'x' is not a valid floating point value");
     EXPECT_EQ(follower.RejectedCount(), 1);
     EXPECT_TRUE(sink.InSequence(0, 3));

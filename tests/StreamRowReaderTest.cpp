@@ -26,7 +26,7 @@ QString Text(const TRejectedRow &row)
     return QStringLiteral("line %1 at %2 field %3: %4")
         .arg(row.Line)
         .arg(row.Offset)
-        .arg(row.Field)
+        .arg(row.Column)
         .arg(row.Reason);
 }
 
