@@ -7,8 +7,8 @@
 // (there every record ends at a break), and the reading thread converts it unless the caller
 // waits for a block, which then gets it unconverted (or the rest of it, when it began to wait
 // meanwhile) and converts it itself; so whichever thread has less to do takes on more of the
-// converting. A piece with a quote is split and converted
-// by the reading thread, in order, as a quote may join lines into one record.
+// converting. A piece with a quote is split and converted by the reading thread, in order, as a
+// quote may join lines into one record.
 
 #include "log/CsvImport.h"
 #include "log/CsvOptions.h"
