@@ -1,5 +1,6 @@
 #include "fuzz/reference/RecordParserCheck.h"
 
+#include "fuzz/reference/FuzzText.h"
 #include "fuzz/reference/ReferenceRecordReader.h"
 #include "log/FileText.h"
 #include "log/RecordParser.h"
@@ -33,21 +34,6 @@ bool SameBits(double a, double b)
 bool SameBits(float a, float b)
 {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-std::string Quoted(std::string_view Row)
-{
-    std::ostringstream out;
-    out << '"';
-    for (const char c : Row) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u >= 0x7F || c == '"' || c == '\\')
-            out << "\\x" << std::hex << static_cast<int>(u) << std::dec;
-        else
-            out << c;
-    }
-    out << '"';
-    return out.str();
 }
 
 // What ParseRow stores and raises for one row.
@@ -97,7 +83,7 @@ std::string Compare(const TParsed &Real, const TReferenceRow &Ref, char Separato
     const std::string diff = out.str();
     if (diff.empty())
         return diff;
-    return "row " + Quoted(Row) + " under '" + Separator + "': " + diff;
+    return "row " + QuotedBytes(Row) + " under '" + Separator + "': " + diff;
 }
 
 } // namespace
@@ -124,7 +110,7 @@ std::string CheckRecordParser(std::string_view Input)
         if (std::string diff = Compare(real, ref, separator, row); !diff.empty())
             return diff;
         if (parser.FailingField(row) != ref.FailedField)
-            return "row " + Quoted(row) + ": failing field "
+            return "row " + QuotedBytes(row) + ": failing field "
                 + std::to_string(parser.FailingField(row)) + ", reference "
                 + std::to_string(ref.FailedField);
         for (const char c : row)
@@ -149,7 +135,7 @@ std::string CheckRecordParser(std::string_view Input)
                 real.Values.push_back(value);
             });
             if (pos != lineEnd + 1)
-                return "ParseRowAt of " + Quoted(row) + " stops "
+                return "ParseRowAt of " + QuotedBytes(row) + " stops "
                     + std::to_string(pos - lineEnd - 1) + " bytes from the row's end";
         } catch (const EOverflow &) {
             real.Failed = real.Overflow = true;
