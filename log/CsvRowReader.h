@@ -8,8 +8,9 @@
 // quote before the separator or the record's end, else the record is malformed. A quote left
 // open at the end of the text makes the record malformed too, and reading resumes with the line
 // after the record's first line, so that one stray quote never swallows the rest of a file.
-// A record longer than 16 MB is malformed and skipped to its end. A UTF-8 byte-order mark at the
-// start of the text is skipped.
+// A record longer than 16 MB is malformed and skipped to the end of the line where it passes
+// that length. A UTF-8 byte-order mark at the start of the text is skipped when the text is the
+// start of a file (FirstOffset 0).
 
 #include <cstdint>
 #include <string>
@@ -26,7 +27,11 @@ struct TCsvRecord
     // Why the record cannot be split ("quote left open", "text after a closing quote",
     // "record longer than 16 MB"), or nullptr; Fields then holds what was split before it.
     const char *Error = nullptr;
-    int ErrorField = -1; // the field, counted from 0, where splitting failed
+    int ErrorField = -1;  // the field, counted from 0, where splitting failed
+    int QuotedFields = 0; // fields that were quoted
+    // The record, or its open quote, ran to the end of the text: in a piece of a file it may go
+    // on in the next piece (a CR as the last byte may be the first half of a CR LF).
+    bool TextEnd = false;
     // A blank record: no bytes, or blanks alone, unquoted. Not a data line.
     bool Blank() const;
 };
@@ -46,4 +51,35 @@ public:
     std::size_t Consumed() const;
     // Skips physical lines (for TCsvOptions::SkipLines), without quote processing.
     void SkipLines(int Count);
+
+    // Records longer than this are taken for something else than a log's (a quote never closed).
+    static constexpr std::size_t MaxRecordBytes = std::size_t {16} << 20;
+
+private:
+    bool IsBlank(char c) const { return c == ' ' || (c == '\t' && FSeparator != '\t'); }
+    const char *Unquoted(const char *p, TCsvRecord &Record);
+    const char *Quoted(const char *p, TCsvRecord &Record);
+    const char *LineEnd(const char *p) const;
+    void EndRecord(TCsvRecord &Record, const char *At);
+    void Fail(TCsvRecord &Record, const char *Why, const char *ResumeAt);
+    const char *End() const { return FText.data() + FText.size(); }
+
+    std::string_view FText;
+    const char FSeparator;
+    const bool FQuoting;
+    std::size_t FPos = 0;
+    std::int64_t FLine;
+    const std::int64_t FFirstOffset;
+    const char *FRecordStart = nullptr;
+    // Quoted fields with doubled quotes, undone: their texts, one after another, and the field
+    // each one is.
+    struct TUnescaped
+    {
+        std::size_t Field;
+        std::size_t Start; // in FUnescaped
+        std::size_t Size;
+    };
+    std::string FUnescaped;
+    std::vector<TUnescaped> FUnescapedFields;
+    bool FStop[256] = {}; // bytes that end an unquoted field
 };

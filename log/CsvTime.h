@@ -2,10 +2,13 @@
 // The time texts of a delimited log, to a TDateTime (days since 1899-12-30).
 //
 // Arithmetic, so that every reader of these texts gives the same double: a date and a time of day
-// become Day + Seconds / 86400 in long double (Day the day number of the date, Seconds = hour *
-// 3600 + minute * 60 + second + nanoseconds / 1e9 - offset seconds), rounded once to double. A
-// number (days, epoch, elapsed) is read into long double as strtold reads it (correctly rounded,
-// the file's decimal mark for the point) and becomes Start + Number / UnitsPerDay in long double
+// become Day + Nanoseconds / 86400e9 in long double (Day the day number of the date, Nanoseconds
+// the whole nanoseconds of the time of day, (hour * 3600 + minute * 60 + second - offset seconds)
+// * 1e9 + the fraction's nanoseconds, an exact integer, so that the quotient is Seconds / 86400
+// rounded once), rounded once to double. A
+// number (days, epoch, elapsed) in the grammar of StrToFloat (no hexadecimal, no infinities) is
+// read into long double as strtold reads it (correctly rounded, the file's decimal mark for the
+// point) and becomes Start + Number / UnitsPerDay in long double
 // (25569 and 86400, 86400e3, 86400e6 or 86400e9 for epoch times; ElapsedStart and 86400 for
 // elapsed seconds; 0 and 1 for days), rounded once to double.
 //
@@ -28,6 +31,7 @@
 #include <QString>
 
 #include <string_view>
+#include <vector>
 
 class TTimeParser
 {
@@ -38,15 +42,32 @@ public:
                 const QString &Pattern = QString());
 
     // Reads Text into Time. Answers nullptr when it reads, else why not, in English words that a
-    // list of rejected rows shows ("not an ISO 8601 date and time", "no such day: 2023-02-29",
-    // "time beyond the calendar", ...); Time is then unchanged.
+    // list of rejected rows shows after the field's text ("not an ISO 8601 date and time", "no
+    // such day", "time beyond the calendar", ...: a static text, the caller quotes the field);
+    // Time is then unchanged.
     const char *Parse(std::string_view Text, TDateTime &Time) const;
 
     TTimeFormat Format() const { return FFormat; }
 
 private:
+    // One element of a compiled pattern: a field (Kind a pattern letter, Width its digits or
+    // 0 for one or two) or a byte that stands for itself (Kind 0).
+    struct TPatternItem
+    {
+        char Kind = 0;
+        int Width = 0;
+        char Literal = 0;
+    };
+
+    void CompilePattern();
+    const char *ParseNumber(std::string_view Text, TDateTime &Time) const;
+    const char *ParsePattern(std::string_view Text, TDateTime &Time) const;
+
     TTimeFormat FFormat;
     char FDecimalMark;
     TDateTime FElapsedStart;
     QString FPattern;
+    std::vector<TPatternItem> FItems; // FPattern compiled
+    Extended FStart = 0;              // the time of number 0, for number formats
+    Extended FUnitsPerDay = 1;
 };

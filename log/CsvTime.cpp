@@ -1,0 +1,426 @@
+#include "log/CsvTime.h"
+
+#include "platform/Exception.h"
+#include "platform/text/StrToFloat.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// 0001-01-01 00:00 and 9999-12-31 24:00 as day numbers.
+constexpr double FirstDay = -693593.0;
+constexpr double LastDay = 2958466.0;
+constexpr std::int64_t NanosPerSecond = 1000000000;
+constexpr Extended NanosPerDay = 86400e9L;
+
+struct TCivilTime
+{
+    int Year = 0;
+    int Month = 0;
+    int Day = 0;
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+    std::int64_t Nanos = 0; // of the second, 0 .. 999999999
+    int Offset = 0;         // seconds east of UTC
+};
+
+bool IsDigit(char c)
+{
+    return static_cast<unsigned>(c - '0') < 10;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view Text)
+{
+    while (!Text.empty() && IsBlank(Text.front()))
+        Text.remove_prefix(1);
+    while (!Text.empty() && IsBlank(Text.back()))
+        Text.remove_suffix(1);
+    return Text;
+}
+
+// Exactly Count digits at p (before e) as a number, p moved behind them; -1 when they are not.
+int Digits(const char *&p, const char *e, int Count)
+{
+    if (e - p < Count)
+        return -1;
+    int n = 0;
+    for (int i = 0; i < Count; ++i) {
+        if (!IsDigit(p[i]))
+            return -1;
+        n = n * 10 + (p[i] - '0');
+    }
+    p += Count;
+    return n;
+}
+
+// One or two digits.
+int ShortDigits(const char *&p, const char *e)
+{
+    const int n = Digits(p, e, 1);
+    if (n < 0 || p == e || !IsDigit(*p))
+        return n;
+    return n * 10 + (*p++ - '0');
+}
+
+// The nanoseconds of a fraction's digits at p: the first 9 count, the rest are read over.
+std::int64_t FractionNanos(const char *&p, const char *e)
+{
+    std::int64_t n = 0;
+    int count = 0;
+    for (; p < e && IsDigit(*p); ++p, ++count)
+        if (count < 9)
+            n = n * 10 + (*p - '0');
+    for (; count < 9; ++count)
+        n *= 10;
+    return n;
+}
+
+bool IsLeapYear(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int DaysInMonth(int y, int m)
+{
+    static constexpr std::array<int, 12> Days {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeapYear(y) ? 29 : Days[static_cast<std::size_t>(m - 1)];
+}
+
+// Days from 1899-12-30 to the date (proleptic Gregorian calendar).
+std::int64_t DayNumber(int y, int m, int d)
+{
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * static_cast<unsigned>(m > 2 ? m - 3 : m + 9) + 2) / 5
+        + static_cast<unsigned>(d) - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return std::int64_t {era} * 146097 + static_cast<std::int64_t>(doe) - 719468 + 25569;
+}
+
+// The time a civil date and time stand for, with the edges 24:00 and 23:59:60.
+const char *ToDateTime(const TCivilTime &c, TDateTime &Time)
+{
+    if (c.Year < 1 || c.Month < 1 || c.Month > 12 || c.Day < 1
+        || c.Day > DaysInMonth(c.Year, c.Month))
+        return "no such day";
+    std::int64_t seconds = 0;
+    std::int64_t nanos = c.Nanos;
+    if (c.Hour == 24 && c.Minute == 0 && c.Second == 0 && c.Nanos == 0) {
+        seconds = 86400;
+    } else if (c.Hour == 23 && c.Minute == 59 && c.Second == 60) {
+        seconds = 86400; // a leap second: the next day's midnight
+        nanos = 0;
+    } else if (c.Hour > 23 || c.Minute > 59 || c.Second > 59) {
+        return "no such time of day";
+    } else {
+        seconds = c.Hour * 3600 + c.Minute * 60 + c.Second;
+    }
+    const std::int64_t dayNanos = (seconds - c.Offset) * NanosPerSecond + nanos;
+    const auto time = static_cast<double>(static_cast<Extended>(DayNumber(c.Year, c.Month, c.Day))
+                                          + static_cast<Extended>(dayNanos) / NanosPerDay);
+    if (!(time >= FirstDay && time <= LastDay))
+        return "time beyond the calendar";
+    Time = time;
+    return nullptr;
+}
+
+// "+hh", "+hhmm" or "+hh:mm" (or "-") at p into seconds east of UTC; false for another text.
+bool ReadOffset(const char *&p, const char *e, int &Offset, bool &TooFar)
+{
+    const bool west = *p++ == '-';
+    const int hours = Digits(p, e, 2);
+    if (hours < 0)
+        return false;
+    int minutes = 0;
+    if (p < e && *p == ':')
+        ++p;
+    if (p < e && (minutes = Digits(p, e, 2)) < 0)
+        return false;
+    TooFar = minutes > 59 || hours * 60 + minutes > 14 * 60;
+    Offset = (hours * 3600 + minutes * 60) * (west ? -1 : 1);
+    return true;
+}
+
+constexpr const char *NotIso = "not an ISO 8601 date and time";
+
+const char *ParseIso(std::string_view Text, TDateTime &Time)
+{
+    const char *p = Text.data();
+    const char *const e = p + Text.size();
+    TCivilTime c;
+    c.Year = Digits(p, e, 4);
+    if (c.Year < 0 || p == e || *p++ != '-' || (c.Month = Digits(p, e, 2)) < 0 || p == e
+        || *p++ != '-' || (c.Day = Digits(p, e, 2)) < 0)
+        return NotIso;
+    if (p < e) {
+        if (*p == 'T' || *p == 't')
+            ++p;
+        else if (*p == ' ')
+            while (p < e && *p == ' ')
+                ++p;
+        else
+            return NotIso;
+        if ((c.Hour = Digits(p, e, 2)) < 0 || p == e || *p++ != ':'
+            || (c.Minute = Digits(p, e, 2)) < 0)
+            return NotIso;
+        if (p < e && *p == ':') {
+            ++p;
+            if ((c.Second = Digits(p, e, 2)) < 0)
+                return NotIso;
+            if (p < e && (*p == '.' || *p == ',')) {
+                if (++p == e || !IsDigit(*p))
+                    return NotIso;
+                c.Nanos = FractionNanos(p, e);
+            }
+        }
+        bool tooFar = false;
+        if (p < e && (*p == 'Z' || *p == 'z'))
+            ++p;
+        else if (p < e && (*p == '+' || *p == '-') && !ReadOffset(p, e, c.Offset, tooFar))
+            return NotIso;
+        if (p != e)
+            return NotIso;
+        if (tooFar)
+            return "no such time zone offset";
+    }
+    return ToDateTime(c, Time);
+}
+
+constexpr std::array<const char *, 12> MonthNames {"jan", "feb", "mar", "apr", "may", "jun",
+                                                   "jul", "aug", "sep", "oct", "nov", "dec"};
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+int MonthName(const char *&p, const char *e)
+{
+    if (e - p < 3)
+        return -1;
+    for (std::size_t m = 0; m < MonthNames.size(); ++m)
+        if (Lower(p[0]) == MonthNames[m][0] && Lower(p[1]) == MonthNames[m][1]
+            && Lower(p[2]) == MonthNames[m][2]) {
+            p += 3;
+            return static_cast<int>(m) + 1;
+        }
+    return -1;
+}
+
+[[noreturn]] void InvalidPattern(const QString &Pattern, const char *Why)
+{
+    throw EConvertError(
+        QStringLiteral("Invalid time pattern '%1': %2").arg(Pattern, QString::fromLatin1(Why)));
+}
+
+} // namespace
+
+TTimeParser::TTimeParser(TTimeFormat Format, char DecimalMark, TDateTime ElapsedStart,
+                         const QString &Pattern)
+    : FFormat(Format)
+    , FDecimalMark(DecimalMark)
+    , FElapsedStart(ElapsedStart)
+    , FPattern(Pattern)
+{
+    switch (Format) {
+    case TTimeFormat::Days:
+        break;
+    case TTimeFormat::UnixS:
+        FStart = 25569;
+        FUnitsPerDay = 86400;
+        break;
+    case TTimeFormat::UnixMs:
+        FStart = 25569;
+        FUnitsPerDay = 86400e3L;
+        break;
+    case TTimeFormat::UnixUs:
+        FStart = 25569;
+        FUnitsPerDay = 86400e6L;
+        break;
+    case TTimeFormat::UnixNs:
+        FStart = 25569;
+        FUnitsPerDay = 86400e9L;
+        break;
+    case TTimeFormat::ElapsedS:
+        FStart = ElapsedStart;
+        FUnitsPerDay = 86400;
+        break;
+    case TTimeFormat::Iso:
+        break;
+    case TTimeFormat::Pattern:
+        CompilePattern();
+        break;
+    }
+}
+
+void TTimeParser::CompilePattern()
+{
+    const QByteArray bytes = FPattern.toUtf8();
+    bool year = false;
+    bool month = false;
+    bool day = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const char c = bytes[i];
+        qsizetype run = 1;
+        while (i + run < bytes.size() && bytes[i + run] == c)
+            ++run;
+        TPatternItem item;
+        if (c == '\\' && i + 1 < bytes.size()) {
+            item.Literal = bytes[i + 1];
+            i += 2;
+            FItems.push_back(item);
+            continue;
+        }
+        if (c == 'A' && i + 1 < bytes.size() && bytes[i + 1] == 'P') {
+            item.Kind = 'A';
+            i += 2;
+            FItems.push_back(item);
+            continue;
+        }
+        switch (c) {
+        case 'y':
+            if (run != 2 && run != 4)
+                InvalidPattern(FPattern, "a year is yyyy or yy");
+            year = true;
+            break;
+        case 'M':
+            if (run > 3)
+                InvalidPattern(FPattern, "a month is MMM, MM or M");
+            month = true;
+            break;
+        case 'd':
+        case 'H':
+        case 'm':
+        case 's':
+            if (run > 2)
+                InvalidPattern(FPattern, "a field has one or two letters");
+            day = day || c == 'd';
+            break;
+        case 'z':
+            if (run > 9)
+                InvalidPattern(FPattern, "a fraction has at most 9 digits");
+            break;
+        default:
+            item.Literal = c;
+            ++i;
+            FItems.push_back(item);
+            continue;
+        }
+        item.Kind = c;
+        item.Width = c == 'z' || c == 'y' || run == 2 || run == 3 ? static_cast<int>(run) : 0;
+        FItems.push_back(item);
+        i += run;
+    }
+    if (!year || !month || !day)
+        InvalidPattern(FPattern, "it needs a year, a month and a day");
+}
+
+const char *TTimeParser::Parse(std::string_view Text, TDateTime &Time) const
+{
+    Text = Trimmed(Text);
+    if (Text.empty())
+        return "no time";
+    switch (FFormat) {
+    case TTimeFormat::Iso:
+        return ParseIso(Text, Time);
+    case TTimeFormat::Pattern:
+        return ParsePattern(Text, Time);
+    default:
+        return ParseNumber(Text, Time);
+    }
+}
+
+const char *TTimeParser::ParseNumber(std::string_view Text, TDateTime &Time) const
+{
+    const char *p = Text.data();
+    const char *const e = p + Text.size();
+    const std::optional<Extended> number = ScanFloat(p, e, FDecimalMark);
+    if (!number || p != e)
+        return "not a number";
+    const auto time = static_cast<double>(FStart + *number / FUnitsPerDay);
+    if (!(time >= FirstDay && time <= LastDay))
+        return "time beyond the calendar";
+    Time = time;
+    return nullptr;
+}
+
+const char *TTimeParser::ParsePattern(std::string_view Text, TDateTime &Time) const
+{
+    constexpr const char *Unfit = "does not fit the time pattern";
+    const char *p = Text.data();
+    const char *const e = p + Text.size();
+    TCivilTime c;
+    int pm = -1; // AP: 0 AM, 1 PM
+    for (const TPatternItem &item : FItems) {
+        int n = 0;
+        switch (item.Kind) {
+        case 0:
+            if (p == e || *p != item.Literal)
+                return Unfit;
+            ++p;
+            continue;
+        case 'A':
+            if (e - p < 2 || (Lower(p[0]) != 'a' && Lower(p[0]) != 'p') || Lower(p[1]) != 'm')
+                return Unfit;
+            pm = Lower(p[0]) == 'p';
+            p += 2;
+            continue;
+        case 'z':
+            n = Digits(p, e, item.Width);
+            if (n < 0)
+                return Unfit;
+            c.Nanos = n;
+            for (int i = item.Width; i < 9; ++i)
+                c.Nanos *= 10;
+            continue;
+        case 'M':
+            if (item.Width == 3) {
+                if ((c.Month = MonthName(p, e)) < 0)
+                    return Unfit;
+                continue;
+            }
+            break;
+        default:
+            break;
+        }
+        n = item.Width ? Digits(p, e, item.Width) : ShortDigits(p, e);
+        if (n < 0)
+            return Unfit;
+        switch (item.Kind) {
+        case 'y':
+            c.Year = item.Width == 4 ? n : n + (n >= 70 ? 1900 : 2000);
+            break;
+        case 'M':
+            c.Month = n;
+            break;
+        case 'd':
+            c.Day = n;
+            break;
+        case 'H':
+            c.Hour = n;
+            break;
+        case 'm':
+            c.Minute = n;
+            break;
+        default:
+            c.Second = n;
+            break;
+        }
+    }
+    if (p != e)
+        return Unfit;
+    if (pm >= 0) {
+        if (c.Hour < 1 || c.Hour > 12)
+            return "no such time of day";
+        c.Hour = c.Hour % 12 + 12 * pm;
+    }
+    return ToDateTime(c, Time);
+}
