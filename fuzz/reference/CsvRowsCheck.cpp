@@ -24,7 +24,11 @@ std::string Difference(const TCsvRecord &Real, const TReferenceRecord &Ref)
             << ")";
     if (!Ref.Error && Real.Blank() != Ref.Blank)
         out << " blank " << Real.Blank() << " (reference " << Ref.Blank << ")";
-    bool sameFields = Real.Fields.size() == Ref.Fields.size();
+    // A malformed record holds the fields before the failing one; whether it holds the failing
+    // field's part too is left open.
+    bool sameFields = Ref.Error
+        ? Real.Fields.size() >= Ref.Fields.size() && Real.Fields.size() <= Ref.Fields.size() + 1
+        : Real.Fields.size() == Ref.Fields.size();
     for (std::size_t i = 0; sameFields && i < Ref.Fields.size(); ++i)
         sameFields = Real.Fields[i] == Ref.Fields[i];
     if (!sameFields) {

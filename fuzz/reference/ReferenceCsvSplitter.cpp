@@ -17,7 +17,16 @@ std::size_t AfterBreak(std::string_view Text, std::size_t Pos)
     return Pos + 1;
 }
 
-// The position behind the physical line that starts at Pos.
+// Line breaks in [First, Last): LF, CR LF and CR each once.
+int Breaks(std::string_view Text, std::size_t First, std::size_t Last)
+{
+    int breaks = 0;
+    for (std::size_t p = First; p < Last; p = IsBreak(Text[p]) ? AfterBreak(Text, p) : p + 1)
+        breaks += IsBreak(Text[p]);
+    return breaks;
+}
+
+// The position behind the physical line that holds Pos.
 std::size_t AfterLine(std::string_view Text, std::size_t Pos)
 {
     while (Pos < Text.size() && !IsBreak(Text[Pos]))
@@ -71,43 +80,43 @@ std::size_t TReferenceCsvSplitter::ReadQuoted(std::string_view Text, std::size_t
 TReferenceRecord TReferenceCsvSplitter::ReadRecord(std::string_view Text, std::size_t Pos) const
 {
     TReferenceRecord r;
-    const auto fail = [&r](int field) {
-        if (!r.Error) {
-            r.Error = true;
-            r.ErrorField = field;
-        }
-    };
     std::vector<std::string> fields;
+    std::vector<std::size_t> starts; // where each field's bytes begin
     int breaks = 0;
     std::size_t p = Pos;
     const auto atEnd = [&] { return p >= Text.size() || IsBreak(Text[p]); };
+    // A malformed record: the fields before the failing one, and the next record after the
+    // physical line that holds At.
+    const auto fail = [&](int field, std::size_t at) {
+        r.Error = true;
+        r.ErrorField = field;
+        r.Fields.assign(fields.begin(),
+                        fields.begin()
+                            + std::min<std::size_t>(fields.size(),
+                                                    static_cast<std::size_t>(std::max(field, 0))));
+        r.End = AfterLine(Text, at);
+        r.Lines = 1 + Breaks(Text, Pos, at);
+        return r;
+    };
     if (FSeparator == ' ')
         while (!atEnd() && IsSeparator(Text[p]))
             ++p; // blanks at the start separate nothing
     while (true) {
         const int index = static_cast<int>(fields.size());
+        starts.push_back(p);
         std::size_t q = p;
         while (q < Text.size() && IsBlank(Text[q]))
             ++q;
         std::string field;
         if (FQuoting && q < Text.size() && Text[q] == '"') {
             const std::size_t closed = ReadQuoted(Text, q, field, breaks);
-            if (closed == std::string_view::npos) {
-                // Open to the end: the record is its first line alone.
-                fail(index);
-                r.Fields.assign(fields.begin(), fields.begin() + r.ErrorField);
-                r.Lines = 1;
-                r.End = AfterLine(Text, Pos);
-                return r;
-            }
+            if (closed == std::string_view::npos)
+                return fail(index, Pos); // open to the end: the record is its first line alone
             p = closed;
             while (!atEnd() && IsBlank(Text[p]) && !IsSeparator(Text[p]))
                 ++p;
-            if (!atEnd() && !IsSeparator(Text[p])) {
-                fail(index);
-                while (!atEnd() && !IsSeparator(Text[p]))
-                    ++p; // the rest of the field is read past as plain text
-            }
+            if (!atEnd() && !IsSeparator(Text[p]))
+                return fail(index, p);
         } else {
             while (!atEnd() && !IsSeparator(Text[p]))
                 field += Text[p++];
@@ -131,20 +140,22 @@ TReferenceRecord TReferenceCsvSplitter::ReadRecord(std::string_view Text, std::s
                 break;
         }
     }
-    const std::size_t length = p - Pos;
+    if (p - Pos > MaxRecordBytes) {
+        // Skipped to the end of the line where the record passes that length.
+        const std::size_t at = Pos + MaxRecordBytes;
+        int field = 0;
+        while (static_cast<std::size_t>(field + 1) < starts.size()
+               && starts[static_cast<std::size_t>(field + 1)] <= at)
+            ++field;
+        fields.resize(static_cast<std::size_t>(field));
+        return fail(field, at);
+    }
+    r.Fields = fields;
     r.End = p < Text.size() ? AfterBreak(Text, p) : p;
     r.Lines = 1 + breaks;
-    r.Blank = !r.Error;
+    r.Blank = true;
     for (std::size_t i = Pos; i < p && r.Blank; ++i)
         r.Blank = IsBlank(Text[i]);
-    if (length > MaxRecordBytes) {
-        r.Error = true;
-        r.ErrorField = -1; // left open: where the limit falls
-        fields.clear();
-    }
-    r.Fields = r.Error ? std::vector<std::string>(fields.begin(),
-                                                  fields.begin() + std::max(r.ErrorField, 0))
-                       : fields;
     return r;
 }
 
@@ -153,8 +164,8 @@ std::vector<TReferenceRecord> TReferenceCsvSplitter::Split(std::string_view Text
                                                            std::int64_t FirstOffset) const
 {
     std::size_t pos = 0;
-    if (Text.substr(0, 3) == "\xEF\xBB\xBF")
-        pos = 3;
+    if (FirstOffset == 0 && Text.substr(0, 3) == "\xEF\xBB\xBF")
+        pos = 3; // the start of a file
     std::int64_t line = FirstLine;
     for (int i = 0; i < SkipLines && pos < Text.size(); ++i, ++line)
         pos = AfterLine(Text, pos);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr long double SecondsPerDay = 86400.0L;
+constexpr long double NanosecondsPerDay = 86400e9L;
 constexpr std::int64_t FirstDay = -693593; // 0001-01-01
 constexpr std::int64_t LastDay = 2958466;  // 9999-12-31 24:00, i.e. 10000-01-01 00:00
 
@@ -93,11 +93,9 @@ bool Fraction(std::string_view Text, std::size_t &Pos, TReferenceTimeReader::TPa
     while (Pos < Text.size() && IsDigit(Text[Pos]) && (Count < 0 || used < Count)) {
         if (used < 9) {
             ns = ns * 10 + (Text[Pos] - '0');
-            ++used;
-        } else {
-            ++used;
+            Parts.ZeroFraction = Parts.ZeroFraction && Text[Pos] == '0';
         }
-        Parts.ZeroFraction = Parts.ZeroFraction && Text[Pos] == '0';
+        ++used;
         ++Pos;
     }
     for (int i = std::min(used, 9); i < 9; ++i)
@@ -106,8 +104,8 @@ bool Fraction(std::string_view Text, std::size_t &Pos, TReferenceTimeReader::TPa
     return Pos > first && (Count < 0 || used == Count);
 }
 
-const char *const MonthNames[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                  "jul", "aug", "sep", "oct", "nov", "dec"};
+const char *const MonthNames[]
+    = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
 
 } // namespace
 
@@ -191,19 +189,21 @@ std::optional<TDateTime> TReferenceTimeReader::Days(TParts p)
     }
     // The bounds, exactly, in nanoseconds.
     const std::int64_t secondOfDay = p.Hour * 3600 + p.Minute * 60 + p.Second;
-    const __int128 ns = (static_cast<__int128>(day) * 86400 + secondOfDay - p.OffsetSeconds)
-            * 1000000000
+    const __int128 ns
+        = (static_cast<__int128>(day) * 86400 + secondOfDay - p.OffsetSeconds) * 1000000000
         + p.Nanoseconds;
     const __int128 unit = static_cast<__int128>(86400) * 1000000000;
     if (ns < FirstDay * unit || ns > LastDay * unit)
         return std::nullopt;
-    const long double seconds = static_cast<long double>(secondOfDay)
-        + static_cast<long double>(p.Nanoseconds) / 1e9L - p.OffsetSeconds;
-    return static_cast<double>(static_cast<long double>(day) + seconds / SecondsPerDay);
+    // The nanoseconds of the day are an exact integer, so the quotient is rounded once.
+    const std::int64_t nanoseconds
+        = (secondOfDay - p.OffsetSeconds) * std::int64_t {1000000000} + p.Nanoseconds;
+    return static_cast<double>(static_cast<long double>(day)
+                               + static_cast<long double>(nanoseconds) / NanosecondsPerDay);
 }
 
-// A number as strtold reads a decimal one: [sign] digits [mark digits] [e [sign] digits], at
-// least one digit before the exponent; blanks around.
+// A number of StrToFloat's grammar: [sign] digits with at most one mark among them, at least one
+// digit, then [e [sign] digits]. Blanks around it are ignored, tabs too, as around every time.
 std::optional<TDateTime> TReferenceTimeReader::ReadNumber(std::string_view Text) const
 {
     const std::string_view s = Trimmed(Text);
@@ -254,7 +254,7 @@ std::optional<TDateTime> TReferenceTimeReader::ReadNumber(std::string_view Text)
         start = 25569, perDay = 86400e9L;
         break;
     case TTimeFormat::ElapsedS:
-        start = FElapsedStart, perDay = 86400;
+        start = static_cast<long double>(FElapsedStart), perDay = 86400;
         break;
     default:
         break;
@@ -346,7 +346,8 @@ std::optional<TDateTime> TReferenceTimeReader::ReadPattern(std::string_view Text
                 ok = true;
                 for (int k = 0; k < 3; ++k)
                     ok = ok
-                        && std::tolower(static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]))
+                        && std::tolower(
+                               static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]))
                             == MonthNames[m][k];
                 if (ok)
                     p.Month = m + 1;

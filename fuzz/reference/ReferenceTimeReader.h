@@ -33,7 +33,7 @@ public:
         int Minute = 0;
         int Second = 0;
         std::int64_t Nanoseconds = 0;
-        bool ZeroFraction = true; // every fraction digit written is 0
+        bool ZeroFraction = true; // the fraction's first 9 digits are 0
         int OffsetSeconds = 0;    // east of UTC
     };
     // The days of Parts, or none for a date or a time that does not exist or lies outside
@@ -42,8 +42,19 @@ public:
 
 private:
     // One element of a pattern.
-    enum class TElement { Literal, Year4, Year2, Month, MonthName, Day, Hour, Minute, Second,
-                          Fraction, AmPm };
+    enum class TElement {
+        Literal,
+        Year4,
+        Year2,
+        Month,
+        MonthName,
+        Day,
+        Hour,
+        Minute,
+        Second,
+        Fraction,
+        AmPm
+    };
     struct TToken
     {
         TElement Element;

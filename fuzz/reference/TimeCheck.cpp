@@ -65,7 +65,8 @@ std::string CheckTime(std::string_view Input)
         return context + "rejected (" + why + "), reference " + Text(*expected);
     if (!why && !expected)
         return context + "read as " + Text(time) + ", reference rejects";
-    if (why && (!*why || std::bit_cast<std::uint64_t>(time) != std::bit_cast<std::uint64_t>(Untouched)))
+    if (why
+        && (!*why || std::bit_cast<std::uint64_t>(time) != std::bit_cast<std::uint64_t>(Untouched)))
         return context + "rejected without a reason or with the time changed";
     if (!why && std::bit_cast<std::uint64_t>(time) != std::bit_cast<std::uint64_t>(*expected))
         return context + "read as " + Text(time) + ", reference " + Text(*expected);

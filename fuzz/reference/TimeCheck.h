@@ -8,9 +8,8 @@
 #include <string_view>
 
 inline constexpr const char *FixedTimePatterns[] = {
-    "dd.MM.yyyy HH:mm:ss",     "M/d/yyyy H:mm:ss AP", "yyyy-MM-dd HH:mm:ss.zzz",
-    "dd-MMM-yy HH:mm",         "yyyyMMddHHmmss",      "d.M.yyyy H:m:s.zzzzzzzzz",
-    "\\d\\a\\y dd, MM yyyy",
+    "dd.MM.yyyy HH:mm:ss", "M/d/yyyy H:mm:ss AP",      "yyyy-MM-dd HH:mm:ss.zzz", "dd-MMM-yy HH:mm",
+    "yyyyMMddHHmmss",      "d.M.yyyy H:m:s.zzzzzzzzz", "\\d\\a\\y dd, MM yyyy",
 };
 
 // "" when TTimeParser accepts the text exactly when TReferenceTimeReader does, with the same
