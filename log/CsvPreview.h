@@ -15,12 +15,12 @@
 struct TPreviewRow
 {
     std::int64_t Line = 0;
-    QStringList Texts;       // the record's fields as split (every field, not only the read ones)
-    TDateTime Time = 0;      // when TimeOk
+    QStringList Texts;  // the record's fields as split (every field, not only the read ones)
+    TDateTime Time = 0; // when TimeOk
     bool TimeOk = false;
     std::vector<Single> Values; // one per channel (NaN for an empty field)
-    int FailedColumn = -1;   // the field that made the row rejected, or -1
-    QString Reason;          // why, when rejected
+    int FailedColumn = -1;      // the field that made the row rejected, or -1
+    QString Reason;             // why, when rejected
 };
 
 struct TCsvPreview
@@ -30,7 +30,7 @@ struct TCsvPreview
     std::vector<int> Columns; // the field of each channel
     int FieldCount = 0;
     std::vector<TPreviewRow> Rows;
-    QString Error;            // options that do not fit the file (as TCsvImport raises it)
+    QString Error; // options that do not fit the file (as TCsvImport raises it)
 };
 
 // The first MaxRows data rows of Head (a file's first bytes) read with Options.

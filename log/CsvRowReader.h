@@ -49,6 +49,8 @@ public:
 
     // Bytes of Text taken by the records read so far, their breaks included.
     std::size_t Consumed() const;
+    // The physical line where the next record starts.
+    std::int64_t Line() const { return FLine; }
     // Skips physical lines (for TCsvOptions::SkipLines), without quote processing.
     void SkipLines(int Count);
 

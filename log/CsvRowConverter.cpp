@@ -1,0 +1,111 @@
+#include "log/CsvRowConverter.h"
+
+#include "log/FileText.h"
+#include "platform/text/StrToFloat.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool IsNanText(std::string_view Text)
+{
+    return Text.size() == 3 && (Text[0] | 0x20) == 'n' && (Text[1] | 0x20) == 'a'
+        && (Text[2] | 0x20) == 'n';
+}
+
+std::string_view Trimmed(std::string_view Text)
+{
+    while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
+        Text.remove_prefix(1);
+    while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t'))
+        Text.remove_suffix(1);
+    return Text;
+}
+
+} // namespace
+
+TCsvRowConverter::TCsvRowConverter(const TCsvOptions &Options, const TCsvLayout &Layout)
+    : FParser(Options.TimeFormat, Options.DecimalMark, Options.ElapsedStart, Options.TimePattern)
+    , FColumns(Layout.Columns)
+    , FFieldCount(Layout.FieldCount)
+    , FTimeColumn(Options.TimeColumn)
+    , FDateColumn(Options.DateColumn)
+    , FDecimalMark(Options.DecimalMark)
+{
+}
+
+bool TCsvRowConverter::Convert(const TCsvRecord &Record, TDateTime &Time, Single *Values,
+                               TCsvFailure &Failure) const
+{
+    if (Record.Error) {
+        Failure = {Record.ErrorField, QString::fromLatin1(Record.Error)};
+        return false;
+    }
+    const int fields = static_cast<int>(Record.Fields.size());
+    bool fits = fields == FFieldCount;
+    if (fields > FFieldCount) {
+        fits = true;
+        for (int i = FFieldCount; i < fields && fits; ++i)
+            fits = Record.Fields[static_cast<std::size_t>(i)].empty();
+    }
+    if (!fits) {
+        Failure = {-1, QStringLiteral("%1 fields, %2 expected").arg(fields).arg(FFieldCount)};
+        return false;
+    }
+    if (!ConvertTime(Record, Time, Failure))
+        return false;
+    for (std::size_t c = 0; c < FColumns.size(); ++c) {
+        const std::string_view text = Record.Fields[static_cast<std::size_t>(FColumns[c])];
+        if (!ConvertValue(text, Values[c])) {
+            const bool number = std::isinf(Values[c]);
+            return FailField(Failure, FColumns[c],
+                             number ? "beyond the range of a Single" : "not a number", text);
+        }
+    }
+    return true;
+}
+
+bool TCsvRowConverter::ConvertTime(const TCsvRecord &Record, TDateTime &Time,
+                                   TCsvFailure &Failure) const
+{
+    std::string_view text = Record.Fields[static_cast<std::size_t>(FTimeColumn)];
+    if (FDateColumn >= 0) {
+        FDateTime.assign(Record.Fields[static_cast<std::size_t>(FDateColumn)]);
+        FDateTime += ' ';
+        FDateTime.append(text);
+        text = FDateTime;
+    }
+    if (const char *why = FParser.Parse(text, Time))
+        return FailField(Failure, FTimeColumn, why, text);
+    return true;
+}
+
+// False for a text that is no number; Value is then infinite when it is a number beyond the
+// range of a Single, else NaN.
+bool TCsvRowConverter::ConvertValue(std::string_view Text, Single &Value) const
+{
+    if (Text.empty()) {
+        Value = std::numeric_limits<Single>::quiet_NaN();
+        return true;
+    }
+    const char *p = Text.data();
+    const char *const end = p + Text.size();
+    const std::optional<Single> value = ScanSingle(p, end, FDecimalMark);
+    if (value && p == end) {
+        Value = *value;
+        return std::isfinite(*value);
+    }
+    const std::string_view trimmed = Trimmed(Text);
+    Value = std::numeric_limits<Single>::quiet_NaN();
+    return trimmed.empty() || IsNanText(trimmed); // blanks in quotes, or a missing value
+}
+
+bool TCsvRowConverter::FailField(TCsvFailure &Failure, int Column, const char *Why,
+                                 std::string_view Text)
+{
+    Failure = {Column,
+               QStringLiteral("%1: '%2'")
+                   .arg(QString::fromLatin1(Why), MessageExcerpt(DecodeFileText(Text)))};
+    return false;
+}
