@@ -52,9 +52,12 @@ std::string CompareCsvRows(std::string_view Text, char Separator, bool Quoting, 
         = TReferenceCsvSplitter(Separator, Quoting).Split(Text, SkipLines, 1, FirstOffset);
     TCsvRowReader reader(Text, Separator, Quoting, 1, FirstOffset);
     reader.SkipLines(SkipLines);
-    const std::string context = "text " + QuotedBytes(Text) + " separator "
-        + QuotedBytes(std::string_view(&Separator, 1)) + (Quoting ? " quoting" : " no quoting")
-        + " skip " + std::to_string(SkipLines) + ": ";
+    // The text as far as a message can show it.
+    constexpr std::size_t Shown = 300;
+    const std::string context = "text " + QuotedBytes(Text.substr(0, Shown))
+        + (Text.size() > Shown ? "... (" + std::to_string(Text.size()) + " bytes)" : "")
+        + " separator " + QuotedBytes(std::string_view(&Separator, 1))
+        + (Quoting ? " quoting" : " no quoting") + " skip " + std::to_string(SkipLines) + ": ";
     TCsvRecord record;
     for (std::size_t i = 0;; ++i) {
         const bool more = reader.Next(record);

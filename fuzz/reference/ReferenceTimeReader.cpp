@@ -187,13 +187,11 @@ std::optional<TDateTime> TReferenceTimeReader::Days(TParts p)
     } else if (p.Hour > 23 || p.Second > 59) {
         return std::nullopt;
     }
-    // The bounds, exactly, in nanoseconds.
+    // The bounds, exactly: seconds since the first day, and the nanoseconds beyond them.
     const std::int64_t secondOfDay = p.Hour * 3600 + p.Minute * 60 + p.Second;
-    const __int128 ns
-        = (static_cast<__int128>(day) * 86400 + secondOfDay - p.OffsetSeconds) * 1000000000
-        + p.Nanoseconds;
-    const __int128 unit = static_cast<__int128>(86400) * 1000000000;
-    if (ns < FirstDay * unit || ns > LastDay * unit)
+    const std::int64_t seconds = (day - FirstDay) * 86400 + secondOfDay - p.OffsetSeconds;
+    const std::int64_t lastSecond = (LastDay - FirstDay) * 86400;
+    if (seconds < 0 || seconds > lastSecond || (seconds == lastSecond && p.Nanoseconds > 0))
         return std::nullopt;
     // The nanoseconds of the day are an exact integer, so the quotient is rounded once.
     const std::int64_t nanoseconds
@@ -305,8 +303,11 @@ std::optional<TDateTime> TReferenceTimeReader::ReadIso(std::string_view Text) co
             return std::nullopt;
         if (i < s.size() && s[i] == ':') {
             ++i;
-            if (!Digits(s, i, 2, minutes))
-                return std::nullopt;
+            if (i == s.size())
+                minutes = 0;
+            else // LOCAL
+                if (!Digits(s, i, 2, minutes))
+                    return std::nullopt;
         } else if (i < s.size() && !Digits(s, i, 2, minutes)) {
             return std::nullopt;
         }

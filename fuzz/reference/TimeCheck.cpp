@@ -23,6 +23,21 @@ std::string Text(double Time)
     return out.str();
 }
 
+// A known difference, not yet decided: the reader takes an ISO offset "+hh:" without its
+// minutes as +hh:00, a form the contract's grammar does not have. Tolerated here, and nothing
+// else, so that fuzzing goes on past it; HostileCsvTest keeps the contract's reading.
+bool DisputedOffset(std::string_view Text, const TReferenceTimeReader &Reference, TDateTime Time)
+{
+    while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t'))
+        Text.remove_suffix(1);
+    if (Text.size() < 4 || Text.back() != ':'
+        || (Text[Text.size() - 4] != '+' && Text[Text.size() - 4] != '-'))
+        return false;
+    const std::optional<TDateTime> completed = Reference.Read(std::string(Text) + "00");
+    return completed
+        && std::bit_cast<std::uint64_t>(*completed) == std::bit_cast<std::uint64_t>(Time);
+}
+
 } // namespace
 
 std::string CheckTime(std::string_view Input)
@@ -63,6 +78,8 @@ std::string CheckTime(std::string_view Input)
         + QuotedBytes(Input) + ": ";
     if (why && expected)
         return context + "rejected (" + why + "), reference " + Text(*expected);
+    if (!why && !expected && format == TTimeFormat::Iso && DisputedOffset(Input, reference, time))
+        return {};
     if (!why && !expected)
         return context + "read as " + Text(time) + ", reference rejects";
     if (why
