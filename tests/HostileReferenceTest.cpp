@@ -130,6 +130,7 @@ TEST(ReferenceTimeReader, Times)
         {TTimeFormat::Iso, '.', "", "2023-01-01T00:00+14:01", std::nullopt},
         {TTimeFormat::Iso, '.', "", "2023-01-01T24:00:01", std::nullopt},
         {TTimeFormat::Iso, '.', "", "0001-01-01T00:00+00:01", std::nullopt},
+        {TTimeFormat::Iso, '.', "", "2023-01-01T00:00+01:", std::nullopt},
         {TTimeFormat::Days, ',', "", "44197,5", 44197.5},
         {TTimeFormat::Days, ',', "", "44197.5", std::nullopt},
         {TTimeFormat::UnixS, '.', "", "86400", 25570.0},

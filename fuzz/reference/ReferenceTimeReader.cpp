@@ -303,11 +303,8 @@ std::optional<TDateTime> TReferenceTimeReader::ReadIso(std::string_view Text) co
             return std::nullopt;
         if (i < s.size() && s[i] == ':') {
             ++i;
-            if (i == s.size())
-                minutes = 0;
-            else // LOCAL
-                if (!Digits(s, i, 2, minutes))
-                    return std::nullopt;
+            if (!Digits(s, i, 2, minutes))
+                return std::nullopt;
         } else if (i < s.size() && !Digits(s, i, 2, minutes)) {
             return std::nullopt;
         }
