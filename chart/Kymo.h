@@ -6,6 +6,14 @@
 // Conventions: NoOfChan and DataDeep are highest indices, not counts (channels 0..NoOfChan, slots
 // 0..DataDeep). A channel index outside 0..NoOfChan makes every setter do nothing;
 // getters then answer zero, empty text or false. Times are days since 1899-12-30.
+//
+// A NaN sample value is a missing value (an empty field of a log). It is stored like any other,
+// and every drawing (screen, HiDPI, pictures, SVG, lanes, log scales, adaptive or not) leaves a
+// gap there: no line runs to or from it, and a run of samples between NaNs is drawn as its own
+// piece, a lone sample as a dot. A pixel column of the adaptive path that holds NaN and values
+// draws the values' stroke, one of NaN only draws nothing and breaks the line. The markers read
+// NaN there (the readouts show empty text), and the limit tests, off-scale marks and extremes
+// other than GetChanMaxValue/GetChanMinValue pass it over.
 
 #include "platform/Types.h"
 
@@ -112,7 +120,8 @@ public:
 
     // Empties one channel (DataDeep+1 zero slots). No Redraw.
     void ClearChanData(int Chan);
-    // Appends a sample; a full buffer drops its oldest. O(1), never allocates, no Redraw.
+    // Appends a sample; a full buffer drops its oldest. O(1), never allocates, no Redraw. A NaN
+    // Value is a missing one, drawn as a gap (see above).
     void AddValue(int Chan, TDateTime Time, Single Value);
     // Gives channels FromChan..NoOfChan their defaults, empties them, then selects channel 1.
     void InitChannels(int FromChan);
@@ -163,7 +172,8 @@ public:
     std::optional<std::pair<Single, Single>> GetChanValueRange(int Chan, Extended From,
                                                                Extended To) const;
     // Whether a sample from slot FromIdx up to the window end lies strictly above LimitMax /
-    // below LimitMin (NaN counts as below). Samples after the window end stop the scan.
+    // below LimitMin; a NaN (missing) value is neither. Samples after the window end stop the
+    // scan.
     bool ChanAboveLimitMax(int Chan, int FromIdx) const;
     bool ChanBelowLimitMin(int Chan, int FromIdx) const;
     // Slot of the newest sample; -1 when empty or no such channel.
@@ -295,6 +305,8 @@ public:
     // Inside OnChangedTimeScale: what made the change.
     TWindowChange LastWindowChange() const { return FLastWindowChange; }
     std::function<void(TKymo *Sender, int Chan)> OnChangedChanScale;
+    // The marker's instant and every channel's value there, NaN where the sample read there is
+    // a missing value: an empty reading.
     std::function<void(TKymo *Sender, TDateTime dt, const std::vector<Single> &Values)>
         OnChangedMarker;
 
@@ -433,9 +445,8 @@ private:
     Single ChanExtreme(int Chan, bool Largest) const;
     struct TWindowExtremes
     {
-        Single Largest;
-        Single Smallest;
-        bool AnyNaN;
+        Single Largest;  // NaN left out: -infinity when there is nothing else
+        Single Smallest; // likewise +infinity
     };
     TWindowExtremes ChanWindowExtremes(const TCHANNEL &C, int FromIdx) const;
 

@@ -449,8 +449,8 @@ std::optional<std::pair<Single, Single>> TKymo::GetChanValueRange(int Chan, Exte
 TKymo::TWindowExtremes TKymo::ChanWindowExtremes(const TCHANNEL &C, int FromIdx) const
 {
     TWindowExtremes e {-std::numeric_limits<Single>::infinity(),
-                       std::numeric_limits<Single>::infinity(), false};
-    e.AnyNaN = C.Samples.FoldUntil(
+                       std::numeric_limits<Single>::infinity()};
+    C.Samples.FoldUntil(
         FromIdx, [&](TDateTime t) { return t > FEndTime; }, e.Largest, e.Smallest);
     return e;
 }
@@ -464,10 +464,7 @@ bool TKymo::ChanAboveLimitMax(int Chan, int FromIdx) const
 bool TKymo::ChanBelowLimitMin(int Chan, int FromIdx) const
 {
     const TCHANNEL *chan = Channel(Chan);
-    if (!chan)
-        return false;
-    const TWindowExtremes e = ChanWindowExtremes(*chan, FromIdx);
-    return e.Smallest < chan->LimitMin || e.AnyNaN;
+    return chan && ChanWindowExtremes(*chan, FromIdx).Smallest < chan->LimitMin;
 }
 
 int TKymo::GetChanLastIdx(int Chan) const

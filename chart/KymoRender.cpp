@@ -69,20 +69,35 @@ int CalendarLabelWidth(TCanvas &Canvas, TCalendarUnit Unit, Extended StartTime)
     return widest;
 }
 
-// A curve whose points hold gaps: a polyline for each run between them, a lone point as a dot.
+// One run of a curve between gaps. A run on one spot (a lone sample, or a lone column with
+// equal extremes) is drawn as a dot one pixel long, so that a value between two gaps stays
+// visible.
+void DrawCurveRun(TCanvas &Canvas, std::span<const TPoint> Run)
+{
+    const TPoint first = Run.front();
+    if (std::all_of(Run.begin(), Run.end(), [first](TPoint p) { return p == first; })) {
+        const TPoint dot[] = {first, {first.X + (first.X < INT_MAX ? 1 : -1), first.Y}};
+        Canvas.Polyline(dot);
+    } else {
+        Canvas.Polyline(Run);
+    }
+}
+
+// A curve whose points hold gaps: a polyline for each run between them.
 void DrawBrokenCurve(TCanvas &Canvas, std::span<const TPoint> Points)
 {
     auto run = Points.begin();
     while (run != Points.end()) {
         const auto end = std::find(run, Points.end(), CurveGap);
-        if (end - run == 1) {
-            const TPoint dot[] = {*run, {run->X + (run->X < INT_MAX ? 1 : -1), run->Y}};
-            Canvas.Polyline(dot);
-        } else if (end - run > 1) {
-            Canvas.Polyline({run, end});
-        }
+        if (end != run)
+            DrawCurveRun(Canvas, {run, end});
         run = end == Points.end() ? end : end + 1;
     }
+}
+
+bool HasGap(std::span<const TPoint> Points)
+{
+    return std::find(Points.begin(), Points.end(), CurveGap) != Points.end();
 }
 
 } // namespace
@@ -473,7 +488,8 @@ void TKymo::DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double
     }
     if (i <= last && samples.TimeAt(i) > FEndTime && !FImpl->Points.empty())
         AppendExitPoint(L, scale, samples, i);
-    if (scale.IsLog())
+    // A curve without gaps is one polyline (none for a single point), as it always was.
+    if (scale.IsLog() || HasGap(FImpl->Points))
         DrawBrokenCurve(Canvas, FImpl->Points);
     else
         Canvas.Polyline(FImpl->Points);
@@ -537,7 +553,7 @@ void TKymo::DrawLimitLines(TCanvas &Canvas, const TChartLayout &L, const TCurveS
 void TKymo::AppendEntryPoint(const TChartLayout &L, const TCurveScale &Scale,
                              const SampleBuffer &Samples, int I)
 {
-    if (!Scale.Drawable(Samples.ValueAt(I)) || !Scale.Drawable(Samples.ValueAt(I + 1)))
+    if (!Scale.Plotted(Samples.ValueAt(I)) || !Scale.Plotted(Samples.ValueAt(I + 1)))
         return;
     const int x0 = L.TimeToX(Samples.TimeAt(I));
     const int x1 = L.TimeToX(Samples.TimeAt(I + 1));
@@ -554,7 +570,7 @@ void TKymo::AppendExitPoint(const TChartLayout &L, const TCurveScale &Scale,
                             const SampleBuffer &Samples, int I)
 {
     const TPoint last = FImpl->Points.back();
-    if (last == CurveGap || !Scale.Drawable(Samples.ValueAt(I)))
+    if (last == CurveGap || !Scale.Plotted(Samples.ValueAt(I)))
         return;
     const TPoint after {L.TimeToX(Samples.TimeAt(I)), Scale.CurveValueToY(Samples.ValueAt(I))};
     if (after.X == last.X)

@@ -111,8 +111,9 @@ void TForm1::Kymo1ChangedMarker(TKymo *, TDateTime dt, const std::vector<Single>
 {
     Edit1->SetText(MarkerTimeText(dt));
     const int chan = Kymo1->SelChan();
-    // Without a channel there is no value to show.
-    const bool known = chan >= 0 && static_cast<std::size_t>(chan) < Values.size();
+    // Without a channel, or where its value is missing (NaN), there is no value to show.
+    const bool known = chan >= 0 && static_cast<std::size_t>(chan) < Values.size()
+        && !std::isnan(Values[static_cast<std::size_t>(chan)]);
     Edit2->SetText(
         known ? FormatFloat(QStringLiteral("##0.00"), Values[static_cast<std::size_t>(chan)])
               : QString());

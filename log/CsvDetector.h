@@ -12,10 +12,11 @@
 struct TCsvProposal
 {
     TCsvOptions Options;
-    int FieldCount = 0;   // fields per record as proposed
-    int Confidence = 0;   // 0 (a guess) .. 100 (every record of the sample agrees)
-    QStringList Notes;    // why, in the words the import dialog shows
-    bool HasTime() const; // a time field was found (else TimeColumn 0 is a guess)
+    int FieldCount = 0;     // fields per record as proposed
+    int Confidence = 0;     // 0 (a guess) .. 100 (every record of the sample agrees)
+    QStringList Notes;      // why, in the words the import dialog shows
+    bool HasTime() const;   // a time field was found (else TimeColumn 0 is a guess)
+    bool TimeFound = false; // what HasTime answers
 };
 
 class TCsvDetector

@@ -8,19 +8,20 @@
 #include "platform/system/VectorState.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
 
-// Line breaks of Text: LF, CR LF and CR each count once; Before is the byte before Text.
-std::int64_t CountBreaks(const char *First, const char *Last, char Before)
+// Line breaks of [First, Last): LF, CR LF and CR each count once; Next is the byte after Last
+// (LF when none follows). The LFs at the speed of the line reader's count; the CRs alone only in
+// a text that has one.
+std::int64_t CountBreaks(const char *First, const char *Last, char Next)
 {
-    std::int64_t breaks = 0;
-    char previous = Before;
-    for (const char *p = First; p < Last; ++p) {
-        breaks += (*p == '\n' && previous != '\r') + (*p == '\r');
-        previous = *p;
-    }
+    std::int64_t breaks = TLineReader::CountBreaks(First, Last);
+    const auto *cr = static_cast<const char *>(std::memchr(First, '\r', Last - First));
+    for (const char *p = cr; p && p < Last; ++p)
+        breaks += *p == '\r' && (p + 1 < Last ? p[1] : Next) != '\n';
     return breaks;
 }
 
@@ -124,16 +125,18 @@ TCsvLayout TCsvImport::ReadLayout(int Fd, std::int64_t Size) const
 std::int64_t TCsvImport::CountLines(int Fd, std::int64_t Size)
 {
     constexpr std::size_t Piece = std::size_t {4} << 20;
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::int64_t>(Size, Piece)));
-    char last = '\n';
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::int64_t>(Size, Piece)) + 1);
     for (std::int64_t at = 0; at < Size;) {
+        // One byte more than counted: a CR at the end may be half of a CR LF.
         const auto bytes = static_cast<std::size_t>(std::min<std::int64_t>(Size - at, Piece));
-        TCsvBlockReader::ReadAt(Fd, buffer.data(), bytes, at);
-        const std::int64_t breaks = CountBreaks(buffer.data(), buffer.data() + bytes, last);
-        last = buffer[bytes - 1];
+        const std::size_t read = bytes + (at + static_cast<std::int64_t>(bytes) < Size);
+        TCsvBlockReader::ReadAt(Fd, buffer.data(), read, at);
+        const char next = read > bytes ? buffer[bytes] : '\n';
+        std::int64_t breaks = CountBreaks(buffer.data(), buffer.data() + bytes, next);
         at += static_cast<std::int64_t>(bytes);
-        // A last line without a break is a line too.
-        FProgress.Scanned(breaks + (at == Size && last != '\n' && last != '\r'), at);
+        const char last = buffer[bytes - 1];
+        breaks += at == Size && last != '\n' && last != '\r'; // a last line without a break
+        FProgress.Scanned(breaks, at);
     }
     return FProgress.ScannedLines();
 }

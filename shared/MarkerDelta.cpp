@@ -42,16 +42,20 @@ std::optional<Extended> MarkerDeltaValue(const std::vector<Single> &ValuesA,
     if (!has(ValuesA) || !has(ValuesB))
         return std::nullopt;
     const auto c = static_cast<std::size_t>(Chan);
+    if (std::isnan(ValuesA[c]) || std::isnan(ValuesB[c]))
+        return std::nullopt;
     return static_cast<Extended>(ValuesB[c]) - ValuesA[c];
 }
 
 QString MarkerValueText(Single Value)
 {
-    return SingleToStr(Value);
+    return std::isnan(Value) ? QString() : SingleToStr(Value);
 }
 
 QString MarkerDeltaValueText(Extended Delta)
 {
+    if (std::isnan(Delta))
+        return {};
     const auto single = static_cast<Single>(Delta);
     return std::isinf(single) && std::isfinite(Delta) ? FloatToStr(Delta) : SingleToStr(single);
 }

@@ -61,17 +61,47 @@ TEST(ColumnReducer, StrokesPerColumn)
          {{0.5, 10}, {2.5, 90}, {3.1, 50}, {5, 20}},
          3,
          {{0, 10}, {0, 90}, {3, 80}, {3, 80}}},
-        {"NaN first in a column stays",
+        {"NaN first in a column is passed over",
          {{0.1, std::numeric_limits<Single>::quiet_NaN()}, {0.2, 90}, {1.5, 10}},
          1,
-         {{0, 100}, {0, 100}}},
+         {{0, 10}, {0, 90}}},
         {"NaN later is passed over",
          {{0.1, 20}, {0.2, std::numeric_limits<Single>::quiet_NaN()}, {0.3, 90}},
          1,
          {{0, 10}, {0, 80}}},
+        // The NaN at 1.5 closes the first column, which draws its value; the lone NaN at 2.8
+        // closes the next, which is a gap.
+        {"a column of NaN only breaks the curve",
+         {{0.2, 20},
+          {1.5, std::numeric_limits<Single>::quiet_NaN()},
+          {2.8, std::numeric_limits<Single>::quiet_NaN()},
+          {4, 40}},
+         1,
+         {{0, 80}, {0, 80}, CurveGap, {4, 60}, {4, 60}}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Reduce(c.Samples, c.ColumnTime), c.Expected) << c.Name;
+}
+
+// A column's off-scale mark comes from its values, NaN passed over wherever it lies; a NaN alone
+// marks nothing.
+TEST(ColumnReducer, OffScaleMarksPassNaNOver)
+{
+    constexpr Single NaN = std::numeric_limits<Single>::quiet_NaN();
+    const Mapping m;
+    std::vector<TPoint> points;
+    OffScaleColumns marks;
+    marks.Begin(0, 10, 0, 100);
+    ColumnReducer r(m.Time, m.Scale, points);
+    r.Begin(0, 1);
+    r.NoteOffScale(&marks);
+    for (const Sample &s : std::vector<Sample> {
+             {0.1, NaN}, {0.5, 200}, {1, 50}, {2, NaN}, {3, -5}, {3.5, NaN}, {4, 50}})
+        r.Add(s.T, s.V);
+    r.Finish();
+    EXPECT_TRUE(marks.Above(0));
+    EXPECT_FALSE(marks.Below(2) || marks.Above(2));
+    EXPECT_TRUE(marks.Below(3));
 }
 
 // Non-decreasing times, some of them repeated, at the given mean density per time unit, with
@@ -148,6 +178,36 @@ TEST(PointThinner, OnePointPerPixelOfTime)
          std::vector<Sample> {{10.5, 1}, {11, 2}, {11.5, 3}, {12, 4}, {12.9, 5}, {13.2, 6}})
         thin.Add(s.T, s.V);
     EXPECT_EQ(points, (std::vector<TPoint> {{11, 98}, {12, 96}, {13, 94}}));
+}
+
+TEST(PointThinner, NaNBreaksTheCurve)
+{
+    constexpr Single NaN = std::numeric_limits<Single>::quiet_NaN();
+    const struct
+    {
+        const char *Name;
+        std::vector<Sample> Samples;
+        std::vector<TPoint> Expected;
+    } cases[] = {
+        {"a NaN a pixel on", {{1, 10}, {2, NaN}, {3, 30}}, {{1, 90}, CurveGap, {3, 70}}},
+        {"a NaN within a pixel", {{1, 10}, {1.5, NaN}, {2, 20}}, {{1, 90}, CurveGap, {2, 80}}},
+        {"NaN first and last", {{1, NaN}, {2, 20}, {3, NaN}}, {CurveGap, {2, 80}, CurveGap}},
+        {"NaN after NaN: one gap",
+         {{1, 10}, {2, NaN}, {3, NaN}, {4, 40}},
+         {{1, 90}, CurveGap, {4, 60}}},
+    };
+    const Mapping m;
+    for (const auto &c : cases) {
+        std::vector<TPoint> one, sorted;
+        PointThinner a(m.Time, m.Scale, one), b(m.Time, m.Scale, sorted);
+        a.Begin(0, 1);
+        b.Begin(0, 1);
+        for (const Sample &s : c.Samples)
+            a.Add(s.T, s.V);
+        FeedInRuns(b, c.Samples, 1);
+        EXPECT_EQ(one, c.Expected) << c.Name;
+        EXPECT_EQ(sorted, c.Expected) << c.Name;
+    }
 }
 
 TEST(PointThinner, SortedRunsGiveTheSamePointsAsEachSample)

@@ -329,7 +329,7 @@ TEST(KymoChannels, LimitTests)
         {"exactly at the limits", {{50, 90}, {60, 10}}, 0, false, false},
         {"above", {{50, 50}, {60, 90.5f}}, 0, true, false},
         {"below", {{50, 9.5f}}, 0, false, true},
-        {"NaN counts as below only", {{50, NaNf}}, 0, false, true},
+        {"NaN is neither", {{50, NaNf}}, 0, false, false},
         {"after the window end ignored", {{50, 50}, {101, 200}, {102, -5}}, 0, false, false},
         {"a late sample hides none after it (a clock set back)",
          {{101, 50}, {99, 200}, {100, -5}},

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -69,6 +70,30 @@ TEST_F(HiDpi, BitmapHasDevicePixels)
             ASSERT_TRUE(same(x, y)) << x << ", " << y;
     EXPECT_EQ(b.pixel(100, 300), qRgb(0, 0, 0));
     EXPECT_EQ(b.pixel(101, 300), qRgb(0, 0, 0));
+}
+
+// NaN samples leave a gap at device resolution too: no curve pixel in their columns.
+TEST_F(HiDpi, NaNLeavesAGap)
+{
+    k.ClearChanData(1);
+    for (int i = 0; i <= 120; ++i)
+        k.AddValue(1, Day0 + i / 1440.0,
+                   i >= 50 && i <= 70 ? std::numeric_limits<Single>::quiet_NaN() : Single {50});
+    k.Redraw();
+    const QImage &b = k.Bitmap();
+    const QRgb curve = qRgb(0xFF, 0, 0);
+    const auto curveIn = [&](int logicalX) {
+        for (int x = 2 * logicalX; x < 2 * logicalX + 2; ++x)
+            for (int y = 0; y < b.height(); ++y)
+                if (b.pixel(x, y) == curve)
+                    return true;
+        return false;
+    };
+    // A sample every 4.5 pixels: 49 at x 270, 71 at x 369.
+    EXPECT_TRUE(curveIn(200));
+    EXPECT_TRUE(curveIn(400));
+    for (int x = 280; x <= 360; x += 10)
+        EXPECT_FALSE(curveIn(x)) << "column " << x;
 }
 
 TEST_F(HiDpi, TextIsDrawnAtDeviceResolution)

@@ -738,9 +738,9 @@ TEST_F(Render, CurveEntersAndLeavesOnTheWindowEdges)
         {"samples within a pixel are skipped",
          {{-1, 0}, {0.5, 10}, {2, 20}, {2.9, 30}, {3, 40}},
          {{50, 450}, {52, 440}, {53, 420}}},
-        {"NaN on the bottom edge",
+        {"NaN breaks the curve: no entry toward it, the lone sample after it a dot",
          {{-1, 0}, {2, NaNf}, {4, 100}},
-         {{50, 460}, {52, 460}, {54, 360}}},
+         {{54, 360}, {55, 360}}},
     };
     for (const auto &c : cases) {
         k.ClearChanData(2);
@@ -833,7 +833,11 @@ TEST_F(Render, LimitLinesOfTheSelectedChannel)
         {"kept", 50, 400, {100, 200, 300}, {{60, 1, psDashDot}, {410, 1, psDashDot}}},
         {"above LimitMax", 50, 400, {100, 401, 300}, {{60, 3, psDashDot}, {410, 1, psDashDot}}},
         {"below LimitMin", 50, 400, {100, 49, 300}, {{60, 1, psDashDot}, {410, 3, psDashDot}}},
-        {"NaN counts below", 50, 400, {100, NaNf, 300}, {{60, 1, psDashDot}, {410, 3, psDashDot}}},
+        {"NaN is passed over",
+         50,
+         400,
+         {100, NaNf, 300},
+         {{60, 1, psDashDot}, {410, 1, psDashDot}}},
         {"LimitMax above the scale", 50, 451, {100}, {{410, 1, psDashDot}}},
         {"LimitMin below the scale", -1, 400, {100}, {{60, 1, psDashDot}}},
         {"LimitMin beyond the top", 500, 400, {100}, {{60, 1, psDashDot}, {10, 3, psDashDot}}},

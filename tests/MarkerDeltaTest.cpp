@@ -59,4 +59,15 @@ TEST(MarkerDelta, ReadoutsShowTheDigitsOfTheSingle)
         << "beyond the Single range";
 }
 
+// A NaN value is missing: its readout and every difference with it are empty, not "nan".
+TEST(MarkerDelta, MissingValuesReadEmpty)
+{
+    const Single nan = std::numeric_limits<Single>::quiet_NaN();
+    EXPECT_EQ(MarkerValueText(nan), QString());
+    EXPECT_EQ(MarkerDeltaValueText(std::numeric_limits<Extended>::quiet_NaN()), QString());
+    const std::vector<Single> a = {nan, 1}, b = {2, nan};
+    EXPECT_FALSE(MarkerDeltaValue(a, b, 0).has_value()) << "NaN at A";
+    EXPECT_FALSE(MarkerDeltaValue(a, b, 1).has_value()) << "NaN at B";
+}
+
 } // namespace

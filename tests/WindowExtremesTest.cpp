@@ -3,6 +3,7 @@
 #include "chart/Kymo.h"
 #include "chart/core/ColumnReducer.h"
 #include "chart/core/MinMaxSummary.h"
+#include "chart/core/PointThinner.h"
 #include "chart/core/SampleBuffer.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,25 @@ std::vector<TPoint> Columns(const SampleBuffer &B, std::int64_t From, std::int64
     return points;
 }
 
+std::vector<TPoint> Thinned(const SampleBuffer &B, std::int64_t From, std::int64_t To,
+                            TDateTime Start, TDateTime PixelTime, bool Summarised)
+{
+    const TTimeAxis time(Start, PixelTime, 0);
+    TCurveScale scale;
+    scale.SetCurveScale(-100, 100, 400, 0, 0);
+    std::vector<TPoint> points;
+    PointThinner thin(time, scale, points);
+    thin.Begin(Start, PixelTime);
+    // As the renderer: only samples from the start on.
+    From = std::min(B.FirstSlotWhere(From, [&](TDateTime t) { return t >= Start; }), To);
+    if (Summarised)
+        thin.AddSorted(B, From, To);
+    else
+        for (std::int64_t k = From; k < To; ++k)
+            thin.Add(B.TimeAt(k), B.ValueAt(k));
+    return points;
+}
+
 void ExpectSameThroughBothPaths(const SampleBuffer &B, TKymo &Chart, std::mt19937 &Random)
 {
     ASSERT_TRUE(B.TimesNonDecreasing());
@@ -172,6 +192,9 @@ void ExpectSameThroughBothPaths(const SampleBuffer &B, TKymo &Chart, std::mt1993
         EXPECT_EQ(Columns(B, first, to, start, columnTime, true),
                   Columns(B, first, to, start, columnTime, false))
             << "column time " << columnTime << ", slots " << first << ".." << to;
+        EXPECT_EQ(Thinned(B, first, to, start, columnTime, true),
+                  Thinned(B, first, to, start, columnTime, false))
+            << "pixel time " << columnTime << ", slots " << first << ".." << to;
 
         Chart.SetEndTime(end);
         const Single limitMax = std::uniform_real_distribution<Single>(0, 120)(Random);
@@ -182,9 +205,8 @@ void ExpectSameThroughBothPaths(const SampleBuffer &B, TKymo &Chart, std::mt1993
         const int slot = static_cast<int>(from);
         EXPECT_EQ(Chart.ChanAboveLimitMax(0, slot),
                   AnyBeyond(B, from, chartEnd, [&](Single v) { return v > limitMax; }));
-        EXPECT_EQ(Chart.ChanBelowLimitMin(0, slot), AnyBeyond(B, from, chartEnd, [&](Single v) {
-                      return v < limitMin || std::isnan(v);
-                  }));
+        EXPECT_EQ(Chart.ChanBelowLimitMin(0, slot),
+                  AnyBeyond(B, from, chartEnd, [&](Single v) { return v < limitMin; }));
     }
 }
 

@@ -9,11 +9,18 @@
 void ColumnReducer::Begin(TDateTime StartTime, TDateTime ColumnTime)
 {
     FColumnTime = ColumnTime;
-    FColumnStart = StartTime;
-    FLimit = FColumnStart + FColumnTime;
+    OpenColumn(StartTime);
     FRestartBelow = -std::numeric_limits<TDateTime>::infinity();
-    FCount = 0;
     FLastStride = 0;
+}
+
+void ColumnReducer::OpenColumn(TDateTime ColumnStart)
+{
+    FColumnStart = ColumnStart;
+    FLimit = FColumnStart + FColumnTime;
+    FCount = 0;
+    FLargest = -std::numeric_limits<Single>::infinity();
+    FSmallest = std::numeric_limits<Single>::infinity();
 }
 
 void ColumnReducer::AddSorted(const TDateTime *T, const Single *V, std::int64_t N)
@@ -64,26 +71,23 @@ void ColumnReducer::Close(TDateTime T, Single V)
 {
     Join(V);
     AppendColumn(FCount == 1 ? T : FColumnStart);
-    FColumnStart = T;
+    OpenColumn(T);
     FRestartBelow = T;
-    FLimit = FColumnStart + FColumnTime;
-    FCount = 0;
 }
 
 void ColumnReducer::Restart(TDateTime T, Single V)
 {
     Finish();
-    FColumnStart = T;
+    OpenColumn(T);
     FRestartBelow = T;
-    FLimit = FColumnStart + FColumnTime;
     Join(V);
 }
 
 void ColumnReducer::AppendColumn(TDateTime ColumnStart)
 {
-    // On a log scale a column without a positive value is a gap; one that also holds values at
-    // or below 0 reaches down to the bottom edge.
-    if (!FScale.Drawable(FLargest)) {
+    // A column of NaN only is a gap, and so on a log scale is one without a positive value; one
+    // that also holds values at or below 0 reaches down to the bottom edge.
+    if (!(FSmallest <= FLargest) || !FScale.Drawable(FLargest)) {
         AppendCurveGap(FPoints);
         return;
     }
@@ -98,5 +102,5 @@ void ColumnReducer::Finish()
 {
     if (FCount > 0)
         AppendColumn(FColumnStart);
-    FCount = 0;
+    OpenColumn(FColumnStart);
 }

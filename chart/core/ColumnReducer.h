@@ -8,6 +8,9 @@
 // counts in its extremes; the next column then starts, empty, at that sample's time. A closed
 // column appends (x of its start, y of its largest), (x of its start, y of its smallest); one
 // closed by a lone sample appends that sample's point twice, at the sample's own x.
+//
+// NaN, a missing value, never enters a column's extremes: a column of NaN and values draws the
+// values' stroke, and a column of NaN only breaks the curve there (CurveGap).
 
 #include "chart/core/KymoAxes.h"
 #include "chart/core/OffScaleColumns.h"
@@ -67,11 +70,7 @@ private:
 
     void Join(Single V)
     {
-        if (FCount++ == 0) {
-            FLargest = V;
-            FSmallest = V;
-            return;
-        }
+        ++FCount;
         if (V > FLargest)
             FLargest = V;
         if (V < FSmallest)
@@ -80,17 +79,19 @@ private:
     void Close(TDateTime T, Single V);
     void Restart(TDateTime T, Single V);
     void AppendColumn(TDateTime ColumnStart);
+    // An empty column at ColumnStart; its extremes stay apart until a value that is no NaN.
+    void OpenColumn(TDateTime ColumnStart);
 
     const TTimeAxis &FTime;
     const TCurveScale &FScale;
     std::vector<TPoint> &FPoints;
     TDateTime FColumnTime = 0;
-    TDateTime FColumnStart = 0;  // tLast
-    TDateTime FLimit = 0;        // FColumnStart + FColumnTime: samples before it join the column
-    TDateTime FRestartBelow = 0; // FColumnStart once a sample began the column, else -infinity
-    std::int64_t FCount = 0;     // samples in the open column
-    Single FLargest = 0;
-    Single FSmallest = 0;
+    TDateTime FColumnStart = 0;   // tLast
+    TDateTime FLimit = 0;         // FColumnStart + FColumnTime: samples before it join the column
+    TDateTime FRestartBelow = 0;  // FColumnStart once a sample began the column, else -infinity
+    std::int64_t FCount = 0;      // samples in the open column, NaN included
+    Single FLargest = 0;          // -infinity while the column holds no value but NaN
+    Single FSmallest = 0;         // +infinity likewise
     std::int64_t FLastStride = 0; // samples the last search moved over: the next one's guess
     OffScaleColumns *FMarks = nullptr;
 };

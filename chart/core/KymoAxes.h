@@ -10,6 +10,7 @@
 
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -226,14 +227,15 @@ TValueGrid CalcValueGrid(Extended AxisMin, Extended AxisMax, int PlotHeight, int
 
 class ValueScale;
 
-// In a curve's point list: the curve breaks here (a value a log scale cannot show). Only log
-// scales put it there, so linear curves never test for it.
+// In a curve's point list: the curve breaks here (a missing value, or one a log scale cannot
+// show). A curve without NaN on a linear scale never holds one.
 inline constexpr TPoint CurveGap {INT_MIN, INT_MIN};
 
-// Breaks the curve in Points after its last point (once; nothing before the first point).
+// Breaks the curve in Points after its last point, once. A gap may lead the list: the curve is
+// then a broken one even if a single point follows, and that point is drawn as a dot.
 inline void AppendCurveGap(std::vector<TPoint> &Points)
 {
-    if (!Points.empty() && Points.back() != CurveGap)
+    if (Points.empty() || Points.back() != CurveGap)
         Points.push_back(CurveGap);
 }
 
@@ -288,6 +290,9 @@ public:
     int CurveValueToY(Single V) const;
     bool IsLog() const { return FLog; }
     bool Drawable(Single V) const { return !FLog || V > 0; }
+    // Whether a curve passes through V: not through NaN, a missing value, on any scale, nor
+    // where Drawable says not; the curve breaks there instead.
+    bool Plotted(Single V) const { return !std::isnan(V) && Drawable(V); }
 
 private:
     bool FLog = false;

@@ -2,6 +2,9 @@
 // One point per pixel of time: a curve's sample is appended only when it lies at least one
 // pixel's time after the last appended one (after the start time, for the first), so a curve
 // never has more points than the plot has pixels, whatever the data density.
+//
+// A NaN value is a missing one: the curve breaks there (CurveGap), whether the NaN is appended
+// or skipped as within a pixel of the last point, so no line joins the samples around it.
 
 #include "chart/core/KymoAxes.h"
 #include "chart/core/OffScaleColumns.h"
@@ -9,6 +12,7 @@
 
 class SampleBuffer;
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -40,18 +44,27 @@ public:
     {
         if (T >= FLimit || T <= FLimit - 2 * FPixelTime)
             Append(T, V);
+        else if (std::isnan(V))
+            AppendCurveGap(FPoints);
     }
 
     // Samples whose times never decrease, also from one call to the next: the same points as Add
     // for each, the skipped samples jumped over by search.
     void AddSorted(const TDateTime *T, const Single *V, std::int64_t N);
-    // Slots [From, To) of a buffer whose times never decrease, likewise.
+    // Slots [From, To) of a buffer whose times never decrease, likewise; the skipped samples'
+    // values are only looked at (in the buffer's summary) when a NaN is among them.
     void AddSorted(const SampleBuffer &Samples, std::int64_t From, std::int64_t To);
 
 private:
+    // The loop of AddSorted over indices [From, To): TimeAt(k) and ValueAt(k) read sample k,
+    // SkippedNaN(from, to) tells whether the samples [from, to) jumped over hold a NaN.
+    template<typename TimeAtF, typename ValueAtF, typename SkippedNaNF>
+    void AddSortedBy(std::int64_t From, std::int64_t To, TimeAtF TimeAt, ValueAtF ValueAt,
+                     SkippedNaNF SkippedNaN);
+
     void Append(TDateTime T, Single V)
     {
-        if (!FScale.Drawable(V)) {
+        if (!FScale.Plotted(V)) {
             AppendCurveGap(FPoints);
             FLimit = T + FPixelTime;
             return;
