@@ -2,6 +2,7 @@
 // readers with the reference readers; and the reference readers' own answers for known texts,
 // so that an agreement cannot come from a reference that reads nothing.
 #include "fuzz/reference/CsvRowsCheck.h"
+#include "fuzz/reference/DetectCheck.h"
 #include "fuzz/reference/RecordParserCheck.h"
 #include "fuzz/reference/ReferenceCsvSplitter.h"
 #include "fuzz/reference/ReferenceRecordReader.h"
@@ -15,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -29,6 +31,7 @@ const TCorpus Corpora[] = {
     {"fuzz_csv_rows", CheckCsvRows},
     {"fuzz_time", CheckTime},
     {"fuzz_record_parser", CheckRecordParser},
+    {"fuzz_detect", CheckDetect},
 };
 
 TEST(FuzzCorpus, RealReadersAgreeWithTheReferences)
@@ -73,6 +76,22 @@ TEST(FuzzCorpus, StrayQuoteBeyondTheLimit)
     if (!difference.empty())
         GTEST_SKIP() << "disputed: the reader skips to where the quoted field closes: "
                      << difference.substr(difference.rfind(':'));
+}
+
+// Inputs found by fuzz_detect on which the detector, when last looked at, reads beyond the
+// fields of a record (the first two) or proposes options that its own preview refuses ("Time
+// column 2 is beyond the 1 fields of the first record"). Disabled until the detector is mended:
+// each must then pass, and the inputs go into the corpus.
+TEST(FuzzCorpus, DISABLED_DetectorFaults)
+{
+    using namespace std::string_view_literals;
+    const std::string_view inputs[] = {
+        "epoch,\n\"\n0"sv,
+        "[\nl\rJ\nl\rJ\rJ\nl\r\x07\rJ\n\x00\rJ\nl\rJ\rJ\nl\r\x07\rJ\nl\rE\rJ\n\x07\r,"sv,
+        "e\re\nJ\nl\rJ\rJ\nl\r\xC1\rJ\nl\rl\rJ\rJ\nl\r-\rJ\n\x07\r\xD6\nl\r1\rJ\n,2124-02-01"sv,
+    };
+    for (const std::string_view input : inputs)
+        EXPECT_EQ(CheckDetect(input), "");
 }
 
 TEST(ReferenceCsvSplitter, Records)
