@@ -15,7 +15,7 @@ TCsvBlockReader::TCsvBlockReader(int Fd, std::int64_t Size, std::int64_t Start, 
     , FSeparator(Options.Separator)
     , FQuoting(Options.Quoting)
     , FConverter(Converter)
-    , FChannels(static_cast<std::size_t>(Converter.Channels()))
+    , FCallerConverter(Converter)
     , FTextStart(Start)
     , FLine(Line)
     , FRead(Start)
@@ -35,15 +35,23 @@ TCsvBlockReader::~TCsvBlockReader()
 
 const TCsvBlock *TCsvBlockReader::Next()
 {
-    std::unique_lock lock(FMutex);
     if (FEnded)
         return nullptr;
-    FChanged.wait(lock, [&] { return FPublished > FTaken; });
-    const TCsvBlock &block = FBlocks[FTaken++ % BlockCount];
-    FEnded = block.Last;
-    lock.unlock();
+    TCsvBlock *block;
+    {
+        std::unique_lock lock(FMutex);
+        while (FPublished <= FTaken) {
+            FCallerWaiting = true;
+            FChanged.wait(lock);
+        }
+        FCallerWaiting = false;
+        block = &FBlocks[FTaken++ % BlockCount];
+    }
     FChanged.notify_all(); // the block handed out before is free again
-    return &block;
+    if (!block->Converted)
+        ConvertText(*block, FCallerConverter, FSeparator, FQuoting);
+    FEnded = block->Last;
+    return block;
 }
 
 void TCsvBlockReader::Run()
@@ -69,7 +77,7 @@ void TCsvBlockReader::Run()
     }
 }
 
-void TCsvBlockReader::Fill(TCsvBlock &Block)
+void TCsvBlockReader::StartBlock(TCsvBlock &Block)
 {
     Block.Rows = 0;
     Block.Rejected.clear();
@@ -77,6 +85,12 @@ void TCsvBlockReader::Fill(TCsvBlock &Block)
     Block.BlankLines = 0;
     Block.Error = nullptr;
     Block.Last = false;
+    Block.Converted = true;
+}
+
+void TCsvBlockReader::Fill(TCsvBlock &Block)
+{
+    StartBlock(Block);
     try {
         const auto piece = static_cast<std::size_t>(
             std::min<std::int64_t>(static_cast<std::int64_t>(PieceBytes), FSize - FRead));
@@ -87,7 +101,14 @@ void TCsvBlockReader::Fill(TCsvBlock &Block)
         FTextSize += piece;
         if (FSkipping)
             SkipRestOfLine();
-        Convert(Block, FRead == FSize);
+        const bool atEnd = FRead == FSize;
+        if (const std::size_t cut = QuoteFreeCut(atEnd)) {
+            Cut(Block, cut, atEnd);
+            if (!FCallerWaiting.load())
+                ConvertText(Block, FConverter, FSeparator, FQuoting);
+        } else {
+            Convert(Block, atEnd);
+        }
     } catch (...) {
         Block.Error = std::current_exception();
         Block.Last = true;
@@ -116,36 +137,111 @@ void TCsvBlockReader::Convert(TCsvBlock &Block, bool AtEnd)
             line = record.Line;
             break;
         }
-        if (record.Blank()) {
-            ++Block.BlankLines;
-            continue;
-        }
-        ++Block.DataLines;
-        const std::size_t r = Block.Rows;
-        if (Block.Times.size() <= r) {
-            const std::size_t rows = std::max<std::size_t>(1024, 2 * r);
-            Block.Times.resize(rows);
-            Block.Lines.resize(rows);
-            Block.Ends.resize(rows);
-            Block.Values.resize(rows * FChannels);
-        }
-        if (FConverter.Convert(record, Block.Times[r], Block.Values.data() + r * FChannels,
-                               failure)) {
-            Block.Lines[r] = record.Line;
-            Block.Ends[r] = FTextStart + static_cast<std::int64_t>(reader.Consumed());
-            ++Block.Rows;
-        } else {
-            Block.Rejected.push_back(
-                {record.Line, record.Offset, failure.Column, std::move(failure.Reason)});
-        }
+        AddRecord(Block, record, FTextStart + static_cast<std::int64_t>(reader.Consumed()),
+                  FConverter, failure);
         // A record too long to be carried, cut by the end of the text: its line's rest goes too.
         FSkipping = record.TextEnd && !AtEnd && record.Error;
     }
-    FTextStart += static_cast<std::int64_t>(taken);
-    FLine = line;
-    std::memmove(FText.data(), FText.data() + taken, FTextSize - taken);
-    FTextSize -= taken;
+    Take(taken, line - FLine);
     Block.Last = AtEnd;
+}
+
+// Where the text read may be cut for either thread to convert what is before: behind its last
+// line break, or at the end of the file, when no quote can join lines into one record (and no
+// record can be too long); 0 when it may not.
+std::size_t TCsvBlockReader::QuoteFreeCut(bool AtEnd) const
+{
+    const char *const text = FText.data();
+    if (FSkipping || FTextSize == 0 || FTextSize > TCsvRowReader::MaxRecordBytes
+        || (FQuoting && std::memchr(text, '"', FTextSize)))
+        return 0;
+    if (AtEnd)
+        return FTextSize;
+    // A CR at the end may be the first half of a CR LF.
+    std::size_t cut = FTextSize - (text[FTextSize - 1] == '\r');
+    while (cut > 0 && text[cut - 1] != '\n' && text[cut - 1] != '\r')
+        --cut;
+    return cut;
+}
+
+// Hands the first Bytes of the text read, whole records, to Block to be converted, and keeps the
+// rest.
+void TCsvBlockReader::Cut(TCsvBlock &Block, std::size_t Bytes, bool AtEnd)
+{
+    Block.Converted = false;
+    Block.TextStart = FTextStart;
+    Block.TextLine = FLine;
+    Block.TextSize = Bytes;
+    Block.Last = AtEnd;
+    const char next = Bytes < FTextSize ? FText[Bytes] : '\0';
+    const std::int64_t lines = CountBreaks(FText.data(), FText.data() + Bytes, next);
+    // The block takes the buffer, and the rest moves into the block's old one.
+    const std::size_t rest = FTextSize - Bytes;
+    FText.swap(Block.Text);
+    if (FText.size() < rest + PieceBytes)
+        FText.resize(rest + PieceBytes);
+    std::memcpy(FText.data(), Block.Text.data() + Bytes, rest);
+    FTextStart += static_cast<std::int64_t>(Bytes);
+    FLine += lines;
+    FTextSize = rest;
+}
+
+// Converts the text of a block handed over unconverted; on either thread, with its own
+// Converter. Never throws.
+void TCsvBlockReader::ConvertText(TCsvBlock &Block, const TCsvRowConverter &Converter,
+                                  char Separator, bool Quoting)
+{
+    try {
+        const std::string_view text(Block.Text.data(), Block.TextSize);
+        TCsvRowReader reader(text, Separator, Quoting, Block.TextLine, Block.TextStart);
+        TCsvRecord record;
+        TCsvFailure failure;
+        while (reader.Next(record))
+            AddRecord(Block, record, Block.TextStart + static_cast<std::int64_t>(reader.Consumed()),
+                      Converter, failure);
+    } catch (...) {
+        Block.Error = std::current_exception();
+        Block.Last = true;
+    }
+    Block.Converted = true;
+}
+
+// Counts Record into Block and stores its row, or lists it as rejected; End is where it ends in
+// the file.
+void TCsvBlockReader::AddRecord(TCsvBlock &Block, const TCsvRecord &Record, std::int64_t End,
+                                const TCsvRowConverter &Converter, TCsvFailure &Failure)
+{
+    if (Record.Blank()) {
+        ++Block.BlankLines;
+        return;
+    }
+    ++Block.DataLines;
+    const auto channels = static_cast<std::size_t>(Converter.Channels());
+    const std::size_t r = Block.Rows;
+    if (Block.Times.size() <= r) {
+        const std::size_t rows = std::max<std::size_t>(1024, 2 * r);
+        Block.Times.resize(rows);
+        Block.Lines.resize(rows);
+        Block.Ends.resize(rows);
+        Block.Values.resize(rows * channels);
+    }
+    if (Converter.Convert(Record, Block.Times[r], Block.Values.data() + r * channels, Failure)) {
+        Block.Lines[r] = Record.Line;
+        Block.Ends[r] = End;
+        ++Block.Rows;
+    } else {
+        Block.Rejected.push_back(
+            {Record.Line, Record.Offset, Failure.Column, std::move(Failure.Reason)});
+    }
+}
+
+// The first Bytes of the text read, Lines lines, are done with.
+void TCsvBlockReader::Take(std::size_t Bytes, std::int64_t Lines)
+{
+    FTextStart += static_cast<std::int64_t>(Bytes);
+    FLine += Lines;
+    std::memmove(FText.data(), FText.data() + Bytes, FTextSize - Bytes);
+    FTextSize -= Bytes;
 }
 
 void TCsvBlockReader::SkipRestOfLine()
@@ -160,9 +256,7 @@ void TCsvBlockReader::SkipRestOfLine()
     }
     FSkipping = false;
     i += FText[i] == '\r' && i + 1 < FTextSize && FText[i + 1] == '\n' ? 2 : 1;
-    FTextStart += static_cast<std::int64_t>(i);
-    std::memmove(FText.data(), FText.data() + i, FTextSize - i);
-    FTextSize -= i;
+    Take(i, 0);
 }
 
 void TCsvBlockReader::ReadAt(int Fd, char *Into, std::size_t Bytes, std::int64_t Offset)
@@ -180,4 +274,14 @@ void TCsvBlockReader::ReadAt(int Fd, char *Into, std::size_t Bytes, std::int64_t
         Bytes -= static_cast<std::size_t>(got);
         Offset += got;
     }
+}
+
+std::int64_t TCsvBlockReader::CountBreaks(const char *First, const char *Last, char Next)
+{
+    // The LFs at the speed of the line reader's count; the CRs alone only in a text that has one.
+    std::int64_t breaks = TLineReader::CountBreaks(First, Last);
+    const auto *cr = static_cast<const char *>(std::memchr(First, '\r', Last - First));
+    for (const char *p = cr; p && p < Last; ++p)
+        breaks += *p == '\r' && (p + 1 < Last ? p[1] : Next) != '\n';
+    return breaks;
 }

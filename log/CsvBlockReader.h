@@ -1,14 +1,20 @@
 #pragma once
-// The data records of a delimited log, read, split and converted on a second thread and handed
-// over in blocks, in file order, while the caller stores the rows of the block before: reading
-// a piece of a megabyte, splitting and converting it take about as long as storing its rows in
-// a chart. A record cut by the end of a piece is carried over to the next.
+// The data records of a delimited log, read on a second thread and handed over in blocks, in
+// file order, while the caller stores the rows of the block before. A record cut by the end of a
+// piece of a megabyte is carried over to the next.
+//
+// Both threads convert: the text of a piece without quotes is cut after its last line break
+// (there every record ends at a break), and the reading thread converts it unless the caller
+// waits for a block, which then gets it unconverted and converts it itself; so whichever thread
+// has less to do takes on more of the converting. A piece with a quote is split and converted
+// by the reading thread, in order, as a quote may join lines into one record.
 
 #include "log/CsvImport.h"
 #include "log/CsvOptions.h"
 #include "log/CsvRowConverter.h"
 #include "platform/Types.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -31,6 +37,13 @@ struct TCsvBlock
     std::int64_t End = 0;     // bytes of the file taken after the block
     std::exception_ptr Error; // reading failed after the block's rows; ends the blocks
     bool Last = false;        // no block follows
+    // A block handed over unconverted holds its text: TextSize bytes of whole records from byte
+    // TextStart of the file, at line TextLine.
+    bool Converted = true;
+    std::vector<char> Text;
+    std::size_t TextSize = 0;
+    std::int64_t TextStart = 0;
+    std::int64_t TextLine = 0;
 };
 
 class TCsvBlockReader
@@ -52,6 +65,9 @@ public:
     // Reads Bytes at Offset of Fd into Into; raises EInOutError, EFileShrank when the file ends
     // before.
     static void ReadAt(int Fd, char *Into, std::size_t Bytes, std::int64_t Offset);
+    // Line breaks of [First, Last): LF, CR LF and CR each count once; Next is the byte after Last
+    // (LF when none follows).
+    static std::int64_t CountBreaks(const char *First, const char *Last, char Next);
 
     static constexpr std::size_t PieceBytes = std::size_t {1} << 20;
 
@@ -61,14 +77,22 @@ private:
     void Run();
     void Fill(TCsvBlock &Block);
     void Convert(TCsvBlock &Block, bool AtEnd);
+    std::size_t QuoteFreeCut(bool AtEnd) const;
+    void Cut(TCsvBlock &Block, std::size_t Bytes, bool AtEnd);
+    static void ConvertText(TCsvBlock &Block, const TCsvRowConverter &Converter, char Separator,
+                            bool Quoting);
+    static void AddRecord(TCsvBlock &Block, const TCsvRecord &Record, std::int64_t End,
+                          const TCsvRowConverter &Converter, TCsvFailure &Failure);
+    static void StartBlock(TCsvBlock &Block);
     void SkipRestOfLine();
+    void Take(std::size_t Bytes, std::int64_t Lines);
 
     const int FFd;
     const std::int64_t FSize;
     const char FSeparator;
     const bool FQuoting;
     const TCsvRowConverter &FConverter;
-    const std::size_t FChannels;
+    const TCsvRowConverter FCallerConverter; // the caller's own: a conversion keeps scratch text
     // The text read and not yet split: FText[0] is byte FTextStart of the file, at line FLine.
     std::vector<char> FText;
     std::size_t FTextSize = 0;
@@ -83,6 +107,7 @@ private:
     std::int64_t FPublished = 0; // blocks the thread has filled
     std::int64_t FTaken = 0;     // blocks Next has handed out
     bool FStop = false;
+    std::atomic<bool> FCallerWaiting = false; // Next waits for a block
     bool FEnded = false; // the last block has been handed out (the caller's thread only)
     std::thread FThread; // last: starts once everything above is ready
 };

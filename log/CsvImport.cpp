@@ -8,22 +8,9 @@
 #include "platform/system/VectorState.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace {
-
-// Line breaks of [First, Last): LF, CR LF and CR each count once; Next is the byte after Last
-// (LF when none follows). The LFs at the speed of the line reader's count; the CRs alone only in
-// a text that has one.
-std::int64_t CountBreaks(const char *First, const char *Last, char Next)
-{
-    std::int64_t breaks = TLineReader::CountBreaks(First, Last);
-    const auto *cr = static_cast<const char *>(std::memchr(First, '\r', Last - First));
-    for (const char *p = cr; p && p < Last; ++p)
-        breaks += *p == '\r' && (p + 1 < Last ? p[1] : Next) != '\n';
-    return breaks;
-}
 
 QString Times(std::int64_t n)
 {
@@ -132,7 +119,8 @@ std::int64_t TCsvImport::CountLines(int Fd, std::int64_t Size)
         const std::size_t read = bytes + (at + static_cast<std::int64_t>(bytes) < Size);
         TCsvBlockReader::ReadAt(Fd, buffer.data(), read, at);
         const char next = read > bytes ? buffer[bytes] : '\n';
-        std::int64_t breaks = CountBreaks(buffer.data(), buffer.data() + bytes, next);
+        std::int64_t breaks
+            = TCsvBlockReader::CountBreaks(buffer.data(), buffer.data() + bytes, next);
         at += static_cast<std::int64_t>(bytes);
         const char last = buffer[bytes - 1];
         breaks += at == Size && last != '\n' && last != '\r'; // a last line without a break

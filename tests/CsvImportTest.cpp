@@ -304,6 +304,57 @@ TEST(CsvImport, RecordsAcrossPieces)
     EXPECT_GE(sink.Size, import.Report().DataLines);
 }
 
+// A file of several pieces, most without quotes (converted by either thread) and one with a
+// quoted break: lines and offsets of rejected rows, blank lines, CR, LF and CR LF ends around
+// the cuts, and the rows in file order.
+TEST(CsvImport, QuoteFreePiecesKeepEveryPlace)
+{
+    constexpr const char *Breaks[] = {"\n", "\r\n", "\r"};
+    std::string text = "t,v\n";
+    std::vector<Row> expected;
+    std::vector<std::pair<std::int64_t, std::int64_t>> rejected; // line, offset
+    std::int64_t line = 2;
+    std::int64_t blank = 0;
+    for (int i = 0; text.size() < 5 * (std::size_t {1} << 20); ++i) {
+        const auto offset = static_cast<std::int64_t>(text.size());
+        const long long ms = i % 4099 == 77 ? 5 : 1000LL * i; // now and then back in time
+        const char *end = Breaks[i % 3];
+        if (i % 997 == 3) {
+            text += std::to_string(ms) + ",x" + end;
+            rejected.emplace_back(line++, offset);
+        } else if (i % 1201 == 5) {
+            text += i % 2 ? "\r\n" : "  \n"; // after a CR, an LF alone would end no line
+            ++blank;
+            ++line;
+        } else if (i == 300000) {
+            text += std::to_string(ms) + ",\"1\n\"" + end; // a quoted break: two lines
+            rejected.emplace_back(line, offset);
+            line += 2;
+        } else {
+            text += std::to_string(ms) + "," + std::to_string(i % 100) + end;
+            expected.push_back({Ms(ms), {static_cast<Single>(i % 100)}});
+            ++line;
+        }
+    }
+    std::int64_t backwards = 0;
+    for (std::size_t k = 1; k < expected.size(); ++k)
+        backwards += expected[k].Time < expected[k - 1].Time;
+    const ReaderFile file(text);
+    RowSink sink;
+    TCsvImport import(sink, Options(',', TTimeFormat::UnixMs));
+    ASSERT_TRUE(import.Run(file.Path()));
+    ASSERT_EQ(sink.Rows.size(), expected.size());
+    EXPECT_TRUE(sink.Rows == expected);
+    const TCsvReport &r = import.Report();
+    ASSERT_EQ(r.RejectedRows.size(), rejected.size());
+    for (std::size_t i = 0; i < rejected.size(); ++i)
+        EXPECT_EQ(std::pair(r.RejectedRows[i].Line, r.RejectedRows[i].Offset), rejected[i]) << i;
+    EXPECT_EQ(r.BlankLines, blank);
+    EXPECT_EQ(r.DataLines, r.Loaded + r.Rejected);
+    EXPECT_EQ(r.Loaded, static_cast<std::int64_t>(expected.size()));
+    EXPECT_EQ(r.Backwards, backwards);
+}
+
 TEST(CsvImport, Cancel)
 {
     std::string text = "t,v\n";
