@@ -1,7 +1,9 @@
 // TCsvImport over hostile delimited logs: each file of tests/data/hostile is imported with the
-// options of its row in expected.tsv, and the report must match that row. Files over 100 KB are
+// options of its row in expected.tsv, and the report must match that row; its records must also
+// split as the reference splitter splits them. Files over 100 KB are
 // made here instead (gen_*). Whatever the file, loaded + rejected = data lines, only whole rows
 // reach the sink, and no value of a row that ought to be rejected (written as 666) is stored.
+#include "fuzz/reference/CsvRowsCheck.h"
 #include "log/CsvImport.h"
 #include "log/LineReader.h"
 #include "log/LogSink.h"
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -248,6 +251,15 @@ class HostileCsv : public testing::TestWithParam<THostileCase>
 {
 };
 
+// The bytes of a case's file.
+std::string Bytes(const THostileCase &Case)
+{
+    if (Case.File.starts_with("gen_"))
+        return Generated(Case.File);
+    std::ifstream in(HostileDir + Case.File, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST_P(HostileCsv, ImportsAsExpected)
 {
     const THostileCase &c = GetParam();
@@ -294,6 +306,17 @@ TEST_P(HostileCsv, ImportsAsExpected)
     }
     EXPECT_EQ(r.Backwards, c.Backwards);
     EXPECT_EQ(r.FirstBackwardsLine, c.FirstBackwardsLine);
+}
+
+// The records of every file, as the reference splitter reads them.
+TEST_P(HostileCsv, SplitsAsTheReference)
+{
+    const THostileCase &c = GetParam();
+    const std::string difference
+        = CompareCsvRows(Bytes(c), c.Options.Separator, c.Options.Quoting, c.Options.SkipLines, 0);
+    if (const char *reason = DisputedReason(c.File); reason && !difference.empty())
+        GTEST_SKIP() << "disputed: " << reason;
+    EXPECT_EQ(difference, "");
 }
 
 std::string CaseName(const testing::TestParamInfo<THostileCase> &Info)

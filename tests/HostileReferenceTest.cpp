@@ -64,20 +64,6 @@ TEST(FuzzCorpus, RecordsAtTheLengthLimit)
     EXPECT_TRUE(TReferenceCsvSplitter(',', true).Split(over)[1].Error);
 }
 
-// A stray quote whose partner comes only after the limit: the record is skipped to the end of
-// the line where it passes the limit, and the lines after that read again.
-TEST(FuzzCorpus, StrayQuoteBeyondTheLimit)
-{
-    std::string text = "a,b\n1,\"2\n";
-    while (text.size() < TReferenceCsvSplitter::MaxRecordBytes + 100)
-        text += "3,4\n";
-    text += "5,6\"\n7,8\n";
-    const std::string difference = CompareCsvRows(text, ',', true, 0, 0);
-    if (!difference.empty())
-        GTEST_SKIP() << "disputed: the reader skips to where the quoted field closes: "
-                     << difference.substr(difference.rfind(':'));
-}
-
 // Inputs found by fuzz_detect on which the detector, when last looked at, reads beyond the
 // fields of a record (the first two) or proposes options that its own preview refuses ("Time
 // column 2 is beyond the 1 fields of the first record"). Disabled until the detector is mended:
