@@ -1,9 +1,11 @@
 // TCsvImport over hostile delimited logs: each file of tests/data/hostile is imported with the
 // options of its row in expected.tsv, and the report must match that row; its records must also
-// split as the reference splitter splits them. Files over 100 KB are
-// made here instead (gen_*). Whatever the file, loaded + rejected = data lines, only whole rows
-// reach the sink, and no value of a row that ought to be rejected (written as 666) is stored.
+// split as the reference splitter splits them, and the detector's proposal for it hold together.
+// Files over 100 KB are made here instead (gen_*). Whatever the file, loaded + rejected = data
+// lines, only whole rows reach the sink, and no value of a row that ought to be rejected (written
+// as 666) is stored.
 #include "fuzz/reference/CsvRowsCheck.h"
+#include "fuzz/reference/DetectCheck.h"
 #include "log/CsvImport.h"
 #include "log/LineReader.h"
 #include "log/LogSink.h"
@@ -317,6 +319,12 @@ TEST_P(HostileCsv, SplitsAsTheReference)
     if (const char *reason = DisputedReason(c.File); reason && !difference.empty())
         GTEST_SKIP() << "disputed: " << reason;
     EXPECT_EQ(difference, "");
+}
+
+// What the detector proposes for every file holds together and fits the file.
+TEST_P(HostileCsv, DetectorProposesConsistently)
+{
+    EXPECT_EQ(CheckDetect(Bytes(GetParam())), "");
 }
 
 std::string CaseName(const testing::TestParamInfo<THostileCase> &Info)
