@@ -49,7 +49,7 @@ const TCsvBlock *TCsvBlockReader::Next()
     }
     FChanged.notify_all(); // the block handed out before is free again
     if (!block->Converted)
-        ConvertText(*block, FCallerConverter, FSeparator, FQuoting);
+        ConvertText(*block, FCallerConverter, FSeparator, FQuoting, nullptr);
     FEnded = block->Last;
     return block;
 }
@@ -105,7 +105,7 @@ void TCsvBlockReader::Fill(TCsvBlock &Block)
         if (const std::size_t cut = QuoteFreeCut(atEnd)) {
             Cut(Block, cut, atEnd);
             if (!FCallerWaiting.load())
-                ConvertText(Block, FConverter, FSeparator, FQuoting);
+                ConvertText(Block, FConverter, FSeparator, FQuoting, &FCallerWaiting);
         } else {
             Convert(Block, atEnd);
         }
@@ -172,6 +172,7 @@ void TCsvBlockReader::Cut(TCsvBlock &Block, std::size_t Bytes, bool AtEnd)
     Block.TextStart = FTextStart;
     Block.TextLine = FLine;
     Block.TextSize = Bytes;
+    Block.TextDone = 0;
     Block.Last = AtEnd;
     const char next = Bytes < FTextSize ? FText[Bytes] : '\0';
     const std::int64_t lines = CountBreaks(FText.data(), FText.data() + Bytes, next);
@@ -186,19 +187,35 @@ void TCsvBlockReader::Cut(TCsvBlock &Block, std::size_t Bytes, bool AtEnd)
     FTextSize = rest;
 }
 
-// Converts the text of a block handed over unconverted; on either thread, with its own
-// Converter. Never throws.
+// Converts the text of a block handed over unconverted, on either thread with its own Converter;
+// the reading thread's conversion ends early, leaving the rest to the caller, once Yield is set.
+// Never throws.
 void TCsvBlockReader::ConvertText(TCsvBlock &Block, const TCsvRowConverter &Converter,
-                                  char Separator, bool Quoting)
+                                  char Separator, bool Quoting, const std::atomic<bool> *Yield)
 {
+    // A conversion looks this often whether it is to end early.
+    constexpr std::size_t RowsBetweenLooks = 256;
     try {
-        const std::string_view text(Block.Text.data(), Block.TextSize);
-        TCsvRowReader reader(text, Separator, Quoting, Block.TextLine, Block.TextStart);
+        const std::string_view text(Block.Text.data() + Block.TextDone,
+                                    Block.TextSize - Block.TextDone);
+        const std::int64_t start = Block.TextStart + static_cast<std::int64_t>(Block.TextDone);
+        TCsvRowReader reader(text, Separator, Quoting, Block.TextLine, start);
         TCsvRecord record;
         TCsvFailure failure;
-        while (reader.Next(record))
-            AddRecord(Block, record, Block.TextStart + static_cast<std::int64_t>(reader.Consumed()),
+        const char *const last = text.data() + text.size();
+        for (std::size_t n = 1;; ++n) {
+            if (n % RowsBetweenLooks == 0 && Yield && Yield->load(std::memory_order_relaxed)) {
+                Block.TextDone += reader.Consumed();
+                Block.TextLine = reader.Line();
+                return;
+            }
+            if (AddPlainRecord(Block, reader, last, Converter))
+                continue;
+            if (!reader.Next(record))
+                break;
+            AddRecord(Block, record, start + static_cast<std::int64_t>(reader.Consumed()),
                       Converter, failure);
+        }
     } catch (...) {
         Block.Error = std::current_exception();
         Block.Last = true;
@@ -217,14 +234,8 @@ void TCsvBlockReader::AddRecord(TCsvBlock &Block, const TCsvRecord &Record, std:
     }
     ++Block.DataLines;
     const auto channels = static_cast<std::size_t>(Converter.Channels());
+    MakeRoom(Block, channels);
     const std::size_t r = Block.Rows;
-    if (Block.Times.size() <= r) {
-        const std::size_t rows = std::max<std::size_t>(1024, 2 * r);
-        Block.Times.resize(rows);
-        Block.Lines.resize(rows);
-        Block.Ends.resize(rows);
-        Block.Values.resize(rows * channels);
-    }
     if (Converter.Convert(Record, Block.Times[r], Block.Values.data() + r * channels, Failure)) {
         Block.Lines[r] = Record.Line;
         Block.Ends[r] = End;
@@ -233,6 +244,42 @@ void TCsvBlockReader::AddRecord(TCsvBlock &Block, const TCsvRecord &Record, std:
         Block.Rejected.push_back(
             {Record.Line, Record.Offset, Failure.Column, std::move(Failure.Reason)});
     }
+}
+
+// Stores the next record of Reader, up to Last, when it is plain (most are): read in one pass
+// rather than split first; false, with Reader where it was, for any other.
+bool TCsvBlockReader::AddPlainRecord(TCsvBlock &Block, TCsvRowReader &Reader, const char *Last,
+                                     const TCsvRowConverter &Converter)
+{
+    const char *const first = Reader.Position();
+    if (first >= Last)
+        return false;
+    const auto channels = static_cast<std::size_t>(Converter.Channels());
+    MakeRoom(Block, channels);
+    const std::size_t r = Block.Rows;
+    const char *const end
+        = Converter.ConvertPlain(first, Last, Block.Times[r], Block.Values.data() + r * channels);
+    if (!end)
+        return false;
+    Block.Lines[r] = Reader.Line();
+    Reader.TakeLine(end);
+    Block.Ends[r] = Block.TextStart + static_cast<std::int64_t>(Block.TextDone + Reader.Consumed());
+    ++Block.Rows;
+    ++Block.DataLines;
+    return true;
+}
+
+// Room in Block for one row more.
+void TCsvBlockReader::MakeRoom(TCsvBlock &Block, std::size_t Channels)
+{
+    const std::size_t r = Block.Rows;
+    if (Block.Times.size() > r)
+        return;
+    const std::size_t rows = std::max<std::size_t>(1024, 2 * r);
+    Block.Times.resize(rows);
+    Block.Lines.resize(rows);
+    Block.Ends.resize(rows);
+    Block.Values.resize(rows * Channels);
 }
 
 // The first Bytes of the text read, Lines lines, are done with.

@@ -1,12 +1,13 @@
 #pragma once
 // The data records of a delimited log, read on a second thread and handed over in blocks, in
 // file order, while the caller stores the rows of the block before. A record cut by the end of a
-// piece of a megabyte is carried over to the next.
+// piece of a quarter megabyte is carried over to the next.
 //
 // Both threads convert: the text of a piece without quotes is cut after its last line break
 // (there every record ends at a break), and the reading thread converts it unless the caller
-// waits for a block, which then gets it unconverted and converts it itself; so whichever thread
-// has less to do takes on more of the converting. A piece with a quote is split and converted
+// waits for a block, which then gets it unconverted (or the rest of it, when it began to wait
+// meanwhile) and converts it itself; so whichever thread has less to do takes on more of the
+// converting. A piece with a quote is split and converted
 // by the reading thread, in order, as a quote may join lines into one record.
 
 #include "log/CsvImport.h"
@@ -38,10 +39,12 @@ struct TCsvBlock
     std::exception_ptr Error; // reading failed after the block's rows; ends the blocks
     bool Last = false;        // no block follows
     // A block handed over unconverted holds its text: TextSize bytes of whole records from byte
-    // TextStart of the file, at line TextLine.
+    // TextStart of the file, whose first TextDone bytes are converted; the next record starts at
+    // line TextLine.
     bool Converted = true;
     std::vector<char> Text;
     std::size_t TextSize = 0;
+    std::size_t TextDone = 0;
     std::int64_t TextStart = 0;
     std::int64_t TextLine = 0;
 };
@@ -69,7 +72,7 @@ public:
     // (LF when none follows).
     static std::int64_t CountBreaks(const char *First, const char *Last, char Next);
 
-    static constexpr std::size_t PieceBytes = std::size_t {1} << 20;
+    static constexpr std::size_t PieceBytes = std::size_t {1} << 18;
 
 private:
     static constexpr int BlockCount = 4; // in flight between the threads
@@ -80,9 +83,12 @@ private:
     std::size_t QuoteFreeCut(bool AtEnd) const;
     void Cut(TCsvBlock &Block, std::size_t Bytes, bool AtEnd);
     static void ConvertText(TCsvBlock &Block, const TCsvRowConverter &Converter, char Separator,
-                            bool Quoting);
+                            bool Quoting, const std::atomic<bool> *Yield);
     static void AddRecord(TCsvBlock &Block, const TCsvRecord &Record, std::int64_t End,
                           const TCsvRowConverter &Converter, TCsvFailure &Failure);
+    static bool AddPlainRecord(TCsvBlock &Block, TCsvRowReader &Reader, const char *Last,
+                               const TCsvRowConverter &Converter);
+    static void MakeRoom(TCsvBlock &Block, std::size_t Channels);
     static void StartBlock(TCsvBlock &Block);
     void SkipRestOfLine();
     void Take(std::size_t Bytes, std::int64_t Lines);

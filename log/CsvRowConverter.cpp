@@ -32,7 +32,65 @@ TCsvRowConverter::TCsvRowConverter(const TCsvOptions &Options, const TCsvLayout 
     , FTimeColumn(Options.TimeColumn)
     , FDateColumn(Options.DateColumn)
     , FDecimalMark(Options.DecimalMark)
+    , FSeparator(Options.Separator)
 {
+    PlanPlainFields();
+}
+
+void TCsvRowConverter::PlanPlainFields()
+{
+    const bool plainSeparator
+        = FSeparator == ',' || FSeparator == ';' || FSeparator == '\t' || FSeparator == '|';
+    if (FDateColumn >= 0 || !plainSeparator || FSeparator == FDecimalMark || FTimeColumn < 0
+        || FTimeColumn >= FFieldCount)
+        return;
+    std::vector<int> fields(static_cast<std::size_t>(FFieldCount), UnusedField);
+    fields[static_cast<std::size_t>(FTimeColumn)] = TimeField;
+    for (std::size_t c = 0; c < FColumns.size(); ++c) {
+        const int column = FColumns[c];
+        if (column < 0 || column >= FFieldCount
+            || fields[static_cast<std::size_t>(column)] != UnusedField)
+            return; // a field read twice goes the general way
+        fields[static_cast<std::size_t>(column)] = static_cast<int>(c);
+    }
+    FPlainFields = std::move(fields);
+}
+
+const char *TCsvRowConverter::ConvertPlain(const char *First, const char *Last, TDateTime &Time,
+                                           Single *Values) const
+{
+    if (FPlainFields.empty())
+        return nullptr;
+    const char *p = First;
+    for (std::size_t f = 0;; ++f) {
+        const int holds = FPlainFields[f];
+        if (holds >= 0) {
+            if (p == Last || IsStop(*p)) {
+                Values[holds] = std::numeric_limits<Single>::quiet_NaN();
+            } else {
+                const std::optional<Single> value = ScanSingle(p, Last, FDecimalMark);
+                if (!value || !std::isfinite(*value))
+                    return nullptr;
+                Values[holds] = *value;
+            }
+        } else if (holds == TimeField && FParser.IsNumber()) {
+            if (FParser.ParseNumberAt(p, Last, Time))
+                return nullptr;
+        } else {
+            const char *const field = p;
+            while (p < Last && !IsStop(*p))
+                ++p;
+            if (holds == TimeField
+                && FParser.Parse(std::string_view(field, static_cast<std::size_t>(p - field)),
+                                 Time))
+                return nullptr;
+        }
+        if (f + 1 == FPlainFields.size())
+            return p == Last || *p == '\n' || *p == '\r' ? p : nullptr;
+        if (p == Last || *p != FSeparator)
+            return nullptr;
+        ++p;
+    }
 }
 
 bool TCsvRowConverter::Convert(const TCsvRecord &Record, TDateTime &Time, Single *Values,

@@ -36,10 +36,23 @@ public:
     bool Convert(const TCsvRecord &Record, TDateTime &Time, Single *Values,
                  TCsvFailure &Failure) const;
 
+    // A plain record read straight from its text at First, in one pass: unquoted fields, as many
+    // as the layout's, each channel's empty or a finite number with spaces around it at most,
+    // the time read. Answers where its line break (or Last) stands, with Time and Values as
+    // Convert gives them; nullptr for any other record, for Convert to tell about (Time and
+    // Values then hold anything). For text without quotes.
+    const char *ConvertPlain(const char *First, const char *Last, TDateTime &Time,
+                             Single *Values) const;
+
 private:
     bool ConvertTime(const TCsvRecord &Record, TDateTime &Time, TCsvFailure &Failure) const;
     bool ConvertValue(std::string_view Text, Single &Value) const;
     static bool FailField(TCsvFailure &Failure, int Column, const char *Why, std::string_view Text);
+    void PlanPlainFields();
+    bool IsStop(char c) const { return c == FSeparator || c == '\n' || c == '\r'; }
+
+    static constexpr int TimeField = -2;
+    static constexpr int UnusedField = -1;
 
     TTimeParser FParser;
     std::vector<int> FColumns;
@@ -47,5 +60,10 @@ private:
     int FTimeColumn;
     int FDateColumn;
     char FDecimalMark;
+    char FSeparator;
+    // What each field of a plain record holds: a channel's index, TimeField or UnusedField;
+    // empty when no record is read as plain (a date column, a separator that numbers or blanks
+    // could hold).
+    std::vector<int> FPlainFields;
     mutable std::string FDateTime; // a date field, a space and a time field
 };

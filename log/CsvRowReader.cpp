@@ -164,10 +164,21 @@ void TCsvRowReader::EndRecord(TCsvRecord &Record, const char *At)
     const char *const end = End();
     if (At == end || (*At == '\r' && At + 1 == end))
         Record.TextEnd = true;
-    if (At < end)
-        At += *At == '\r' && At + 1 < end && At[1] == '\n' ? 2 : 1;
-    FPos = static_cast<std::size_t>(At - FText.data());
-    FLine += Record.Lines;
+    MoveBehind(At, Record.Lines);
+}
+
+void TCsvRowReader::MoveBehind(const char *Break, int Lines)
+{
+    const char *const end = End();
+    if (Break < end)
+        Break += *Break == '\r' && Break + 1 < end && Break[1] == '\n' ? 2 : 1;
+    FPos = static_cast<std::size_t>(Break - FText.data());
+    FLine += Lines;
+}
+
+void TCsvRowReader::TakeLine(const char *Break)
+{
+    MoveBehind(Break, 1);
 }
 
 void TCsvRowReader::Fail(TCsvRecord &Record, const char *Why, const char *ResumeAt)

@@ -53,6 +53,10 @@ public:
     std::int64_t Line() const { return FLine; }
     // Skips physical lines (for TCsvOptions::SkipLines), without quote processing.
     void SkipLines(int Count);
+    // Where the next record starts, for a caller that reads a plain one-line record itself and
+    // then moves behind it with TakeLine, giving the line break (or the text's end) it found.
+    const char *Position() const { return FText.data() + FPos; }
+    void TakeLine(const char *Break);
 
     // Records longer than this are taken for something else than a log's (a quote never closed).
     static constexpr std::size_t MaxRecordBytes = std::size_t {16} << 20;
@@ -63,6 +67,7 @@ private:
     const char *Quoted(const char *p, TCsvRecord &Record);
     const char *LineEnd(const char *p) const;
     void EndRecord(TCsvRecord &Record, const char *At);
+    void MoveBehind(const char *Break, int Lines);
     void Fail(TCsvRecord &Record, const char *Why, const char *ResumeAt);
     const char *End() const { return FText.data() + FText.size(); }
 

@@ -150,6 +150,23 @@ bool ReadOffset(const char *&p, const char *e, int &Offset, bool &TooFar)
 }
 
 constexpr const char *NotIso = "not an ISO 8601 date and time";
+constexpr const char *NotNumber = "not a number";
+
+// ScanFloat, with its common form loaded as a signed integer where it fits one: the same value,
+// and a quicker load than an unsigned one.
+std::optional<Extended> ScanNumber(const char *&Pos, const char *Last, char DecimalMark)
+{
+    using namespace strtofloat_detail;
+    const auto plain = ScanPlainDecimal(Pos, Last, DecimalMark, 0);
+    if (!plain)
+        return ScanFloatCareful(Pos, Last, DecimalMark, 0);
+    if (plain->Mantissa >> 63)
+        return PlainToExtended(*plain);
+    auto v = static_cast<Extended>(static_cast<std::int64_t>(plain->Mantissa));
+    if (plain->Fraction)
+        v /= Pow10.Value[plain->Fraction];
+    return plain->Negative ? -v : v;
+}
 
 const char *ParseIso(std::string_view Text, TDateTime &Time)
 {
@@ -338,14 +355,28 @@ const char *TTimeParser::Parse(std::string_view Text, TDateTime &Time) const
     }
 }
 
+bool TTimeParser::IsNumber() const
+{
+    return FFormat != TTimeFormat::Iso && FFormat != TTimeFormat::Pattern;
+}
+
 const char *TTimeParser::ParseNumber(std::string_view Text, TDateTime &Time) const
 {
     const char *p = Text.data();
     const char *const e = p + Text.size();
-    const std::optional<Extended> number = ScanFloat(p, e, FDecimalMark);
-    if (!number || p != e)
-        return "not a number";
-    const auto time = static_cast<double>(FStart + *number / FUnitsPerDay);
+    const std::optional<Extended> number = ScanNumber(p, e, FDecimalMark);
+    return number && p == e ? NumberTime(*number, Time) : NotNumber;
+}
+
+const char *TTimeParser::ParseNumberAt(const char *&Pos, const char *Last, TDateTime &Time) const
+{
+    const std::optional<Extended> number = ScanNumber(Pos, Last, FDecimalMark);
+    return number ? NumberTime(*number, Time) : NotNumber;
+}
+
+const char *TTimeParser::NumberTime(Extended Number, TDateTime &Time) const
+{
+    const auto time = static_cast<double>(FStart + Number / FUnitsPerDay);
     if (!(time >= FirstDay && time <= LastDay))
         return "time beyond the calendar";
     Time = time;

@@ -49,6 +49,13 @@ public:
 
     TTimeFormat Format() const { return FFormat; }
 
+    // For a caller that splits the fields itself: whether the format is a number's, and then
+    // that number read from Pos in one pass, spaces around it included, Pos behind it, as Parse
+    // reads it; the caller checks that the field ends at Pos (Time may be set even when it does
+    // not). Nullptr or why not, as Parse.
+    bool IsNumber() const;
+    const char *ParseNumberAt(const char *&Pos, const char *Last, TDateTime &Time) const;
+
 private:
     // One element of a compiled pattern: a field (Kind a pattern letter, Width its digits or
     // 0 for one or two) or a byte that stands for itself (Kind 0).
@@ -61,6 +68,7 @@ private:
 
     void CompilePattern();
     const char *ParseNumber(std::string_view Text, TDateTime &Time) const;
+    const char *NumberTime(Extended Number, TDateTime &Time) const;
     const char *ParsePattern(std::string_view Text, TDateTime &Time) const;
 
     TTimeFormat FFormat;
