@@ -6,8 +6,8 @@
 // as 666) is stored.
 #include "fuzz/reference/CsvRowsCheck.h"
 #include "fuzz/reference/DetectCheck.h"
-#include "fuzz/reference/ReferenceCsvSplitter.h"
-#include "fuzz/reference/ReferenceTimeReader.h"
+#include "fuzz/reference/ImportCheck.h"
+#include "fuzz/reference/RecordingSink.h"
 #include "log/CsvImport.h"
 #include "log/LineReader.h"
 #include "log/LogSink.h"
@@ -179,47 +179,6 @@ std::string Generated(const std::string &Name)
     return text;
 }
 
-// Keeps what the import gives, and tells what it should not have given.
-class TRecordingSink final : public TLogSink
-{
-public:
-    void SizeBuffers(std::int64_t) override { }
-    int SetChannelCount(int Count) override
-    {
-        FChannels = Count;
-        return Count - 1;
-    }
-    void SetChannelNames(const QStringList &Names) override
-    {
-        if (Names.size() != FChannels)
-            Faults << QStringLiteral("%1 names for %2 channels").arg(Names.size()).arg(FChannels);
-    }
-    void AddRow(TDateTime Time, const Single *Values, int Stored) override
-    {
-        ++Rows;
-        Times.push_back(Time);
-        if (Stored != FChannels)
-            Faults << QStringLiteral("row %1 stores %2 of %3 channels")
-                          .arg(Rows)
-                          .arg(Stored)
-                          .arg(FChannels);
-        if (!std::isfinite(Time))
-            Faults << QStringLiteral("row %1 has no time").arg(Rows);
-        for (int i = 0; i < Stored; ++i)
-            if (Values[i] == RejectedMark)
-                Faults << QStringLiteral("row %1 stores a value of a rejected row").arg(Rows);
-    }
-    void Finish() override { ++Finished; }
-
-    std::int64_t Rows = 0;
-    std::vector<TDateTime> Times;
-    int Finished = 0;
-    QStringList Faults;
-
-private:
-    int FChannels = 0;
-};
-
 void PrintTo(const THostileCase &Case, std::ostream *Out)
 {
     *Out << Case.File;
@@ -254,61 +213,6 @@ bool AsExpected(const TCsvReport &r, const THostileCase &c)
     return r.DataLines == c.DataLines && r.Loaded == c.Loaded && r.Rejected == c.Rejected
         && firstAsExpected && r.Backwards == c.Backwards
         && r.FirstBackwardsLine == c.FirstBackwardsLine;
-}
-
-// The records of a file that hold data, as the reference splitter reads them: after the skipped
-// lines, the header and the units row, blank ones left out.
-std::vector<TReferenceRecord> DataRecords(const THostileCase &Case, const std::string &Text)
-{
-    const TCsvOptions &o = Case.Options;
-    std::vector<TReferenceRecord> records
-        = TReferenceCsvSplitter(o.Separator, o.Quoting).Split(Text, o.SkipLines);
-    const std::size_t before = std::min<std::size_t>(records.size(), o.HeaderRow + o.UnitsRow);
-    records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(before));
-    std::erase_if(records, [](const TReferenceRecord &r) { return r.Blank; });
-    return records;
-}
-
-// What the import's report and stored times should be beside the reference readers: every
-// rejected row starts where a data record starts, and the rows stored are the other records in
-// file order, each with the time the reference time reader gives its text.
-std::string ReferenceDifference(const THostileCase &Case, const std::string &Text,
-                                const TCsvReport &Report, const std::vector<TDateTime> &Times)
-{
-    const TCsvOptions &o = Case.Options;
-    const std::vector<TReferenceRecord> records = DataRecords(Case, Text);
-    std::set<std::pair<std::int64_t, std::int64_t>> starts, rejected;
-    for (const TReferenceRecord &r : records)
-        starts.insert({r.Line, r.Offset});
-    for (const TRejectedRow &r : Report.RejectedRows) {
-        if (!starts.contains({r.Line, r.Offset}))
-            return "rejected row at line " + std::to_string(r.Line) + ", offset "
-                + std::to_string(r.Offset) + " starts no record";
-        rejected.insert({r.Line, r.Offset});
-    }
-    const TReferenceTimeReader time(o.TimeFormat, o.DecimalMark, o.ElapsedStart,
-                                    o.TimePattern.toStdString());
-    std::size_t stored = 0;
-    for (const TReferenceRecord &r : records) {
-        if (rejected.contains({r.Line, r.Offset}))
-            continue;
-        const auto field = [&](int c) {
-            return c >= 0 && static_cast<std::size_t>(c) < r.Fields.size()
-                ? r.Fields[static_cast<std::size_t>(c)]
-                : std::string();
-        };
-        const std::string text = o.DateColumn >= 0 ? field(o.DateColumn) + " " + field(o.TimeColumn)
-                                                   : field(o.TimeColumn);
-        const std::optional<TDateTime> expected = time.Read(text);
-        if (stored >= Times.size())
-            return "the row at line " + std::to_string(r.Line) + " is neither stored nor rejected";
-        if (!expected
-            || std::bit_cast<std::uint64_t>(*expected)
-                != std::bit_cast<std::uint64_t>(Times[stored]))
-            return "the row at line " + std::to_string(r.Line) + " is stored with another time";
-        ++stored;
-    }
-    return stored == Times.size() ? std::string() : "more rows stored than records read";
 }
 
 class HostileCsv : public testing::TestWithParam<THostileCase>
@@ -351,7 +255,7 @@ TEST_P(HostileCsv, ImportsAsExpected)
         return;
     const TCsvReport &r = import.Report();
     EXPECT_EQ(r.Loaded + r.Rejected, r.DataLines);
-    EXPECT_EQ(sink.Rows, r.Loaded);
+    EXPECT_EQ(static_cast<std::int64_t>(sink.Rows.size()), r.Loaded);
     if (const char *reason = DisputedReason(c.File); reason && !AsExpected(r, c))
         GTEST_SKIP() << "disputed: " << reason << " (read " << r.Loaded << " of " << r.DataLines
                      << " rows, expected " << c.Loaded << " of " << c.DataLines << ")";
@@ -360,6 +264,9 @@ TEST_P(HostileCsv, ImportsAsExpected)
     EXPECT_EQ(r.Rejected, c.Rejected);
     EXPECT_EQ(sink.Finished, 1);
     EXPECT_TRUE(sink.Faults.empty()) << sink.Faults.join(QStringLiteral("; ")).toStdString();
+    for (const TStoredRow &row : sink.Rows)
+        EXPECT_EQ(std::count(row.Values.begin(), row.Values.end(), RejectedMark), 0)
+            << "a value of a row to be rejected is stored";
     EXPECT_EQ(r.RejectedRows.size(),
               std::min<std::size_t>(static_cast<std::size_t>(r.Rejected), TCsvReport::MaxListed));
     if (!r.RejectedRows.empty()) {
@@ -368,7 +275,7 @@ TEST_P(HostileCsv, ImportsAsExpected)
         EXPECT_EQ(first.Column, c.FirstColumn) << first.Reason.toStdString();
         EXPECT_FALSE(first.Reason.isEmpty());
     }
-    EXPECT_EQ(ReferenceDifference(c, Bytes(c), r, sink.Times), "");
+    EXPECT_EQ(CompareImport(Bytes(c), c.Options, r, sink.Rows), "");
     EXPECT_EQ(r.Backwards, c.Backwards);
     EXPECT_EQ(r.FirstBackwardsLine, c.FirstBackwardsLine);
 }

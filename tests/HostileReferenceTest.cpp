@@ -3,6 +3,7 @@
 // so that an agreement cannot come from a reference that reads nothing.
 #include "fuzz/reference/CsvRowsCheck.h"
 #include "fuzz/reference/DetectCheck.h"
+#include "fuzz/reference/ImportCheck.h"
 #include "fuzz/reference/RecordParserCheck.h"
 #include "fuzz/reference/ReferenceCsvSplitter.h"
 #include "fuzz/reference/ReferenceRecordReader.h"
@@ -32,6 +33,7 @@ const TCorpus Corpora[] = {
     {"fuzz_time", CheckTime},
     {"fuzz_record_parser", CheckRecordParser},
     {"fuzz_detect", CheckDetect},
+    {"fuzz_import", CheckImport},
 };
 
 TEST(FuzzCorpus, RealReadersAgreeWithTheReferences)

@@ -1,72 +1,13 @@
 #include "fuzz/reference/ReferenceRecordReader.h"
 
+#include "fuzz/reference/ReferenceNumber.h"
+
 #include <cmath>
-#include <cstdlib>
-
-namespace {
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-std::string_view TrimSpaces(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
-} // namespace
 
 TReferenceRecordReader::TReferenceRecordReader(int FieldCount, char DecimalSeparator)
     : FFieldCount(FieldCount)
     , FSeparator(DecimalSeparator)
 {
-}
-
-// The grammar, spelled out: [sign] digits with at most one separator and at least one digit,
-// then optionally E|e [sign] digits; blanks around. The text is rewritten in the C locale's form
-// and read by strtold, which rounds correctly.
-bool TReferenceRecordReader::ReadNumber(std::string_view Field, Extended &Value) const
-{
-    const std::string_view s = TrimSpaces(Field);
-    std::string c;
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        c += s[i++];
-    bool digit = false;
-    bool separator = false;
-    for (; i < s.size(); ++i) {
-        if (IsDigit(s[i])) {
-            digit = true;
-            c += s[i];
-        } else if (s[i] == FSeparator && !separator) {
-            separator = true;
-            c += '.';
-        } else {
-            break;
-        }
-    }
-    if (!digit)
-        return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        c += 'e';
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            c += s[i++];
-        const std::size_t first = i;
-        for (; i < s.size() && IsDigit(s[i]); ++i)
-            c += s[i];
-        if (i == first)
-            return false;
-    }
-    if (i != s.size())
-        return false;
-    Value = std::strtold(c.c_str(), nullptr);
-    return true;
 }
 
 TReferenceRow TReferenceRecordReader::Read(std::string_view Row) const
@@ -94,12 +35,13 @@ TReferenceRow TReferenceRecordReader::Read(std::string_view Row) const
     // The time: up to the first ";", empty without one.
     const std::string_view timeField
         = semicolons.empty() ? std::string_view() : text.substr(0, semicolons[0]);
-    Extended time = 0;
-    if (semicolons.empty() || !ReadNumber(timeField, time))
+    const std::optional<Extended> time
+        = semicolons.empty() ? std::nullopt : ReadReferenceNumber(timeField, FSeparator);
+    if (!time)
         return fail(0, timeField, false);
-    if (std::isinf(static_cast<double>(time)))
+    if (std::isinf(static_cast<double>(*time)))
         return fail(0, timeField, true);
-    result.Time = static_cast<double>(time);
+    result.Time = static_cast<double>(*time);
     for (int i = 0; i < FFieldCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const bool last = i == FFieldCount - 1;
@@ -111,12 +53,14 @@ TReferenceRow TReferenceRecordReader::Read(std::string_view Row) const
             field = text.substr(start);
         else if (k + 1 < semicolons.size())
             field = text.substr(start, semicolons[k + 1] - start);
-        Extended value = 0;
-        if ((!last && k + 1 >= semicolons.size()) || !ReadNumber(field, value))
+        const std::optional<Extended> value = !last && k + 1 >= semicolons.size()
+            ? std::nullopt
+            : ReadReferenceNumber(field, FSeparator);
+        if (!value)
             return fail(i + 1, field, false);
-        if (std::isinf(static_cast<Single>(value)))
+        if (std::isinf(static_cast<Single>(*value)))
             return fail(i + 1, field, true);
-        result.Values.push_back(static_cast<Single>(value));
+        result.Values.push_back(static_cast<Single>(*value));
     }
     return result;
 }

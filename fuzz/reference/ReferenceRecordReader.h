@@ -27,9 +27,6 @@ public:
     TReferenceRow Read(std::string_view Row) const;
 
 private:
-    // The field's number at 80-bit precision; false when the text is no number of the grammar.
-    bool ReadNumber(std::string_view Field, Extended &Value) const;
-
     int FFieldCount;
     char FSeparator;
 };

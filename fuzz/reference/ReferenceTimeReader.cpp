@@ -1,5 +1,7 @@
 #include "fuzz/reference/ReferenceTimeReader.h"
 
+#include "fuzz/reference/ReferenceNumber.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -204,39 +206,10 @@ std::optional<TDateTime> TReferenceTimeReader::Days(TParts p)
 // digit, then [e [sign] digits]. Blanks around it are ignored, tabs too, as around every time.
 std::optional<TDateTime> TReferenceTimeReader::ReadNumber(std::string_view Text) const
 {
-    const std::string_view s = Trimmed(Text);
-    std::string c;
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        c += s[i++];
-    bool digit = false, mark = false;
-    for (; i < s.size(); ++i) {
-        if (IsDigit(s[i])) {
-            digit = true;
-            c += s[i];
-        } else if (s[i] == FDecimalMark && !mark) {
-            mark = true;
-            c += '.';
-        } else {
-            break;
-        }
-    }
-    if (!digit)
+    const std::optional<Extended> read = ReadReferenceNumber(Trimmed(Text), FDecimalMark);
+    if (!read)
         return std::nullopt;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        c += 'e';
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            c += s[i++];
-        const std::size_t first = i;
-        for (; i < s.size() && IsDigit(s[i]); ++i)
-            c += s[i];
-        if (i == first)
-            return std::nullopt;
-    }
-    if (i != s.size())
-        return std::nullopt;
-    const long double number = std::strtold(c.c_str(), nullptr);
+    const long double number = *read;
     long double start = 0, perDay = 1;
     switch (FFormat) {
     case TTimeFormat::UnixS:

@@ -23,22 +23,18 @@ std::string Text(double Time)
     return out.str();
 }
 
-// A known difference, not yet decided: the reader takes an ISO offset "+hh:" without its
-// minutes as +hh:00, a form the contract's grammar does not have. Tolerated here, and nothing
-// else, so that fuzzing goes on past it; HostileCsvTest keeps the contract's reading.
-bool DisputedOffset(std::string_view Text, const TReferenceTimeReader &Reference, TDateTime Time)
+} // namespace
+
+std::optional<TDateTime> DisputedIsoTime(std::string_view Text,
+                                         const TReferenceTimeReader &Reference)
 {
     while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t'))
         Text.remove_suffix(1);
     if (Text.size() < 4 || Text.back() != ':'
         || (Text[Text.size() - 4] != '+' && Text[Text.size() - 4] != '-'))
-        return false;
-    const std::optional<TDateTime> completed = Reference.Read(std::string(Text) + "00");
-    return completed
-        && std::bit_cast<std::uint64_t>(*completed) == std::bit_cast<std::uint64_t>(Time);
+        return std::nullopt;
+    return Reference.Read(std::string(Text) + "00");
 }
-
-} // namespace
 
 std::string CheckTime(std::string_view Input)
 {
@@ -78,8 +74,12 @@ std::string CheckTime(std::string_view Input)
         + QuotedBytes(Input) + ": ";
     if (why && expected)
         return context + "rejected (" + why + "), reference " + Text(*expected);
-    if (!why && !expected && format == TTimeFormat::Iso && DisputedOffset(Input, reference, time))
-        return {};
+    if (!why && !expected && format == TTimeFormat::Iso) {
+        const std::optional<TDateTime> disputed = DisputedIsoTime(Input, reference);
+        if (disputed
+            && std::bit_cast<std::uint64_t>(*disputed) == std::bit_cast<std::uint64_t>(time))
+            return {};
+    }
     if (!why && !expected)
         return context + "read as " + Text(time) + ", reference rejects";
     if (why
