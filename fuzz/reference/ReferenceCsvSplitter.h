@@ -1,7 +1,9 @@
 #pragma once
 // A slow, plain splitter of delimited text into records and fields, written from the record
 // rules of a delimited log alone (TCsvRowReader's contract), to check the real reader against.
-// It copies every field and looks at one byte at a time.
+// It copies every field and looks at one byte at a time. Where the contract leaves it open, it
+// reads: text after a closing quote ends the record with the physical line that holds it, and a
+// malformed record holds the fields before the failing one.
 
 #include <cstdint>
 #include <string>

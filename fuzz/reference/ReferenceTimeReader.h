@@ -1,7 +1,9 @@
 #pragma once
 // A slow, plain reader of the time texts of a delimited log, written from their rules alone
 // (TTimeParser's contract), to check the real parser against: the text is cut into its parts
-// first, then checked, then turned into days by the contract's arithmetic.
+// first, then checked, then turned into days by the contract's arithmetic. Where the contract
+// leaves it open, it reads: blanks (spaces and tabs) around any time text are ignored, a number's
+// too, and fraction digits after the 9th are ignored everywhere, 24:00:00.000... included.
 
 #include "log/CsvOptions.h"
 #include "platform/Types.h"
