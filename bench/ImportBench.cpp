@@ -1,9 +1,10 @@
 // The import of a 1,000,000-row, 4-channel log (about 41 MB) into a chart that is never shown,
-// end to end (both passes, status texts, scales), beside a plain strtod loop and a line count
-// over the same file (rates from elapsed time for all three, so that they compare); the
-// conversion of its rows alone; and opening logs of thousands of channels, with the viewer's
-// channel list apart. Counters: the import's peak memory above what the process held before it,
-// and the chart's sample storage for comparison.
+// end to end (both passes, status texts, scales), beside plain strtod loops (over lines read by
+// getline, and over the whole text already in memory) and a line count over the same file (rates
+// from elapsed time for all of them, so that they compare); the conversion of its rows alone;
+// and opening logs of thousands of channels, with the viewer's channel list apart. Counters: the
+// import's peak memory above what the process held before it, and the chart's sample storage for
+// comparison.
 #include "chart/Kymo.h"
 #include "demo1/TKymo_Demo1_Unit1.h"
 #include "log/ChartSink.h"
@@ -223,15 +224,46 @@ void BM_StrtodLoop(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
-// The benchmark log's data rows, in memory.
-const std::vector<std::string_view> &LogRows()
+// The whole benchmark log, in memory.
+const std::string &LogText()
 {
     static std::string text;
-    static std::vector<std::string_view> rows;
-    if (rows.empty()) {
+    if (text.empty()) {
         MakeLog();
         std::ifstream in(LogPath, std::ios::binary);
         text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return text;
+}
+
+// Every field of the log already in memory through strtod, by a walk of one pointer over the
+// whole text (the header's names, which strtod cannot read, skipped to the next separator): the
+// floor a parser of this text is measured against, without lines and without reads.
+void BM_StrtodPointerWalk(benchmark::State &state)
+{
+    const std::string &text = LogText();
+    const char *const end = text.data() + text.size();
+    double sum = 0;
+    for (auto _ : state) {
+        const char *p = text.data();
+        while (p < end) {
+            char *next = nullptr;
+            sum += std::strtod(p, &next);
+            for (p = next; p < end && *p != ';' && *p != '\n';) // a field strtod cannot read
+                ++p;
+            ++p; // the separator
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+// The benchmark log's data rows, in memory.
+const std::vector<std::string_view> &LogRows()
+{
+    static std::vector<std::string_view> rows;
+    if (rows.empty()) {
+        const std::string &text = LogText();
         std::size_t at = text.find('\n') + 1; // after the header
         for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
             rows.emplace_back(text.data() + at, end - at);
@@ -289,6 +321,7 @@ BENCHMARK(BM_ImportManyChannels)
     ->Iterations(2);
 BENCHMARK(BM_ChannelList)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StrtodLoop)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_StrtodPointerWalk)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_ConvertRows)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 

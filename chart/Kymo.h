@@ -545,12 +545,14 @@ private:
                            std::int64_t &LabelRight);
     void DrawValueGrid(TCanvas &Canvas, const TChartLayout &L);
     // One value line at Y for the value V: labelled or not, across the plot or as a tick.
-    void DrawValueGridLine(TCanvas &Canvas, const TChartLayout &L, int Y, Extended V, bool Label);
+    // Step: the distance of the grid's lines, which tells the label's noise from its digits.
+    void DrawValueGridLine(TCanvas &Canvas, const TChartLayout &L, int Y, Extended V, bool Label,
+                           Extended Step);
     // The value grid of a log scale: labels and lines at its ticks (chart/KymoLogScale.cpp).
     void DrawLogValueGrid(TCanvas &Canvas, const TChartLayout &L, const ValueScale &Scale);
     // The scale a channel is drawn on: logarithmic when set to and its ends allow.
     ValueScale ChanValueScale(int Chan) const;
-    QString ValueLabel(Extended V);
+    QString ValueLabel(Extended V, Extended Step);
     void DrawChannel(TCanvas &Canvas, const TChartLayout &L, int Chan, double PixelTime);
     void DrawLimitLines(TCanvas &Canvas, const TChartLayout &L, const TCurveScale &Scale, int Chan,
                         int FromIdx);

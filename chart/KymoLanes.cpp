@@ -140,7 +140,7 @@ int TKymo::WidestValueLabel(TCanvas &Canvas, const TChartLayout &L)
     int widest = 0;
     if (const ValueScale scale = ChanValueScale(FUnitChan); scale.IsLog()) {
         for (Extended v : scale.LogTicks(L.PlotHeight(), FY_DistBetweenLabels))
-            widest = std::max(widest, Canvas.TextExtent(ValueLabel(v)).cx);
+            widest = std::max(widest, Canvas.TextExtent(ValueLabel(v, v)).cx);
         return widest;
     }
     const TValueGrid g = CalcValueGrid(L.AxisMin(), L.AxisMax(), L.PlotHeight(),
@@ -151,7 +151,7 @@ int TKymo::WidestValueLabel(TCanvas &Canvas, const TChartLayout &L)
     std::int64_t lines = 0;
     for (Extended v = g.FirstLine; v < L.AxisMax() && lines <= L.PlotHeight(); ++counter, ++lines) {
         if (counter % g.Sub == 0)
-            widest = std::max(widest, Canvas.TextExtent(ValueLabel(v)).cx);
+            widest = std::max(widest, Canvas.TextExtent(ValueLabel(v, g.LineStep)).cx);
         const Extended next = v + g.LineStep;
         if (!(next > v))
             break;

@@ -33,7 +33,7 @@ void TKymo::DrawLogValueGrid(TCanvas &Canvas, const TChartLayout &L, const Value
     if (FY_LinesBetweenLabels)
         for (Extended v : Scale.LogTicks(L.PlotHeight(), FY_DistBetweenLines))
             if (!std::binary_search(labels.begin(), labels.end(), v))
-                DrawValueGridLine(Canvas, L, y(v), v, false);
+                DrawValueGridLine(Canvas, L, y(v), v, false, v);
     for (Extended v : labels)
-        DrawValueGridLine(Canvas, L, y(v), v, true);
+        DrawValueGridLine(Canvas, L, y(v), v, true, v); // a tick is its own step
 }

@@ -388,7 +388,7 @@ void TKymo::DrawValueGrid(TCanvas &Canvas, const TChartLayout &L)
         }
         const bool isLabel = counter % g.Sub == 0;
         if (FY_LinesBetweenLabels || isLabel)
-            DrawValueGridLine(Canvas, L, y, v, isLabel);
+            DrawValueGridLine(Canvas, L, y, v, isLabel, g.LineStep);
         const Extended next = v + g.LineStep;
         if (!(next > v))
             break;
@@ -396,10 +396,11 @@ void TKymo::DrawValueGrid(TCanvas &Canvas, const TChartLayout &L)
     }
 }
 
-void TKymo::DrawValueGridLine(TCanvas &Canvas, const TChartLayout &L, int Y, Extended V, bool Label)
+void TKymo::DrawValueGridLine(TCanvas &Canvas, const TChartLayout &L, int Y, Extended V, bool Label,
+                              Extended Step)
 {
     if (Label) {
-        const QString text = ValueLabel(V);
+        const QString text = ValueLabel(V, Step);
         // Coloured labels stand on the axes' panel, of the plot's colour.
         Canvas.SetBrushColor(FAxisColours ? FColor : FBorderColor);
         const TSize extent = Canvas.TextExtent(text);
@@ -416,7 +417,7 @@ void TKymo::DrawValueGridLine(TCanvas &Canvas, const TChartLayout &L, int Y, Ext
     Canvas.LineTo(right, Y);
 }
 
-QString TKymo::ValueLabel(Extended V)
+QString TKymo::ValueLabel(Extended V, Extended Step)
 {
     if (FUnitUsable) {
         try {
@@ -431,7 +432,7 @@ QString TKymo::ValueLabel(Extended V)
             }
         }
     }
-    return FloatToStrDenoised(V);
+    return FloatToStrDenoised(V, Step);
 }
 
 void TKymo::UseUnitOf(int Chan)

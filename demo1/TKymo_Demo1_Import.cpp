@@ -1,12 +1,17 @@
-// TForm1: the import of a data file, driven through the window-free import (TLogImport): its
-// texts go to the status bar, its progress to FileScan, and the window handles its events on
-// the way.
+// TForm1: the import of a data file, driven through the window-free imports (TLogImport for the
+// viewer's own logs, TCsvImport for delimited ones): their texts go to the status bar, their
+// progress to FileScan, and the window handles its events on the way.
 #include "demo1/TKymo_Demo1_Unit1.h"
 
 #include "chart/core/WindowMath.h"
+#include "demo1/TCsvImportDialog.h"
+#include "demo1/TRejectedRowsDialog.h"
+#include "demo1/ViewerLive.h"
 #include "log/ChartSink.h"
+#include "log/CsvImport.h"
 #include "log/DataSpan.h"
 #include "log/LogImport.h"
+#include "platform/Exception.h"
 #include "platform/Numeric.h"
 #include "platform/Widgets/MenuItem.h"
 #include "platform/Widgets/ProgressBar.h"
@@ -14,6 +19,9 @@
 #include "platform/Widgets/StatusBar.h"
 #include "platform/app/Application.h"
 #include "platform/text/DateTime.h"
+#include "platform/text/Regional.h"
+#include "shared/CsvArguments.h"
+#include "shared/CsvSemicolonProbe.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,38 +104,141 @@ QString TForm1::OpenFolder() const
     return FLastLog.isEmpty() ? QDir::currentPath() : QFileInfo(FLastLog).absolutePath();
 }
 
-void TForm1::ImportFile(const QString &FileName)
+template<typename MakeImport, typename Done>
+void TForm1::RunImport(const QString &FileName, const MakeImport &Make, const Done &Finished)
 {
     if (FImporting)
         return;
     // Once the import is over, another may start, and a close asked for meanwhile comes.
     const auto reopen = qScopeGuard([this] {
         OpenFile->setEnabled(true);
+        ImportCsv1->setEnabled(true);
+        UpdateFollowCommand();
         if (FCloseRequested)
             QTimer::singleShot(0, this, &QWidget::close);
     });
     const QScopedValueRollback importing(FImporting, true);
     OpenFile->setEnabled(false);
+    ImportCsv1->setEnabled(false);
+    StopFollowing(); // a followed log's rows would mix with the next one's
+    FLive.reset();
+    FImportedLines = -1;
+    UpdateFollowCommand();
     FImportLine = 0;
+    FCsvReport.reset();
+    RejectedRows1->setEnabled(false);
+    if (RejectedRowsDialog)
+        RejectedRowsDialog->hide(); // its rows are the last log's
     ClearMarkerReadouts();
     StatusBar1->SetPanelText(0, QString());
+    StatusBar1->SetPanelText(FollowPanel, QString());
     TKymoSink sink(*Kymo1);
     sink.Clear();
     UpdateThe_ChanSel();
     setWindowTitle(QStringLiteral("TKymo Demo 1 - ") + FileName);
     FLastLog = QFileInfo(FileName).absoluteFilePath();
-    TLogImport import(sink, ImportEvents());
-    const QScopedValueRollback<const TLogImport *> current(FImport, &import);
+    auto import = Make(sink, ImportEvents());
+    const QScopedValueRollback<const TLogPlace *> current(FImportPlace, &import.Place());
     const auto keepLine = qScopeGuard([&] { FImportLine = import.Place().Line; });
     // A cancel comes from the window's closing; what was read stays until it goes.
     try {
-        if (import.Run(FileName))
+        if (import.Run(FileName)) {
             CleanUpAtEndOfInput();
+            Finished(import);
+        }
     } catch (...) {
         // The error box keeps its message; the status bar tells where, to find the row.
         StatusBar1->SetPanelText(0, FailurePlaceText(import.Place()));
         throw;
     }
+}
+
+void TForm1::ImportFile(const QString &FileName)
+{
+    RunImport(
+        FileName,
+        [](TLogSink &Sink, TImportEvents Events) { return TLogImport(Sink, std::move(Events)); },
+        // The import sized the buffers for the lines it took: where following the file starts.
+        [this](const TLogImport &) { FImportedLines = Kymo1->DataDeep(); });
+}
+
+void TForm1::ImportCsv(const QString &FileName, const TCsvOptions &Options)
+{
+    RunImport(
+        FileName,
+        [&](TLogSink &Sink, TImportEvents Events) {
+            return TCsvImport(Sink, Options, std::move(Events));
+        },
+        [this](const TCsvImport &Import) { ShowCsvReport(Import.Report()); });
+}
+
+void TForm1::ImportCsv(const QString &FileName, const TCsvChoices &Choices)
+{
+    const std::string head = TCsvDetector::ReadHead(FileName);
+    QString error;
+    const auto options = TCsvArguments::Resolve(head, Choices, error);
+    if (!options)
+        throw EConvertError(error);
+    ImportCsv(FileName, *options);
+}
+
+void TForm1::ShowCsvReport(const TCsvReport &Report)
+{
+    FCsvReport = std::make_unique<TCsvReport>(Report);
+    StatusBar1->SetPanelText(3, Report.Summary());
+    RejectedRows1->setEnabled(Report.Rejected > 0);
+    if (Report.Rejected > 0)
+        RejectedRowsClick(this);
+}
+
+void TForm1::RejectedRowsClick(QObject *)
+{
+    const bool live = !FCsvReport && FLive && FLive->RejectedCount() > 0;
+    if (!FCsvReport && !live)
+        return;
+    if (!RejectedRowsDialog)
+        RejectedRowsDialog = new TRejectedRowsDialog(this);
+    if (live)
+        RejectedRowsDialog->SetRows(QStringLiteral("%1 rows read, %2 rejected")
+                                        .arg(FLive->Rows())
+                                        .arg(FLive->RejectedCount()),
+                                    FLive->Rejected(), FLive->RejectedCount());
+    else
+        RejectedRowsDialog->SetReport(*FCsvReport);
+    RejectedRowsDialog->show();
+    RejectedRowsDialog->raise();
+}
+
+void TForm1::ImportCsvClick(QObject *)
+{
+    if (FImporting)
+        return;
+    QFileDialog dialog(this);
+    dialog.setDirectory(OpenFolder());
+    dialog.setNameFilters({QStringLiteral("Delimited logs (*.csv *.tsv *.txt *.log *.dat)"),
+                           QStringLiteral("All files (*)")});
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    OpenCsvFile(dialog.selectedFiles().constFirst());
+}
+
+void TForm1::OpenCsvFile(const QString &FileName)
+{
+    if (FImporting)
+        return;
+    TCsvImportDialog dialog(FileName, TCsvDetector::ReadHead(FileName), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ImportCsv(FileName, dialog.Options());
+}
+
+void TForm1::OpenDroppedFile(const QString &FileName)
+{
+    if (SemicolonLogRefusesStart(FileName, Regional().DecimalSeparator))
+        OpenCsvFile(FileName);
+    else
+        ImportFile(FileName);
 }
 
 TImportEvents TForm1::ImportEvents()
@@ -150,7 +261,7 @@ TImportEvents TForm1::ImportEvents()
 
 std::int64_t TForm1::ImportLine() const
 {
-    return FImport ? FImport->Place().Line : FImportLine;
+    return FImportPlace ? FImportPlace->Line : FImportLine;
 }
 
 int TForm1::CountNoOfFields(const QString &Line) const

@@ -157,5 +157,5 @@ void TForm1::dropEvent(QDropEvent *event)
     // The drop ends first: the import runs its own event turns, which the drag source must not
     // wait through.
     const QString path = QFileInfo(file).absoluteFilePath();
-    QTimer::singleShot(0, this, [this, path] { Guarded([&] { ImportFile(path); }); });
+    QTimer::singleShot(0, this, [this, path] { Guarded([&] { OpenDroppedFile(path); }); });
 }

@@ -71,6 +71,7 @@ void ScaleDurationSteps(TScrollBar &Bar)
 void TForm1::scbDurationChange(QObject *)
 {
     StatusBar1->SetPanelText(4, QStringLiteral("Duration : ") + myDurationTime());
+    FFollowAll = false; // the duration is the user's now
     Kymo1->SetDuration(scbDuration->Position() / SecondsPerDay);
     ScaleDurationSteps(*scbDuration);
 }
@@ -95,10 +96,14 @@ void TForm1::scbRewindChange(QObject *)
     if (const std::optional<Extended> end
         = EndTimeBarWindowEnd(*Kymo1, d, scbRewind->Position(), scbRewind->Max()))
         Kymo1->SetEndTime(*end);
+    // As in the live demo: at its maximum the bar shows the newest data, and goes on doing so.
+    if (Following())
+        SetFollowNewest(scbRewind->Position() == scbRewind->Max());
 }
 
 void TForm1::Kymo1ChangedTimeScale(TKymo *)
 {
+    UserMovedWindow();
     // A drag's window goes through the duration bar, which rounds it to its whole seconds; the
     // other gestures' windows stay as they are, and the bars only follow them.
     if (Kymo1->LastWindowChange() == wcGesture)

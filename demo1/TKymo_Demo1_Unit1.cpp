@@ -1,6 +1,9 @@
 // TForm1: the window description, start-up and the menu commands other than the import.
 #include "demo1/TKymo_Demo1_Unit1.h"
 
+#include "demo1/ViewerLive.h"
+
+#include "log/CsvImport.h"
 #include "platform/Widgets/CheckBox.h"
 #include "platform/Widgets/ColorBox.h"
 #include "platform/Widgets/Edit.h"
@@ -46,6 +49,7 @@ TForm1::TForm1(QWidget *Parent)
 
     CreateMenu();
     CreatePictureCommands();
+    CreateCsvCommands();
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
@@ -62,10 +66,24 @@ TForm1::TForm1(QWidget *Parent)
     column->addWidget(StatusBar1);
     setCentralWidget(central);
     AssignEvents();
+    CreateFollowCommands();
     FormCreate(this);
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::CreateCsvCommands()
+{
+    ImportCsv1 = new TMenuItem(QStringLiteral("Import CSV ..."), QKeySequence(), this);
+    RejectedRows1 = new TMenuItem(QStringLiteral("Rejected rows ..."), QKeySequence(), this);
+    RejectedRows1->setEnabled(false); // until an import leaves rows out
+    const QList<QAction *> items = Arkiv1->actions();
+    QAction *const afterOpen = items.value(items.indexOf(OpenFile) + 1);
+    Arkiv1->insertAction(afterOpen, ImportCsv1);
+    Arkiv1->insertAction(afterOpen, RejectedRows1);
+    ImportCsv1->OnClick = Handler(this, &TForm1::ImportCsvClick);
+    RejectedRows1->OnClick = Handler(this, &TForm1::RejectedRowsClick);
+}
 
 void TForm1::CreateMenu()
 {
@@ -170,7 +188,7 @@ void TForm1::CreateBottomPanel()
 void TForm1::CreateStatusBar()
 {
     StatusBar1 = new TStatusBar(this);
-    StatusBar1->SetPanelWidths({150, 150, 150, 200, 150, 200});
+    StatusBar1->SetPanelWidths({150, 150, 150, 200, 150, 200, 250});
 }
 
 void TForm1::AssignEvents()

@@ -14,25 +14,34 @@
 #include "shared/ViewToggles.h"
 #include "shared/ZoomCommands.h"
 
+#include <QHostAddress>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QFrame;
 class QLabel;
 class QMimeData;
 class QMenu;
+struct TCsvChoices;
 class TEdit;
 class TForm_About;
-class TLogImport;
+struct TCsvOptions;
+struct TCsvReport;
 struct TImportEvents;
+struct TLogPlace;
+class TRejectedRowsDialog;
 class TMainMenu;
 class TMenuItem;
 class TProgressBar;
 class TScrollBar;
 class TStatusBar;
+class TViewerLive;
+class QTimer;
 
 class TForm1 : public QMainWindow,
                public TChannelSetup,
@@ -63,6 +72,63 @@ public:
     // guard of the command shows them); what was done before an error stays. Does nothing
     // while another import runs.
     void ImportFile(const QString &FileName);
+    // ---- delimited logs ----
+    // Asks for a file, then how to read it (OpenCsvFile); cancelling either changes nothing.
+    void ImportCsvClick(QObject *Sender);
+    // Shows the import dialog for FileName with the detector's proposal, and on OK imports the
+    // file as chosen there (ImportCsv). Raises EInOutError when the file cannot be read.
+    void OpenCsvFile(const QString &FileName);
+    // Imports the delimited log FileName as ImportFile imports a log (progress, status texts,
+    // channels, scales, window), with Options. Panel 3 then shows the import's summary, and
+    // when rows were rejected their list opens (again through "Rejected rows ...", until the
+    // next import).
+    void ImportCsv(const QString &FileName, const TCsvOptions &Options);
+    // ImportCsv with Choices, and the detector's proposal for what they leave open; raises
+    // EConvertError when they do not fit the file.
+    void ImportCsv(const QString &FileName, const TCsvChoices &Choices);
+    // Shows the list of the rows the last import left out.
+    void RejectedRowsClick(QObject *Sender);
+    // The report of the last import when it was of a delimited log and ran to its end, else
+    // nullptr.
+    const TCsvReport *CsvReport() const { return FCsvReport.get(); }
+    // A file dropped on the window: a log that the viewer's own reader refuses at its header or
+    // first row opens the import dialog of a delimited log, any other imports as "Open
+    // datafile ..." would.
+    void OpenDroppedFile(const QString &FileName);
+
+    // ---- rows that keep coming: a log followed while it is written, standard input, UDP ----
+    // File -> Follow: follows the log last opened (FollowFile), or stops following.
+    void FollowClick(QObject *Sender);
+    // Follows the semicolon log FileName: imports it first unless the last import read it and
+    // nothing was followed since (an empty file is not imported: its header is still to come),
+    // then takes every row appended to it. Notes on the file (shortened, replaced, deleted) go
+    // to panel NotePanel, rejected rows to the list of "Rejected rows ..." (following goes on).
+    // Errors propagate as ImportFile's do.
+    void FollowFile(const QString &FileName);
+    // Semicolon rows from the descriptor Fd (standard input: 0) or from UDP datagrams to Port of
+    // Address, into a chart emptied first, every channel drawn: the first line names the
+    // channels unless Names does. ListenUdp raises EInOutError when the port cannot be had.
+    void ReadStream(const QStringList &Names, int Fd = 0);
+    void ListenUdp(quint16 Port, const QHostAddress &Address, const QStringList &Names);
+    // No more rows come; what was read stays.
+    void StopFollowing();
+    // Whether rows are taken from a followed log, a stream or UDP.
+    bool Following() const;
+    // Whether the window ends at the newest sample whenever rows arrive (as the live demo's auto
+    // update). A move of the window by the user (wheel, keys, zoom band, pan, the end-time bar
+    // short of its maximum) ends it; End (the key) or the end-time bar at its maximum resume it.
+    // A stream's window shows all of its data until the user moves the window or its duration.
+    bool FollowsNewest() const { return FFollowNewest; }
+    // The memory the buffers of rows that keep coming may take, from the next source on.
+    void SetMemoryBound(std::int64_t Bytes);
+    std::int64_t MemoryBound() const { return FMemoryBound; }
+    // The source's state, or nullptr before the first one.
+    const TViewerLive *Live() const { return FLive.get(); }
+    // The status bar's panels of following: its notes, and rows read, rows per second and state.
+    static constexpr int NotePanel = 0;
+    static constexpr int FollowPanel = 6;
+    static const QString FollowingText;
+
     // The number of ";" in Line.
     int CountNoOfFields(const QString &Line) const;
     // Sets the duration bar's range and the chart's window to the loaded data and rebuilds
@@ -135,6 +201,9 @@ public:
     TMenuItem *ExportData1;
     QMenu *EditMenu1;
     TMenuItem *CopyPicture1;
+    TMenuItem *ImportCsv1;
+    TMenuItem *RejectedRows1;
+    TMenuItem *Follow1;
 
     TEdit *Edit1;
     TEdit *Edit2;
@@ -153,18 +222,23 @@ public:
 
     // The About box the program made at start-up, or nullptr.
     TForm_About *Form_About = nullptr;
+    // The list of rejected rows, once shown.
+    TRejectedRowsDialog *RejectedRowsDialog = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    // A dropped file opens as "Open datafile ..." would; refused while an import runs.
+    // A dropped file opens as OpenDroppedFile says; refused while an import runs.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // End on the chart while rows come resumes following the newest sample.
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     // Window description, by part.
     void CreateMenu();
     void CreatePictureCommands();
+    void CreateCsvCommands();
     void CreateChart();
     QWidget *CreateChannelPanel();
     void CreateBottomPanel();
@@ -174,11 +248,39 @@ private:
     // The import's texts and progress shown in the window, its pauses spent on the window's
     // events, and the window's closing as its cancel.
     TImportEvents ImportEvents();
+    // Everything an import does around its reading: the window's state before, the window set
+    // to the data after, and the place of a failure. MakeImport(Sink, Events) makes the import
+    // (with Run and Place); Done(Import) runs once it has read the whole file.
+    template<typename MakeImport, typename Done>
+    void RunImport(const QString &FileName, const MakeImport &Make, const Done &Finished);
+    void ShowCsvReport(const TCsvReport &Report);
+
+    // Following (TKymo_Demo1_Follow.cpp).
+    void CreateFollowCommands();
+    TViewerLive &NewLive();
+    void PrepareForStream(const QString &Title);
+    void RowsArrived();
+    void FollowNewest();
+    void SetFollowNewest(bool Value);
+    void UserMovedWindow();
+    void ShowFollowing();
+    void ShowLiveRejected();
+    void UpdateFollowCommand();
 
     bool FCentred = false;
     bool FImporting = false;
-    bool FCloseRequested = false;        // the window was closed while an import ran
-    const TLogImport *FImport = nullptr; // the import running, if any
-    std::int64_t FImportLine = 0;        // ImportLine once the import is over
-    QString FLastLog;                    // the log last opened, for the dialogs' folders
+    bool FCloseRequested = false;            // the window was closed while an import ran
+    const TLogPlace *FImportPlace = nullptr; // where the import running is, if one runs
+    std::int64_t FImportLine = 0;            // ImportLine once the import is over
+    QString FLastLog;                        // the log last opened, for the dialogs' folders
+    std::unique_ptr<TCsvReport> FCsvReport;  // the last import's, when of a delimited log
+    std::unique_ptr<TViewerLive> FLive;      // the rows that keep coming, once a source started
+    std::int64_t FMemoryBound;               // for the next source's buffers
+    std::int64_t FImportedLines = -1; // lines of the semicolon log just imported; -1: none, or
+                                      // rows were followed since
+    bool FFollowNewest = false;       // the window follows the newest sample
+    bool FFollowAll = false;          // ... and shows all of the data (a stream)
+    bool FRejectedDue = false;        // a rejected row waits to be listed
+    int FListedChannels = -1;         // NoOfChan when the channel list was last rebuilt
+    QTimer *FFollowTick = nullptr;    // the rates of the status bar, while rows may come
 };

@@ -61,9 +61,10 @@ public:
         FChart.BeginUpdate();
         for (int i = 0; i < FCount; ++i) {
             QString label = Units.value(i).trimmed();
-            FChart.SetChanUnit(
-                i,
-                label.isEmpty() ? QString() : QStringLiteral("%g ") + label.replace(u'%', u"%%"));
+            FChart.SetChanUnit(i,
+                               label.isEmpty() ? QString()
+                                               : QStringLiteral("%g ")
+                                       + label.replace(u'%', QStringLiteral("%%")));
         }
         FChart.EndUpdate();
     }

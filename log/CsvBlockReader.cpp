@@ -287,7 +287,8 @@ void TCsvBlockReader::Take(std::size_t Bytes, std::int64_t Lines)
 {
     FTextStart += static_cast<std::int64_t>(Bytes);
     FLine += Lines;
-    std::memmove(FText.data(), FText.data() + Bytes, FTextSize - Bytes);
+    if (FTextSize > Bytes) // an empty text may have no buffer yet
+        std::memmove(FText.data(), FText.data() + Bytes, FTextSize - Bytes);
     FTextSize -= Bytes;
 }
 

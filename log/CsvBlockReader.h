@@ -7,8 +7,8 @@
 // (there every record ends at a break), and the reading thread converts it unless the caller
 // waits for a block, which then gets it unconverted (or the rest of it, when it began to wait
 // meanwhile) and converts it itself; so whichever thread has less to do takes on more of the
-// converting. A piece with a quote is split and converted
-// by the reading thread, in order, as a quote may join lines into one record.
+// converting. A piece with a quote is split and converted by the reading thread, in order, as a
+// quote may join lines into one record.
 
 #include "log/CsvImport.h"
 #include "log/CsvOptions.h"
@@ -75,7 +75,9 @@ public:
     static constexpr std::size_t PieceBytes = std::size_t {1} << 18;
 
 private:
-    static constexpr int BlockCount = 4; // in flight between the threads
+    // In flight between the threads: enough for the reading thread to go on converting while the
+    // caller counts the file's lines (about 4 MB).
+    static constexpr int BlockCount = 16;
 
     void Run();
     void Fill(TCsvBlock &Block);

@@ -1,13 +1,13 @@
 #include "log/CsvDetector.h"
 
 #include "log/CsvBlockReader.h"
+#include "log/CsvDetectorTime.h"
 #include "log/CsvRowReader.h"
 #include "log/CsvTime.h"
 #include "log/FileText.h"
 #include "log/LineReader.h"
-#include "platform/text/StrToFloat.h"
 
-#include <QRegularExpression>
+#include <QByteArray>
 
 #include <algorithm>
 #include <array>
@@ -15,18 +15,17 @@
 
 namespace {
 
-using TRecords = std::vector<std::vector<std::string>>;
-
 struct TSplit
 {
-    TRecords Records;                // the records that are not blank
+    TCsvSampleRecords Records;       // the records that are not blank
     std::vector<std::int64_t> Lines; // the line of each
 };
 
-TSplit Split(std::string_view Head, char Separator)
+TSplit Split(std::string_view Head, char Separator, bool Quoting, int SkipLines)
 {
     TSplit split;
-    TCsvRowReader reader(Head, Separator, true);
+    TCsvRowReader reader(Head, Separator, Quoting);
+    reader.SkipLines(SkipLines);
     TCsvRecord record;
     while (reader.Next(record)) {
         if (record.Blank())
@@ -42,88 +41,155 @@ struct TShape
 {
     char Separator = ',';
     int Fields = 0;
-    std::size_t First = 0; // records before it do not fit (a title, "sep=,")
+    std::size_t First = 0; // records before it do not fit (a title, metadata)
     double Share = 0;      // of the records from First that have Fields fields
     double Score = 0;      // of all records that have Fields fields
+    double Clean = 0;      // of the fields from First that hold no stray separator
     TSplit Split;
 };
 
-TShape Shape(std::string_view Head, char Separator)
+constexpr std::size_t MaxLeadingRecords = 50; // records before the data looked through
+
+// Records Lines skipped; with SearchFirst, the records before the first of the common field
+// count are passed over too. Chosen: one field a record is a shape too.
+TShape Shape(std::string_view Head, char Separator, bool Quoting, int SkipLines, bool SearchFirst,
+             bool Chosen)
 {
     TShape shape;
     shape.Separator = Separator;
-    shape.Split = Split(Head, Separator);
-    const TRecords &records = shape.Split.Records;
+    shape.Split = Split(Head, Separator, Quoting, SkipLines);
+    const TCsvSampleRecords &records = shape.Split.Records;
     std::map<int, std::size_t> counts;
     for (const auto &r : records)
         ++counts[static_cast<int>(r.size())];
     std::size_t best = 0;
     for (const auto &[fields, n] : counts)
-        if (fields > 1 && n > best) {
+        if ((fields > 1 || Chosen) && n > best) {
             best = n;
             shape.Fields = fields;
         }
     if (shape.Fields == 0)
         return shape;
-    while (shape.First < records.size() && shape.First < 20
+    while (SearchFirst && shape.First < records.size() && shape.First < MaxLeadingRecords
            && static_cast<int>(records[shape.First].size()) != shape.Fields)
         ++shape.First;
+    if (shape.First == MaxLeadingRecords)
+        shape.First = 0;
+    std::size_t fit = 0;
+    for (std::size_t r = shape.First; r < records.size(); ++r)
+        fit += static_cast<int>(records[r].size()) == shape.Fields;
     const std::size_t rest = records.size() - shape.First;
-    shape.Share = rest ? static_cast<double>(best) / static_cast<double>(rest) : 0;
+    shape.Share = rest ? static_cast<double>(fit) / static_cast<double>(rest) : 0;
     shape.Score = static_cast<double>(best) / static_cast<double>(records.size());
     return shape;
 }
 
-bool IsNumber(const std::string &Text, char Mark)
+std::string_view Trimmed(std::string_view Text)
 {
-    return !Text.empty() && TryTextToFloat(Text.data(), Text.data() + Text.size(), Mark);
+    while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
+        Text.remove_prefix(1);
+    while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t'))
+        Text.remove_suffix(1);
+    return Text;
 }
 
-bool IsIso(const std::string &Text)
+bool IsDigit(char c)
 {
-    static const TTimeParser iso(TTimeFormat::Iso, '.');
-    TDateTime t = 0;
-    return iso.Parse(Text, t) == nullptr;
+    return c >= '0' && c <= '9';
 }
 
-bool IsClock(const std::string &Text)
+// A value with a byte no number, date or time has: most likely a separator it should have been
+// split at ("12;5", "08:00:00|1.5").
+bool IsStray(std::string_view Text)
 {
-    static const QRegularExpression clock(
-        QStringLiteral("^\\s*\\d{1,2}:\\d{2}(:\\d{2}([.,]\\d+)?)?\\s*$"));
-    return clock.match(QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size())))
-        .hasMatch();
+    for (const char c : Text)
+        if (c == ';' || c == ',' || c == '|' || c == '\t')
+            return true;
+    return false;
 }
 
-bool IsValueLike(const std::string &Text, char Mark)
+// A field that names or labels rather than holds a value: it does not start as a number, a
+// date or a time does, and is no "NaN" or "inf".
+bool IsText(std::string_view Text)
 {
-    return Text.empty() || IsNumber(Text, Mark) || IsIso(Text) || IsClock(Text);
+    Text = Trimmed(Text);
+    if (Text.size() >= 2 && Text.front() == '"' && Text.back() == '"')
+        Text = Text.substr(1, Text.size() - 2); // quotes read as text
+
+    if (Text.empty() || IsDigit(Text[0]))
+        return false;
+    if ((Text[0] == '+' || Text[0] == '-' || Text[0] == '.' || Text[0] == ',') && Text.size() > 1
+        && IsDigit(Text[1]))
+        return false;
+    if (Text[0] == '+' || Text[0] == '-')
+        Text.remove_prefix(1);
+    const QByteArray lower = QByteArray(Text.data(), static_cast<qsizetype>(Text.size())).toLower();
+    return lower != "nan" && lower != "inf" && lower != "infinity";
 }
 
-// The share of the records from First on whose field Column passes Test.
-template<typename Test>
-double ColumnShare(const TRecords &Records, std::size_t First, int Column, Test &&test)
+constexpr std::size_t MaxShareRecords = 500; // records a field's kind is judged on
+
+// The share of the non-empty fields Column of the records from First on that are text.
+double TextShare(const TCsvSampleRecords &Records, std::size_t First, std::size_t Column)
 {
-    std::size_t n = 0, passed = 0;
-    for (std::size_t r = First; r < Records.size(); ++r)
-        if (Column < static_cast<int>(Records[r].size()) && !Records[r][Column].empty()) {
+    std::size_t n = 0, text = 0;
+    for (std::size_t r = First; r < Records.size() && r < First + MaxShareRecords; ++r)
+        if (Column < Records[r].size() && !Trimmed(Records[r][Column]).empty()) {
             ++n;
-            passed += test(Records[r][Column]);
+            text += IsText(Records[r][Column]);
         }
-    return n ? static_cast<double>(passed) / static_cast<double>(n) : 0;
+    return n ? static_cast<double>(text) / static_cast<double>(n) : 1;
+}
+
+// Some field of Record is text where the records from Data on hold values (or there are none).
+bool NamesValues(const TCsvSampleRecords &Records, std::size_t Record, std::size_t Data)
+{
+    const auto &fields = Records[Record];
+    for (std::size_t c = 0; c < fields.size(); ++c)
+        if (IsText(fields[c]) && (Data >= Records.size() || TextShare(Records, Data, c) <= 0.1))
+            return true;
+    return false;
+}
+
+// A record of short labels ("V", "°C", "[m/s]") and blanks.
+bool IsUnitsLike(const std::vector<std::string> &Record)
+{
+    bool any = false;
+    for (const std::string &f : Record) {
+        const std::string_view text = Trimmed(f);
+        if (text.empty())
+            continue;
+        if (!IsText(text) || text.size() > 24)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// A decimal number with one mark between digits, "12,5" or "-0.25".
+bool HasMark(std::string_view Text, char Mark)
+{
+    Text = Trimmed(Text);
+    if (!Text.empty() && (Text[0] == '+' || Text[0] == '-'))
+        Text.remove_prefix(1);
+    const std::size_t at = Text.find(Mark);
+    if (at == std::string_view::npos || at + 1 >= Text.size())
+        return false;
+    for (std::size_t i = 0; i < Text.size(); ++i)
+        if (i != at && !IsDigit(Text[i]))
+            return false;
+    return Mark == '.' || at > 0;
 }
 
 char DecimalMark(const TShape &Shape)
 {
     if (Shape.Separator == ',')
         return '.';
-    static const QRegularExpression comma(QStringLiteral("^\\s*[+-]?\\d+,\\d+\\s*$"));
-    static const QRegularExpression point(QStringLiteral("^\\s*[+-]?\\d*\\.\\d+\\s*$"));
     int commas = 0, points = 0;
     for (std::size_t r = Shape.First; r < Shape.Split.Records.size(); ++r)
         for (const std::string &f : Shape.Split.Records[r]) {
-            const QString text = QString::fromLatin1(f.data(), static_cast<qsizetype>(f.size()));
-            commas += comma.match(text).hasMatch();
-            points += point.match(text).hasMatch();
+            commas += HasMark(f, ',');
+            points += HasMark(f, '.');
         }
     return commas > points ? ',' : '.';
 }
@@ -144,105 +210,71 @@ QString SeparatorName(char Separator)
     }
 }
 
-// An epoch format from a header name's hint or the digits of its integer part.
-std::optional<TTimeFormat> EpochFormat(const QString &Name, const std::string &Sample)
+// The separator a first line "sep=;" declares, as spreadsheet programs write it.
+std::optional<char> DeclaredSeparator(std::string_view Head)
 {
-    const QString n = Name.toLower();
-    if (n.endsWith(u"ns"))
-        return TTimeFormat::UnixNs;
-    if (n.endsWith(u"us"))
-        return TTimeFormat::UnixUs;
-    if (n.endsWith(u"ms"))
-        return TTimeFormat::UnixMs;
-    std::size_t digits = 0;
-    for (const char c : Sample)
-        if (c >= '0' && c <= '9')
-            ++digits;
-        else if (c != ' ' && c != '+' && c != '-')
-            break;
-    switch (digits) {
-    case 9:
-    case 10:
-        return TTimeFormat::UnixS;
-    case 12:
-    case 13:
-        return TTimeFormat::UnixMs;
-    case 15:
-    case 16:
-        return TTimeFormat::UnixUs;
-    case 18:
-    case 19:
-        return TTimeFormat::UnixNs;
-    default:
+    Head = WithoutByteOrderMark(Head);
+    if (Head.size() < 5 || Head.substr(0, 4) != "sep=")
         return std::nullopt;
-    }
+    const char separator = Head[4];
+    if (Head.size() > 5 && Head[5] != '\r' && Head[5] != '\n')
+        return std::nullopt;
+    if (separator != ',' && separator != ';' && separator != '\t' && separator != '|'
+        && separator != ' ')
+        return std::nullopt;
+    return separator;
 }
 
-bool NamesTime(const QString &Name)
+// Head as far as it is looked at: SampleBytes at most, without a record cut by their end.
+std::string_view Sample(std::string_view Head)
 {
-    static const QRegularExpression time(
-        QStringLiteral("^(time|timestamp|datetime|date_time|epoch|unix)([ _-]?(s|ms|us|ns))?$|"
-                       "^(epoch|unix|timestamp)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return time.match(Name.trimmed()).hasMatch();
+    if (Head.size() >= TCsvDetector::SampleBytes) {
+        Head = Head.substr(0, TCsvDetector::SampleBytes);
+        const std::size_t lastBreak = Head.find_last_of("\r\n");
+        if (lastBreak != std::string_view::npos)
+            Head = Head.substr(0, lastBreak + 1);
+    }
+    return Head;
 }
 
-void FindTime(TCsvProposal &P, const TShape &Shape, std::size_t DataFirst, const QStringList &Names)
+// The share of the values of Shape's records that hold no byte of a separator but their own
+// (a decimal comma under a separator other than the comma is no stray).
+double Clean(const TShape &Shape)
 {
-    const TRecords &records = Shape.Split.Records;
-    TCsvOptions &o = P.Options;
-    for (int c = 0; c < Shape.Fields; ++c)
-        if (ColumnShare(records, DataFirst, c, IsIso) >= 0.9) {
-            o.TimeColumn = c;
-            o.TimeFormat = TTimeFormat::Iso;
-            P.TimeFound = true;
-            // A date alone followed by a time of day: the two make the time.
-            static const QRegularExpression day(QStringLiteral("^\\s*\\d{4}-\\d{2}-\\d{2}\\s*$"));
-            const bool dateAlone
-                = ColumnShare(records, DataFirst, c,
-                              [](const std::string &t) {
-                                  return day.match(QString::fromLatin1(t.c_str())).hasMatch();
-                              })
-                >= 0.9;
-            if (dateAlone && c + 1 < Shape.Fields
-                && ColumnShare(records, DataFirst, c + 1, IsClock) >= 0.9) {
-                o.DateColumn = c;
-                o.TimeColumn = c + 1;
-                P.Notes << QStringLiteral(
-                               "Time: the date in field %1 and the time of day in field %2.")
-                               .arg(c + 1)
-                               .arg(c + 2);
-            } else {
-                P.Notes << QStringLiteral("Time: ISO 8601 texts in field %1.").arg(c + 1);
-            }
-            return;
+    std::size_t n = 0, clean = 0;
+    const auto &records = Shape.Split.Records;
+    for (std::size_t r = Shape.First; r < records.size() && r < Shape.First + MaxShareRecords; ++r)
+        for (const std::string &f : records[r]) {
+            if (f.empty() || IsText(f))
+                continue;
+            ++n;
+            clean += !IsStray(f) || (Shape.Separator != ',' && HasMark(f, ','));
         }
-    for (int c = 0; c < Shape.Fields && c < Names.size(); ++c) {
-        if (!NamesTime(Names[c])
-            || ColumnShare(records, DataFirst, c,
-                           [&](const std::string &t) { return IsNumber(t, o.DecimalMark); })
-                < 0.9
-            || DataFirst >= records.size())
-            continue;
-        const std::string &sample = records[DataFirst][static_cast<std::size_t>(c)];
-        o.TimeColumn = c;
-        if (Shape.Separator == ';' && Names[c].trimmed().compare(u"time", Qt::CaseInsensitive) == 0
-            && !EpochFormat(QString(), sample)) {
-            o.TimeFormat = TTimeFormat::Days;
-            P.Notes << QStringLiteral("Time: day numbers in field %1.").arg(c + 1);
-        } else if (const auto epoch = EpochFormat(Names[c], sample)) {
-            o.TimeFormat = *epoch;
-            P.Notes << QStringLiteral("Time: Unix epoch (%1) in field %2.")
-                           .arg(TimeFormatName(*epoch))
-                           .arg(c + 1);
-        } else {
-            continue;
-        }
-        P.TimeFound = true;
-        return;
+    return n ? static_cast<double>(clean) / static_cast<double>(n) : 1;
+}
+
+TShape BestShape(std::string_view Head, const TCsvFixed &Fixed, std::optional<char> Declared)
+{
+    const bool quoting = Fixed.Quoting.value_or(true);
+    const int skip = Fixed.SkipLines.value_or(Declared ? 1 : 0);
+    const bool searchFirst = !Fixed.SkipLines;
+    if (Fixed.Separator || Declared) {
+        const char separator = Fixed.Separator ? *Fixed.Separator : *Declared;
+        return Shape(Head, separator, quoting, skip, searchFirst, true);
     }
-    P.Notes << QStringLiteral("No time field found: field 1 is taken for the time, which may be "
-                              "wrong.");
+    TShape best;
+    for (const char separator : {',', ';', '\t', '|', ' '}) {
+        TShape shape = Shape(Head, separator, quoting, skip, searchFirst, false);
+        if (shape.Fields == 0)
+            continue;
+        shape.Clean = Clean(shape);
+        // Spaces separate last: words of a title would pass for fields. As many records fit
+        // either way, the separator that leaves no other in the values wins.
+        if (best.Fields == 0 || shape.Score > best.Score + 0.01
+            || (shape.Score > best.Score - 0.01 && shape.Clean > best.Clean + 0.01))
+            best = std::move(shape);
+    }
+    return best;
 }
 
 } // namespace
@@ -254,79 +286,83 @@ bool TCsvProposal::HasTime() const
 
 TCsvProposal TCsvDetector::Detect(std::string_view Head)
 {
-    if (Head.size() >= SampleBytes) {
-        Head = Head.substr(0, SampleBytes);
-        const std::size_t lastBreak = Head.find_last_of("\r\n");
-        if (lastBreak != std::string_view::npos)
-            Head = Head.substr(0, lastBreak + 1); // a record cut by the end is left out
-    }
-    TShape best;
-    for (const char separator : {',', ';', '\t', '|', ' '}) {
-        TShape shape = Shape(Head, separator);
-        // Spaces separate last: words of a title would pass for fields.
-        if (shape.Fields > 0 && (best.Fields == 0 || shape.Score > best.Score + 0.01))
-            best = std::move(shape);
-    }
+    return Detect(Head, TCsvFixed {});
+}
+
+TCsvProposal TCsvDetector::Detect(std::string_view Head, const TCsvFixed &Fixed)
+{
+    Head = Sample(Head);
+    const std::optional<char> declared = Fixed.SkipLines ? std::nullopt : DeclaredSeparator(Head);
+    TShape best = BestShape(Head, Fixed, declared);
     TCsvProposal p;
     TCsvOptions &o = p.Options;
-    if (best.Fields == 0) {
+    o.Separator = best.Separator;
+    o.Quoting = Fixed.Quoting.value_or(true);
+    o.SkipLines = Fixed.SkipLines.value_or(0);
+    if (best.Fields == 0 || best.Split.Records.empty()) {
         p.Notes << QStringLiteral("No separator gives more than one field per line.");
+        if (Fixed.DecimalMark)
+            o.DecimalMark = *Fixed.DecimalMark;
         return p;
     }
-    const TRecords &records = best.Split.Records;
-    o.Separator = best.Separator;
-    o.Quoting = true;
-    o.DecimalMark = DecimalMark(best);
-    o.SkipLines = static_cast<int>(best.Split.Lines[best.First] - 1);
+    const TCsvSampleRecords &records = best.Split.Records;
+    o.DecimalMark = Fixed.DecimalMark.value_or(DecimalMark(best));
+    if (!Fixed.SkipLines)
+        o.SkipLines = static_cast<int>(best.Split.Lines[best.First] - 1);
     p.FieldCount = best.Fields;
-    p.Notes << QStringLiteral("Separator: %1 (%2 fields).")
+    p.Notes << QStringLiteral("Separator: %1 (%2 fields)%3.")
                    .arg(SeparatorName(o.Separator))
-                   .arg(best.Fields);
+                   .arg(best.Fields)
+                   .arg(declared && !Fixed.Separator
+                            ? QStringLiteral(", as the first line declares")
+                            : QString());
     if (o.SkipLines > 0)
         p.Notes << QStringLiteral("%1 line(s) before the data are skipped.").arg(o.SkipLines);
     if (o.DecimalMark == ',')
         p.Notes << QStringLiteral("Decimal comma.");
-    // A header: a first record with texts where the records after it hold numbers or times.
-    const auto &first = records[best.First];
-    bool header = false;
-    for (int c = 0; c < best.Fields; ++c)
-        if (!IsValueLike(first[static_cast<std::size_t>(c)], o.DecimalMark)
-            && (best.First + 1 >= records.size()
-                || ColumnShare(records, best.First + 1, c,
-                               [&](const std::string &t) { return IsValueLike(t, o.DecimalMark); })
-                    >= 0.9))
-            header = true;
-    o.HeaderRow = header;
+
+    const std::size_t first = best.First;
+    // A header: a record of names over values; a units row between them is looked past.
+    const bool unitsAfter = first + 2 < records.size() && IsUnitsLike(records[first + 1])
+        && NamesValues(records, first + 1, first + 2);
+    o.HeaderRow
+        = Fixed.HeaderRow.value_or(NamesValues(records, first, first + (unitsAfter ? 2 : 1)));
+    o.UnitsRow = Fixed.UnitsRow.value_or(o.HeaderRow && unitsAfter);
     QStringList names;
-    std::size_t data = best.First;
-    if (header) {
-        for (const std::string &f : first)
+    std::size_t data = first;
+    if (o.HeaderRow) {
+        for (const std::string &f : records[first])
             names << DecodeFileText(f).trimmed();
         p.Notes << QStringLiteral("The first line names the fields.");
         ++data;
-        // Units: a second record of short texts, numbers after it.
-        if (data + 1 < records.size()) {
-            const auto &second = records[data];
-            bool units = true;
-            bool any = false;
-            for (const std::string &f : second) {
-                any = any || !f.empty();
-                units = units && (f.empty() || (!IsValueLike(f, o.DecimalMark) && f.size() <= 12));
-            }
-            if (units && any) {
-                o.UnitsRow = true;
-                ++data;
-                p.Notes << QStringLiteral("The second line holds units.");
-            }
+        if (o.UnitsRow) {
+            ++data;
+            p.Notes << QStringLiteral("The second line holds units.");
         }
     } else {
         p.Notes << QStringLiteral("No header: the fields are named Column 1, Column 2, ...");
     }
-    FindTime(p, best, data, names);
+
+    const TCsvTimeGuess time
+        = TCsvDetectorTime(records, data, best.Fields, o.DecimalMark, o.Separator, names)
+              .Find(Fixed);
+    o.TimeColumn = time.TimeColumn;
+    o.DateColumn = time.DateColumn;
+    o.TimeFormat = time.Format;
+    o.TimePattern = time.Pattern;
+    p.TimeFound = time.Found;
+    p.Notes << time.Note;
     int confidence = static_cast<int>(best.Share * 100);
+    if (time.Ambiguous) {
+        p.Notes << QStringLiteral("Day and month cannot be told apart (no value above 12): "
+                                  "\"%1\" is taken as the times then run in order; check the "
+                                  "preview.")
+                       .arg(time.Pattern);
+        confidence -= 25;
+    }
     if (!p.TimeFound)
         confidence -= 30;
-    if (records.size() - best.First < 3)
+    if (records.size() - first < 3)
         confidence -= 30;
     p.Confidence = std::clamp(confidence, 0, 100);
     return p;

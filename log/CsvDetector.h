@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string_view>
 
 struct TCsvProposal
@@ -19,6 +20,22 @@ struct TCsvProposal
     bool TimeFound = false; // what HasTime answers
 };
 
+// The choices a user has made; a proposal keeps them as made and fits the others to them. Each
+// is empty until made.
+struct TCsvFixed
+{
+    std::optional<char> Separator;
+    std::optional<bool> Quoting;
+    std::optional<char> DecimalMark;
+    std::optional<int> SkipLines;
+    std::optional<bool> HeaderRow;
+    std::optional<bool> UnitsRow;
+    std::optional<int> TimeColumn;
+    std::optional<int> DateColumn; // -1: none
+    std::optional<TTimeFormat> TimeFormat;
+    QString TimePattern; // for TTimeFormat::Pattern
+};
+
 class TCsvDetector
 {
 public:
@@ -27,7 +44,14 @@ public:
     // record cut at the end of the sample is left out). A column of plain numbers is proposed
     // as time only when its header names it a time ("Time", "timestamp", "epoch_ms", ...);
     // numbers that merely look like epoch times stay values.
+    //
+    // A date is read by a pattern when every value of the sample fits one order of day, month
+    // and year; when day and month cannot be told apart (no value above 12) the file's time
+    // order decides, a note says so and the confidence is lower. Regional settings play no part.
     static TCsvProposal Detect(std::string_view Head);
+    // The same around the choices Fixed: e.g. a separator chosen splits the records anew, and
+    // the header, the time field and its format are found among the fields it gives.
+    static TCsvProposal Detect(std::string_view Head, const TCsvFixed &Fixed);
     // Detect on the first SampleBytes of FileName; raises EInOutError.
     static TCsvProposal DetectFile(const QString &FileName);
     // The first SampleBytes of FileName (for a preview); raises EInOutError.

@@ -74,6 +74,9 @@ bool TCsvImport::Run(const QString &FileName)
             ClearUpperVectorState(); // after the driver's set-up
             const TCsvLayout layout = ReadLayout(fd, size);
             const TCsvRowConverter converter(FOptions, layout);
+            // The records are read and converted on a second thread while this one counts lines.
+            TCsvBlockReader blocks(fd, size, layout.DataOffset, layout.DataLine, FOptions,
+                                   converter);
             FSink.SizeBuffers(CountLines(fd, size));
             FProgress.Rewound();
             const int channels = converter.Channels();
@@ -81,9 +84,7 @@ bool TCsvImport::Run(const QString &FileName)
             FSink.SetChannelNames(layout.Names);
             if (FOptions.UnitsRow)
                 FSink.SetChannelUnits(layout.Units);
-            ClearUpperVectorState(); // after the channels' set-up; a reading thread starts here
-            TCsvBlockReader blocks(fd, size, layout.DataOffset, layout.DataLine, FOptions,
-                                   converter);
+            ClearUpperVectorState(); // after the channels' set-up
             ReadRows(blocks, channels);
             records = layout.Records + FReport.DataLines + FReport.BlankLines;
         } // the file is closed before the results are shown

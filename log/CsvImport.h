@@ -6,6 +6,7 @@
 #include "log/CsvOptions.h"
 #include "log/ImportProgress.h"
 #include "log/LogImport.h"
+#include "log/RejectedRow.h"
 #include "platform/Types.h"
 
 #include <QString>
@@ -13,14 +14,6 @@
 
 #include <cstdint>
 #include <vector>
-
-struct TRejectedRow
-{
-    std::int64_t Line = 0;   // physical line where the record starts, from 1
-    std::int64_t Offset = 0; // byte offset of its start in the file
-    int Column = -1;         // the field that failed, counted from 0; -1 for the record itself
-    QString Reason;          // "not a number: 'abc'", "3 fields, 5 expected", ...
-};
 
 struct TCsvReport
 {

@@ -1,6 +1,7 @@
 #include "log/LogImport.h"
 
 #include "log/FileText.h"
+#include "log/ImportProgress.h"
 #include "log/LineCounter.h"
 #include "log/LineReader.h"
 #include "log/LogSink.h"
@@ -9,66 +10,13 @@
 #include "platform/system/VectorState.h"
 #include "platform/text/Regional.h"
 
-#include <algorithm>
 #include <climits>
 #include <optional>
 
 namespace {
 
-// How long an import may run before it lets the window handle its events (repaint, progress,
-// a click on close). Events are looked at by elapsed time, not per line: a turn of the event
-// loop costs more than reading many lines (BM_Import in bench/ImportBench.cpp).
-constexpr qint64 EventIntervalMs = 25;
-
-// Thrown inside an import to stop it when the driver asks for that.
-struct ImportStopped
-{
-};
-
 // A file from this size on has the lines of its second half counted on a second thread.
 constexpr std::int64_t SplitScanBytes = std::int64_t {1} << 20;
-
-// The progress counts in steps of 1280 bytes.
-constexpr std::int64_t ProgressStep = 128 * 10;
-
-int ProgressSteps(std::int64_t bytes)
-{
-    return static_cast<int>(std::min<std::int64_t>(bytes / 128 / 10, INT_MAX));
-}
-
-QString Number(std::int64_t n)
-{
-    return QString::number(n);
-}
-
-// Text and numbers joined on the stack and made a string with one allocation: the counters are
-// reported every hundred rows.
-class CounterText
-{
-public:
-    CounterText &operator<<(QStringView text)
-    {
-        const qsizetype n = std::min<qsizetype>(text.size(), Capacity - FSize);
-        std::copy_n(text.utf16(), n, FText + FSize);
-        FSize += n;
-        return *this;
-    }
-    CounterText &operator<<(std::int64_t n)
-    {
-        char16_t digits[20];
-        char16_t *first = std::end(digits);
-        do
-            *--first = static_cast<char16_t>(u'0' + n % 10);
-        while ((n /= 10) > 0);
-        return *this << QStringView(first, std::end(digits));
-    }
-    operator QString() const { return QString(reinterpret_cast<const QChar *>(FText), FSize); }
-
-private:
-    static constexpr qsizetype Capacity = 96; // two 19-digit numbers and their words
-    char16_t FText[Capacity];
-    qsizetype FSize = 0;
-};
 
 } // namespace
 
@@ -76,6 +24,7 @@ TLogImport::TLogImport(TLogSink &Sink, TImportEvents Events, const TRecordFormat
     : FSink(Sink)
     , FEvents(std::move(Events))
     , FFormat(Format)
+    , FProgress(std::make_unique<TImportProgress>(FEvents))
 {
 }
 
@@ -92,30 +41,18 @@ bool TLogImport::Run(const QString &FileName)
         const int fields = ReadHeader(*reader, format, lines);
         const std::int64_t records = ReadRows(*reader, format, fields, lines);
         reader.reset(); // the file is closed before the results are shown
-        Finish(records, lines);
-    } catch (const ImportStopped &) {
+        Finish(records);
+    } catch (const TImportStopped &) {
         return false;
     }
     return true;
 }
 
-void TLogImport::Status(TImportStatus Status, const QString &Text) const
-{
-    if (FEvents.OnStatus)
-        FEvents.OnStatus(Status, Text);
-}
-
 std::unique_ptr<TLineReader> TLogImport::Open(const QString &FileName)
 {
-    Status(isOpening, QStringLiteral("Open file ..."));
+    FProgress->Opening();
     auto reader = std::make_unique<TLineReader>(FileName);
-    Status(isReading, QStringLiteral("Readning file ..."));
-    FProgressMax = ProgressSteps(reader->FileSize());
-    FProgressShown = 0;
-    if (FEvents.OnProgressStart)
-        FEvents.OnProgressStart(FProgressMax);
-    FProgressDue = 0;
-    FEventClock.start();
+    FProgress->Opened(reader->FileSize());
     return reader;
 }
 
@@ -125,44 +62,35 @@ std::unique_ptr<TLineReader> TLogImport::Open(const QString &FileName)
 std::int64_t TLogImport::ScanLines(TLineReader &Reader)
 {
     ClearUpperVectorState(); // after the driver's set-up
-    std::int64_t lines = 0;
-    const auto counted = [&](std::int64_t count, std::int64_t consumed) {
-        if (FEvents.OnStatus)
-            for (std::int64_t n = (lines / 100 + 1) * 100; n <= lines + count; n += 100)
-                FEvents.OnStatus(isScanned, CounterText() << u"Have scanned " << n << u" rows ...");
-        lines += count;
-        if (consumed >= FProgressDue)
-            Progress(consumed);
-    };
     std::optional<TLineCounter> rest;
     if (Reader.FileSize() >= SplitScanBytes)
         rest.emplace(Reader, Reader.FileSize() / 2);
     const std::int64_t until = rest && rest->Start() >= 0 ? rest->Start() : INT64_MAX;
     while (const std::int64_t count = Reader.SkipLines(until))
-        counted(count, Reader.Consumed());
+        FProgress->Scanned(count, Reader.Consumed());
     if (Reader.Consumed() != until) // the end of the file, or a Ctrl+Z, came first
-        return lines;
+        return FProgress->ScannedLines();
     if (const auto pieces = rest->Wait()) {
         for (const TLineCounter::Piece &piece : *pieces)
-            counted(piece.Lines, piece.End);
-        return lines;
+            FProgress->Scanned(piece.Lines, piece.End);
+        return FProgress->ScannedLines();
     }
     while (const std::int64_t count = Reader.SkipLines())
-        counted(count, Reader.Consumed());
-    return lines;
+        FProgress->Scanned(count, Reader.Consumed());
+    return FProgress->ScannedLines();
 }
 
 int TLogImport::ReadHeader(TLineReader &Reader, const TRecordFormat &Format, std::int64_t Lines)
 {
     FSink.SizeBuffers(Lines);
     Reader.Rewind();
-    FProgressDue = 0;
+    FProgress->Rewound();
     std::string_view line;
     const QString header
         = Reader.NextLine(line) ? DecodeFileText(WithoutByteOrderMark(line)) : QString();
     const QStringList names = Format.ChannelNames(header);
     const int fields = static_cast<int>(names.size());
-    Status(isFields, QStringLiteral("No of fields :") + Number(FSink.SetChannelCount(fields)));
+    FProgress->Fields(FSink.SetChannelCount(fields));
     FSink.SetChannelNames(names);
     return fields;
 }
@@ -180,11 +108,7 @@ std::int64_t TLogImport::ReadRows(TLineReader &Reader, const TRecordFormat &Form
         for (std::size_t r = 0; r < block->Lines; ++r) {
             ++rows;
             FPlace.Line = rows + 1;
-            if (block->Consumed[r] >= FProgressDue)
-                Progress(block->Consumed[r]);
-            if (rows % 100 == 0 && FEvents.OnStatus)
-                FEvents.OnStatus(isRead,
-                                 CounterText() << u" Have read " << rows << u" rows of " << Lines);
+            FProgress->RowRead(rows, block->Consumed[r]);
             ++records;
             FSink.AddRow(block->Times[r],
                          block->Values.data() + r * static_cast<std::size_t>(Fields),
@@ -206,36 +130,8 @@ std::int64_t TLogImport::ReadRows(TLineReader &Reader, const TRecordFormat &Form
     return records;
 }
 
-void TLogImport::Finish(std::int64_t Records, std::int64_t Lines)
+void TLogImport::Finish(std::int64_t Records)
 {
-    if (FEvents.OnProgressDone)
-        FEvents.OnProgressDone();
-    Status(isReadIn,
-           QStringLiteral(" Have read in ") + Number(Records) + QStringLiteral(" records of ")
-               + Number(Lines) + QStringLiteral(" rows ..."));
-    Status(isClosed, QStringLiteral("File Closed ..."));
+    FProgress->Done(Records);
     FSink.Finish();
-}
-
-// Moves the progress to the bytes consumed so far and, when enough time has passed, lets the
-// driver handle window events. The loops call it only once the progress is due to move
-// (FProgressDue), which spares a call per line.
-void TLogImport::Progress(std::int64_t Consumed)
-{
-    const int position = ProgressSteps(Consumed);
-    FProgressDue = (static_cast<std::int64_t>(position) + 1) * ProgressStep;
-    if (position == FProgressShown)
-        return;
-    // A file that grew since it was opened goes beyond Max; what is shown stops there.
-    FProgressShown = std::clamp(position, 0, FProgressMax);
-    if (FEvents.OnProgress)
-        FEvents.OnProgress(position);
-    if (FEventClock.elapsed() >= EventIntervalMs) {
-        if (FEvents.OnBreathe)
-            FEvents.OnBreathe();
-        FEventClock.start();
-        ClearUpperVectorState();
-    }
-    if (FEvents.Cancelled && FEvents.Cancelled()) // asked for by a handler that ran meanwhile
-        throw ImportStopped();
 }

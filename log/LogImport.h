@@ -7,13 +7,13 @@
 
 #include "platform/Types.h"
 
-#include <QElapsedTimer>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+class TImportProgress;
 class TLineReader;
 class TLogSink;
 class TRecordFormat;
@@ -80,16 +80,11 @@ private:
     int ReadHeader(TLineReader &Reader, const TRecordFormat &Format, std::int64_t Lines);
     std::int64_t ReadRows(TLineReader &Reader, const TRecordFormat &Format, int Fields,
                           std::int64_t Lines);
-    void Finish(std::int64_t Records, std::int64_t Lines);
-    void Progress(std::int64_t Consumed);
-    void Status(TImportStatus Status, const QString &Text) const;
+    void Finish(std::int64_t Records);
 
     TLogSink &FSink;
     const TImportEvents FEvents;
     const TRecordFormat *const FFormat;
     TLogPlace FPlace;
-    QElapsedTimer FEventClock;     // since the driver last handled window events
-    std::int64_t FProgressDue = 0; // bytes consumed at which the progress moves next
-    int FProgressMax = 0;
-    int FProgressShown = 0; // the progress last reported, within 0 .. FProgressMax
+    const std::unique_ptr<TImportProgress> FProgress; // reports to FEvents
 };

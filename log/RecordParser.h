@@ -86,10 +86,10 @@ private:
     int ScanRow(const char *&p, const char *end, char RowEnd, Store &store) const
     {
         const char *start = p;
-        const auto time = ScanFloat(p, end, FSeparator, FAlternative);
+        const auto time = ScanDouble(p, end, FSeparator, FAlternative);
         if (!time || p == end || *p != ';')
             return Failed<Raise>(start, end, true, 0);
-        const auto t = static_cast<TDateTime>(*time);
+        const TDateTime t = *time;
         if (std::isinf(t)) [[unlikely]] // the grammar has no infinity: a finite overflow
             return Overflowed<Raise>(0);
         for (int i = 0; i < FFieldCount; ++i) {

@@ -1,7 +1,12 @@
 #include "log/RowBlockReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -51,6 +56,8 @@ const TRowBlock *TRowBlockReader::Next()
         std::unique_lock lock(FMutex);
         FReleased = FTaken; // the block handed out before may be filled again
         FChanged.notify_all();
+        if (FPublished <= FTaken)
+            ++FCallerWaits;
         while (FPublished <= FTaken) {
             FCallerWaiting = true;
             FChanged.wait(lock);
@@ -68,8 +75,9 @@ const TRowBlock *TRowBlockReader::Next()
 void TRowBlockReader::Run()
 {
     std::int64_t rows = 0;
+    std::int64_t waits = 0; // the caller's waits seen
     while (TRowBlock *block = FreeBlock()) {
-        Read(*block, rows, !CallerWaiting());
+        Read(*block, rows, !CallerWaited(waits));
         const bool last = block->Last;
         Publish();
         if (last)
@@ -77,13 +85,18 @@ void TRowBlockReader::Run()
     }
 }
 
-// Whether the caller waits for a block. Then it gets the next block unconverted and converts
-// it itself while this thread reads on; otherwise this thread converts the block as it reads
-// it, and ends it early once the caller begins to wait. So whichever thread has less to do
-// takes on more of the converting.
-bool TRowBlockReader::CallerWaiting()
+// Whether the caller has waited for a block since this was last asked (Seen: the waits seen
+// then). Then it gets the next block unconverted and converts it itself while this thread reads
+// on; otherwise this thread converts the block as it reads it, and ends it early once the
+// caller begins to wait. So whichever thread has less to do takes on more of the converting.
+// (Asking only whether the caller waits now would miss one that has just been handed a block
+// and not yet come back for the next, and leave it idle.)
+bool TRowBlockReader::CallerWaited(std::int64_t &Seen) const
 {
-    return FCallerWaiting.load();
+    const std::int64_t waits = FCallerWaits.load();
+    const bool waited = waits != Seen;
+    Seen = waits;
+    return waited;
 }
 
 // Waits until the block after the published ones is free; nullptr when stopped.
@@ -140,6 +153,8 @@ void TRowBlockReader::Read(TRowBlock &block, std::int64_t &rows, bool convert)
                     return;
                 continue;
             }
+            if (rows < FMaxRows && !convert && CopyRun(block, rows, text))
+                continue;
             if (rows >= FMaxRows || !FReader.NextLine(line)) {
                 block.Last = true;
                 return;
@@ -155,6 +170,7 @@ void TRowBlockReader::Read(TRowBlock &block, std::int64_t &rows, bool convert)
             } else {
                 block.Text += line;
                 block.LineEnds.push_back(block.Text.size());
+                block.Text += '\n'; // as the lines of a run
             }
         }
     } catch (...) {
@@ -200,6 +216,56 @@ bool TRowBlockReader::ConvertRun(TRowBlock &block, std::int64_t &rows, std::size
     return true;
 }
 
+// Copies the whole lines that the reader's buffer holds into block's text at once, up to the
+// block's limits, noting where each ends; false when it holds none. Spares a read of each line
+// on its own, which costs as much as converting many of them.
+bool TRowBlockReader::CopyRun(TRowBlock &block, std::int64_t &rows, std::size_t &text)
+{
+    const std::string_view run = FReader.PeekLines();
+    if (run.empty())
+        return false;
+    const std::size_t base = block.Text.size();
+    const std::int64_t consumed = FReader.Consumed(); // where run starts in the file
+    const auto room = static_cast<std::size_t>(std::min<std::int64_t>(
+        static_cast<std::int64_t>(FRowsPerBlock - block.Lines), FMaxRows - rows));
+    std::size_t lines = 0;
+    std::size_t bytes = 0; // of the lines taken, their breaks included
+    ForEachBreak(run.data(), run.data() + run.size(), [&](std::size_t at) {
+        if (lines == room || text >= TextPerBlock)
+            return false;
+        text += at - bytes;
+        bytes = at + 1;
+        block.LineEnds.push_back(base + at);
+        block.Consumed[block.Lines + lines++] = consumed + static_cast<std::int64_t>(bytes);
+        return true;
+    });
+    block.Text.append(run.data(), bytes);
+    FReader.Take(bytes, static_cast<std::int64_t>(lines));
+    block.Lines += lines;
+    rows += static_cast<std::int64_t>(lines);
+    return true;
+}
+
+// Calls Found(offset from First) for each LF in [First, Last) in order, until it answers false.
+template<typename Found>
+void TRowBlockReader::ForEachBreak(const char *First, const char *Last, Found &&found)
+{
+    const char *p = First;
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi8('\n');
+    for (; Last - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needle)));
+             mask; mask &= mask - 1)
+            if (!found(static_cast<std::size_t>(p - First) + std::countr_zero(mask)))
+                return;
+    }
+#endif
+    for (; p < Last; ++p)
+        if (*p == '\n' && !found(static_cast<std::size_t>(p - First)))
+            return;
+}
+
 // Whether a block being converted ends here: the caller has begun to wait for it and need not
 // wait for the rest.
 bool TRowBlockReader::EndEarly(const TRowBlock &block) const
@@ -215,10 +281,20 @@ void TRowBlockReader::Convert(TRowBlock &block) const
     int stored = -1;
     try {
         SizeSamples(block, block.Lines);
-        for (std::size_t start = 0; r < block.Lines; ++r) {
-            const std::size_t end = block.LineEnds[r];
-            ConvertLine(block, r, std::string_view(block.Text.data() + start, end - start), stored);
-            start = end;
+        const char *const text = block.Text.data();
+        const char *p = text;
+        for (; r < block.Lines; ++r) {
+            const char *const row = p;
+            stored = 0;
+            try {
+                // The kept lines each end in a break, as the reader's runs.
+                FParser.ParseRowAt(p, text + block.Text.size(), StoreInto(block, r, stored));
+            } catch (...) {
+                block.FailedField = FParser.FailingField(std::string_view(
+                    row, static_cast<std::size_t>(text + block.LineEnds[r] - row)));
+                throw;
+            }
+            stored = -1;
         }
     } catch (...) {
         Fail(block, stored < 0 ? 0 : r + 1, stored);

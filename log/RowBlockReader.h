@@ -45,13 +45,16 @@ private:
     void Convert(TRowBlock &block) const;
     void SizeSamples(TRowBlock &block, std::size_t lines) const;
     bool ConvertRun(TRowBlock &block, std::int64_t &rows, std::size_t &text, int &stored);
+    bool CopyRun(TRowBlock &block, std::int64_t &rows, std::size_t &text);
+    template<typename Found>
+    static void ForEachBreak(const char *First, const char *Last, Found &&found);
     bool EndEarly(const TRowBlock &block) const;
     void ConvertLine(TRowBlock &block, std::size_t r, std::string_view line, int &stored) const;
     auto StoreInto(TRowBlock &block, std::size_t r, int &stored) const;
     static const char *RowEnd(const char *row, const char *last);
     static void Fail(TRowBlock &block, std::size_t lines, int stored);
     TRowBlock *FreeBlock();
-    bool CallerWaiting();
+    bool CallerWaited(std::int64_t &Seen) const;
     void Publish();
 
     TLineReader &FReader;
@@ -68,6 +71,7 @@ private:
     // Next waits for a block; read without the lock too, by a conversion that then ends its
     // block early.
     std::atomic<bool> FCallerWaiting = false;
+    std::atomic<std::int64_t> FCallerWaits = 0; // times Next has waited for a block
     bool FEnded = false; // the last block has been handed out (the caller's thread only)
     std::thread FThread; // last: starts once everything above is ready
 };

@@ -3,6 +3,8 @@
 #include "chart/Kymo.h"
 #include "chart/core/WindowMath.h"
 #include "log/ChartSink.h"
+#include "log/CsvDetector.h"
+#include "log/CsvImport.h"
 #include "log/DataSpan.h"
 #include "log/LineReader.h"
 #include "log/LogImport.h"
@@ -102,16 +104,81 @@ bool Import(TKymo &Chart, const QString &File, QString &Error)
     return true;
 }
 
+// A rejected row as a compiler names a line: "FILE:LINE: field N: reason", N counted from 1.
+QString RejectedRowText(const QString &File, const TRejectedRow &Row)
+{
+    const QString field
+        = Row.Column >= 0 ? QStringLiteral("field %1: ").arg(Row.Column + 1) : QString();
+    return QStringLiteral("%1:%2: ").arg(File).arg(Row.Line) + field + Row.Reason;
+}
+
+void ReportCsvImport(const QString &File, const TCsvReport &Report, QTextStream &Errors)
+{
+    Errors << "render: " << File << ": " << Report.Summary() << Qt::endl;
+    const std::size_t shown = std::min<std::size_t>(Report.RejectedRows.size(), MaxRejectedShown);
+    for (std::size_t i = 0; i < shown; ++i)
+        Errors << RejectedRowText(File, Report.RejectedRows[i]) << Qt::endl;
+    if (Report.Rejected > 0) {
+        Errors << "render: " << File << ": " << Report.Rejected << " rows rejected";
+        if (static_cast<std::size_t>(Report.Rejected) > shown)
+            Errors << ", the first " << shown << " listed";
+        Errors << Qt::endl;
+    }
+}
+
+// Imports the delimited log File into Chart with what the user chose and the rest detected.
+// Answers reOk once rows were loaded, reUsage for choices that do not fit the file, else
+// reImportFailed; every message goes to Errors.
+int ImportCsv(TKymo &Chart, const QString &File, const TCsvChoices &Choices, QTextStream &Errors)
+{
+    if (QFileInfo(File).isDir()) {
+        Errors << "render: " << File << ": is a folder, not a log file" << Qt::endl;
+        return reImportFailed;
+    }
+    TChartSink<TKymo> sink(Chart);
+    sink.Clear();
+    SelectAsTheChannelList(Chart);
+    try {
+        const std::string head = TCsvDetector::ReadHead(File);
+        QString error;
+        const auto options = TCsvArguments::Resolve(head, Choices, error);
+        if (!options) {
+            Errors << "render: " << File << ": " << error << Qt::endl;
+            return reUsage;
+        }
+        TCsvImport import(sink, *options);
+        import.Run(File);
+        ReportCsvImport(File, import.Report(), Errors);
+        if (import.Report().Loaded == 0) {
+            Errors << "render: " << File << ": no row was read, so no picture is written"
+                   << Qt::endl;
+            return reImportFailed;
+        }
+    } catch (const Exception &e) {
+        Errors << "render: " << File << ": " << e.Message() << Qt::endl;
+        return reImportFailed;
+    }
+    FitWindowToData(Chart);
+    return reOk;
+}
+
 } // namespace
 
 QString RenderUsage()
 {
     return QStringLiteral(
-        "usage: render FILE -o OUT.png|OUT.svg [--size WxH] [--channels 0,2|all]\n"
-        "              [--from TIME] [--to TIME] [--overlay] [--log 0,2|all] [--fit window]\n"
-        "  TIME: days since 1899-12-30 (45658.5) or YYYY-MM-DD[THH:MM[:SS]]\n"
-        "  exit codes: 0 written, 1 the log cannot be read, 2 bad arguments,\n"
-        "              3 the picture cannot be written\n");
+               "usage: render FILE -o OUT.png|OUT.svg [--size WxH] [--channels 0,2|all]\n"
+               "              [--from TIME] [--to TIME] [--overlay] [--log 0,2|all] [--fit "
+               "window]\n"
+               "       render --csv FILE [options of a delimited log] -o OUT.png|OUT.svg [as "
+               "above]\n"
+               "       render - [--names a,b,c] -o OUT.png|OUT.svg [as above]   (rows from "
+               "standard input)\n"
+               "  TIME: days since 1899-12-30 (45658.5) or YYYY-MM-DD[THH:MM[:SS]]\n"
+               "  exit codes: 0 written, 1 the log cannot be read (a delimited log: no row of "
+               "it),\n"
+               "              2 bad arguments, 3 the picture cannot be written\n")
+        + TCsvArguments::Usage();
 }
 
 std::optional<TDateTime> ParseRenderTime(const QString &Text)
@@ -143,7 +210,7 @@ namespace {
 bool IsValueOption(const QString &Name)
 {
     static const QStringList names
-        = {"-o", "--size", "--channels", "--from", "--to", "--log", "--fit"};
+        = {"-o", "--size", "--channels", "--from", "--to", "--log", "--fit", "--names"};
     return names.contains(Name);
 }
 
@@ -152,6 +219,8 @@ bool TakeValue(const QString &Name, const QString &Value, TRenderOptions &o, QSt
 {
     if (Name == QLatin1String("-o")) {
         o.Output = Value;
+    } else if (Name == QLatin1String("--names")) {
+        o.Names = Value.split(u',');
     } else if (Name == QLatin1String("--size")) {
         const auto size = ParseSize(Value);
         if (!size) {
@@ -196,6 +265,13 @@ std::optional<TRenderOptions> ParseRenderOptions(const QStringList &Arguments, Q
     TRenderOptions o;
     for (qsizetype i = 0; i < Arguments.size(); ++i) {
         const QString &a = Arguments[i];
+        const TCsvArguments::TTaken csv = o.Csv.Take(Arguments, i);
+        if (csv == TCsvArguments::tkFailed) {
+            Error = o.Csv.Error();
+            return std::nullopt;
+        }
+        if (csv == TCsvArguments::tkTaken)
+            continue;
         if (IsValueOption(a)) {
             if (i + 1 >= Arguments.size()) {
                 Error = QStringLiteral("%1 needs a value").arg(a);
@@ -215,9 +291,25 @@ std::optional<TRenderOptions> ParseRenderOptions(const QStringList &Arguments, Q
             return std::nullopt;
         }
     }
+    if (!o.Csv.Check()) {
+        Error = o.Csv.Error();
+        return std::nullopt;
+    }
+    if (o.Csv.Given()) {
+        if (!o.Input.isEmpty()) {
+            Error = QStringLiteral("a log given twice: '%1' and --csv '%2'")
+                        .arg(o.Input, o.Csv.File());
+            return std::nullopt;
+        }
+        o.Input = o.Csv.File();
+    }
     if (o.Input.isEmpty() || o.Output.isEmpty()) {
         Error = o.Input.isEmpty() ? QStringLiteral("no log file given")
                                   : QStringLiteral("no picture file given (-o OUT.png)");
+        return std::nullopt;
+    }
+    if (!o.Names.isEmpty() && o.Input != QLatin1String("-")) {
+        Error = QStringLiteral("--names is for standard input ('-')");
         return std::nullopt;
     }
     if (o.From && o.To && !(*o.From < *o.To)) {
@@ -345,8 +437,16 @@ int RunRender(const TRenderOptions &Options, QTextStream &Errors)
 {
     TKymo chart;
     SetViewerLook(chart);
-    QString error;
-    if (!Import(chart, Options.Input, error)) {
+    if (Options.Csv.Given()) {
+        if (const int code = ImportCsv(chart, Options.Input, Options.Csv.Choices(), Errors);
+            code != reOk)
+            return code;
+    } else if (Options.Input == QLatin1String("-")) {
+        if (QString error; !ImportStream(chart, 0, Options.Names, error, Errors)) {
+            Errors << "render: " << error << Qt::endl;
+            return reImportFailed;
+        }
+    } else if (QString error; !Import(chart, Options.Input, error)) {
         Errors << "render: " << error << Qt::endl;
         return reImportFailed;
     }

@@ -4,14 +4,20 @@
 //
 //   kymo_render FILE -o OUT.png|OUT.svg [--size WxH] [--channels 0,2|all] [--from TIME] [--to TIME]
 //               [--overlay] [--log 0,2|all] [--fit window]
+//   kymo_render --csv FILE [CSV options] -o OUT.png ... (a delimited log; see CsvArguments.h)
+//   kymo_render - [--names a,b,c] -o OUT.png ...  (the semicolon rows standard input held when
+//               it closed; its first line names the channels unless --names does)
 //
 // TIME is a day number (days since 1899-12-30, decimal point) or a date and time written
 // YYYY-MM-DD[THH:MM[:SS]] (a blank may stand for the T). Every channel is drawn unless
 // --channels names some; the scales are those the import sets (--fit window: the drawn
 // window's extremes); the window runs over the whole data unless --from or --to moves an end.
 // Several channels get distinct colours and a lane each (--overlay: one plot with a legend).
+// A delimited log's rows that cannot be read are left out and listed on the error stream; the
+// command fails only when no row is left.
 
 #include "platform/Types.h"
+#include "shared/CsvArguments.h"
 
 #include <QSize>
 #include <QString>
@@ -43,10 +49,19 @@ struct TRenderOptions
     bool LogScale = false;        // LogChannels on a log scale
     std::vector<int> LogChannels; // empty: all
     bool FitWindow = false;       // value scales fitted to the drawn window
+    TCsvArguments Csv;            // Input is a delimited log when Csv.Given()
+    QStringList Names;            // the channels of standard input ("-") given up front
 };
 
+// The rows the descriptor Fd holds up to its end, header first unless Names are given, into
+// Chart as the import of a file puts them, the buffers growing with them (within a quarter of
+// the machine's memory); a message in Error when no row could be stored or reading failed.
+// Rejected rows are listed on Errors as a delimited log's are.
+bool ImportStream(TKymo &Chart, int Fd, const QStringList &Names, QString &Error,
+                  QTextStream &Errors);
+
 // Parses the arguments after the program's name; nothing with a message in Error when they are
-// not understood.
+// not understood (a delimited log's options among them).
 std::optional<TRenderOptions> ParseRenderOptions(const QStringList &Arguments, QString &Error);
 
 // A day number or an ISO date and time (see above) as a TDateTime; nothing when it is neither.
@@ -65,7 +80,11 @@ void FitWindowToData(TKymo &Chart);
 void ShowSeveralChannels(TKymo &Chart, bool Overlay);
 
 // Imports, draws and writes as Options say; messages go to Errors. Answers a TRenderExit.
+// After a delimited log's import Errors gets the import's summary, the first MaxRejectedShown
+// rejected rows ("FILE:LINE: field N: reason", N counted from 1) and how many were rejected.
 int RunRender(const TRenderOptions &Options, QTextStream &Errors);
+
+constexpr int MaxRejectedShown = 20;
 
 // The whole command: parse, then run. Needs a QApplication.
 int RenderCommand(const QStringList &Arguments, QTextStream &Errors);

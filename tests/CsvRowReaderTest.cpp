@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -16,7 +17,13 @@ struct Rec
     int Lines = 1;
     const char *Error = nullptr;
     int ErrorField = -1;
-    bool operator==(const Rec &) const = default;
+    // The errors by their texts: the same text in two units need not be the same pointer.
+    bool operator==(const Rec &o) const
+    {
+        return Fields == o.Fields && Line == o.Line && Lines == o.Lines
+            && std::string_view(Error ? Error : "") == std::string_view(o.Error ? o.Error : "")
+            && (Error == nullptr) == (o.Error == nullptr) && ErrorField == o.ErrorField;
+    }
 };
 
 void PrintTo(const Rec &r, std::ostream *os)

@@ -154,6 +154,22 @@ TEST(Format, DenoisedLabelsDropAccumulatedNoise)
     EXPECT_EQ(FloatToStrDenoised(1e20L), QStringLiteral("1E20"));
 }
 
+TEST(Format, DenoisedLabelsOfTinyStepsKeepTheirDigits)
+{
+    const ScopedRegional r(Point());
+    // A scale of values 1E-29 apart: each label its own number, the noise at zero still zero.
+    Extended v = -5e-29L;
+    for (int i = 0; i < 3; ++i)
+        v += 1e-29L;
+    EXPECT_EQ(FloatToStrDenoised(v, 1e-29L), QStringLiteral("-2E-29"));
+    EXPECT_EQ(FloatToStrDenoised(-2e-29L, 1e-29L), QStringLiteral("-2E-29"));
+    EXPECT_EQ(FloatToStrDenoised(3e-46L, 1e-29L), QStringLiteral("0"));
+    EXPECT_EQ(FloatToStrDenoised(0.000012345L, 0.000001L), QStringLiteral("0.000012345"));
+    // Steps of ordinary size keep the 14 decimals.
+    EXPECT_EQ(FloatToStrDenoised(0.30000000000000004L, 0.1L), QStringLiteral("0.3"));
+    EXPECT_EQ(FloatToStrDenoised(2.5e-16L, 0.5L), QStringLiteral("0"));
+}
+
 // FloatToStr of a Single shows its binary noise: 78.13885f read "78.1388473510742".
 TEST(Format, SingleToStrHasTheFewestDigitsThatReadBack)
 {

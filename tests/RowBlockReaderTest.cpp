@@ -136,4 +136,33 @@ TEST(RowBlockReader, StopsWhenLeftEarly)
     EXPECT_EQ(first->Times[0], 45658.0);
 }
 
+// A caller that never pauses gets most blocks unconverted: their lines are copied from the
+// reader's buffer a run at a time (without CRs every line is in a run), up to the block's edge
+// or the rows asked for, which may end a run anywhere; the caller then converts them.
+TEST(RowBlockReader, CopiedRunsGiveWhatReadingRowByRowGives)
+{
+    const struct
+    {
+        const char *Name;
+        std::string Bytes;
+        std::int64_t MaxRows;
+    } cases[] = {
+        {"rows asked for ending inside a run", BlockLog(20000, -1, {}, false), 12345},
+        {"bad value at a block's last row", BlockLog(9000, 8191, "5;1;2;z", false), 9000},
+        {"bad time at a block's first row", BlockLog(9000, 8192, "x;1;2;3", false), 9000},
+        {"empty line amid a run", BlockLog(9000, 300, "", false), 9000},
+        {"a line with a CR amid runs", BlockLog(9000, 4000, "5;1;2;3\r", false), 9000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ReaderFile file(c.Bytes);
+        const RowTranscript expected = ReadRowByRow(file.Path(), 3, c.MaxRows);
+        const RowTranscript got = ReadInBlocks(file.Path(), 3, c.MaxRows);
+        EXPECT_EQ(got.Consumed, expected.Consumed);
+        EXPECT_EQ(got.Samples, expected.Samples);
+        EXPECT_EQ(got.Error, expected.Error);
+        EXPECT_EQ(got.Field, expected.Field);
+    }
+}
+
 } // namespace

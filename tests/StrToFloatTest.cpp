@@ -295,4 +295,90 @@ TEST(StrToFloat, InlineWayAgreesWithTheCarefulScanBitForBit)
     }
 }
 
+// ScanDouble against the careful scan's 80-bit value rounded to a double, bit for bit, and on
+// where it stops: common texts, texts around doubles' halfway points, and random texts.
+void ExpectDoubleAsReference(const std::string &text, char separator, char alternative)
+{
+    const char *const first = text.data();
+    const char *const last = first + text.size();
+    const char *fastPos = first;
+    const char *referencePos = first;
+    const std::optional<double> fast = ScanDouble(fastPos, last, separator, alternative);
+    const std::optional<Extended> reference
+        = strtofloat_detail::ScanFloatCareful(referencePos, last, separator, alternative);
+    ASSERT_EQ(fast.has_value(), reference.has_value()) << '"' << text << '"';
+    if (!fast)
+        return;
+    const auto rounded = static_cast<double>(*reference);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*fast), std::bit_cast<std::uint64_t>(rounded))
+        << '"' << text << "\" gives " << std::hexfloat << *fast << " instead of " << rounded;
+    EXPECT_EQ(fastPos - first, referencePos - first) << '"' << text << '"';
+}
+
+TEST(StrToFloat, DoubleWayAgreesWithThe80BitValueRoundedBitForBit)
+{
+    const char *const handPicked[] = {"0",
+                                      "-0",
+                                      "+0.000",
+                                      "0.1",
+                                      "-0.1",
+                                      "45658.00001157",
+                                      "45658.99998843",
+                                      "1",
+                                      "2",
+                                      "0.5",
+                                      "0.25",
+                                      "1024",
+                                      "9007199254740992",
+                                      "9007199254740993",
+                                      "0.0000000000000000001",
+                                      "4503599627370497.5",
+                                      " 7 ",
+                                      ".5",
+                                      "7.",
+                                      "1e5",
+                                      "1.5e",
+                                      "1 000",
+                                      "",
+                                      "99999999999999999999"};
+    for (const char *text : handPicked)
+        for (const auto &[separator, alternative] : {std::pair {'.', ','}, std::pair {',', '\0'}})
+            ExpectDoubleAsReference(text, separator, alternative);
+
+    std::mt19937_64 random(29);
+    for (int i = 0; i < 200000; ++i) {
+        ExpectDoubleAsReference(RandomNumberText(random), '.', ',');
+        const double scale = std::ldexp(1.0, static_cast<int>(random() % 100) - 40);
+        const double dbl = scale * (1 + static_cast<double>(random() >> 11) * 0x1p-53);
+        ExpectDoubleAsReference(NearHalfwayText(random, dbl), '.', 0);
+        if (HasFailure())
+            return;
+    }
+}
+
+// The texts whose 80-bit value lies exactly halfway between two doubles while the text does not:
+// rounded twice they give another double than the division of the mantissa by the power of ten.
+// Found by search, so that the test holds such cases whatever the random texts above meet.
+TEST(StrToFloat, DoubleWayRoundsTwiceWhereThe80BitValueIsHalfway)
+{
+    std::mt19937_64 random(31);
+    int found = 0;
+    for (int i = 0; i < 4'000'000 && found < 40; ++i) {
+        const std::uint64_t mantissa = (random() >> 11) | 1; // up to 2^53
+        const int fraction = 5 + static_cast<int>(random() % 15);
+        const double once
+            = static_cast<double>(mantissa) / strtofloat_detail::Pow10Double.Value[fraction];
+        const auto twice = static_cast<double>(static_cast<Extended>(mantissa)
+                                               / strtofloat_detail::Pow10.Value[fraction]);
+        if (once == twice)
+            continue;
+        ++found;
+        const strtofloat_detail::PlainDecimal plain {mantissa, fraction, false};
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(strtofloat_detail::PlainToDouble(plain)),
+                  std::bit_cast<std::uint64_t>(twice))
+            << mantissa << " / 10^" << fraction;
+    }
+    EXPECT_EQ(found, 40);
+}
+
 } // namespace

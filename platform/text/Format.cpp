@@ -363,12 +363,15 @@ QString SingleToStr(Single Value)
     return General(Value, FloatToStrDigits);
 }
 
-QString FloatToStrDenoised(Extended Value)
+QString FloatToStrDenoised(Extended Value, Extended Step)
 {
     if (!std::isfinite(Value))
         return FloatToStr(Value);
+    int decimals = 14;
+    if (Step > 0 && std::isfinite(Step))
+        decimals = std::max(decimals, 12 - static_cast<int>(std::floor(std::log10(Step))));
     DecimalDigits d(Value);
-    d.RoundToSignificantAndDecimals(14, 14);
+    d.RoundToSignificantAndDecimals(14, decimals);
     // Back to a number: the digits as they stand, read exactly.
     std::string text
         = d.IsZero() ? std::string("0") : "0." + d.Digits() + "e" + std::to_string(d.Exponent());

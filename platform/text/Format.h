@@ -26,8 +26,10 @@ QString SingleToStr(Single Value);
 
 // The value-axis label without a unit pattern: Value is first written in fixed notation with 14
 // significant digits (at most 14 decimals) and read back, which removes the noise that repeated
-// addition leaves, then written by FloatToStr.
-QString FloatToStrDenoised(Extended Value);
+// addition leaves, then written by FloatToStr. With the grid's Step (positive), the decimals
+// reach 12 places below the step's first digit where that is more than 14, so that the labels of
+// a scale of tiny values (1E-20 apart) keep their digits instead of all reading "0".
+QString FloatToStrDenoised(Extended Value, Extended Step = 0);
 
 // Formats by a picture pattern such as "##0.00" ('0' a digit always shown, '#' a digit shown when
 // significant, '.' the decimal separator, ',' thousands grouping).

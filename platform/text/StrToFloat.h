@@ -129,6 +129,59 @@ inline Single PlainToSingle(PlainDecimal d)
     return static_cast<Single>(PlainToExtended(d));
 }
 
+// The exact remainder Dividend - Quotient * Divisor, for Quotient the double nearest to
+// Dividend / Divisor (such a remainder is a double). Without a fused multiply-add the product is
+// split into two doubles that hold it exactly (Dekker), and the remainder taken from them.
+inline double DivisionRemainder(double Dividend, double Divisor, double Quotient)
+{
+#if defined(__FMA__)
+    return std::fma(-Quotient, Divisor, Dividend);
+#else
+    const auto split = [](double v, double &high, double &low) {
+        const double c = 134217729.0 * v; // 2^27 + 1
+        high = c - (c - v);
+        low = v - high;
+    };
+    double qh, ql, dh, dl;
+    split(Quotient, qh, ql);
+    split(Divisor, dh, dl);
+    const double product = Quotient * Divisor;
+    const double error = ((qh * dh - product) + qh * dl + ql * dh) + ql * dl;
+    // Dividend - product is exact (the two lie within a factor of 2), and so is the difference
+    // with error, whose exact value is the remainder, a double.
+    return (Dividend - product) - error;
+#endif
+}
+
+// The value of d at 80-bit precision rounded to a double, mostly without the 80-bit unit, whose
+// conversions and division a row's time stamp otherwise waits for (BM_ConvertRows in
+// bench/ImportBench.cpp). A mantissa up to 2^53 over a power of ten is one correctly rounded
+// double division, q. Rounding the exact quotient x first to 64 bits and then to 53 gives q too,
+// unless the 64-bit value is a point halfway between two doubles that x is not: x then lies
+// within half a 64-bit unit (2^-12 of q's unit u) of that point, q +- u/2. The exact remainder
+// r = m - q 10^f tells how far x is from q (|x - q| = |r| / 10^f): such texts, and q a power of
+// two (whose lower neighbour is nearer), go the 80-bit way. The check below has twice the margin,
+// for the rounding of its one subtraction.
+inline double PlainToDouble(PlainDecimal d)
+{
+    if (d.Mantissa == 0)
+        return d.Negative ? -0.0 : 0.0;
+    if (d.Mantissa <= std::uint64_t {1} << 53) {
+        const auto m = static_cast<double>(static_cast<std::int64_t>(d.Mantissa));
+        const double power = Pow10Double.Value[d.Fraction];
+        const double q = m / power;
+        const auto bits = std::bit_cast<std::uint64_t>(q);
+        constexpr std::uint64_t ExponentBits = 0x7FF0000000000000;
+        const double scale = std::bit_cast<double>(bits & ExponentBits); // 2^E: u = 2^(E-52)
+        const double halfUnit = power * scale * 0x1p-53;                 // 10^f u / 2
+        const double margin = power * scale * 0x1p-63;                   // 2 10^f u / 2^12
+        const double distance = halfUnit - std::fabs(DivisionRemainder(m, power, q));
+        if ((bits & ~ExponentBits) != 0 && distance > margin)
+            return d.Negative ? -q : q;
+    }
+    return static_cast<double>(PlainToExtended(d));
+}
+
 } // namespace strtofloat_detail
 
 // Reads the longest text from Pos (before Last) that the grammar allows, spaces around it
@@ -161,6 +214,19 @@ ScanSingle(const char *&Pos, const char *Last, char Separator, char AltSeparator
         return PlainToSingle(*plain);
     if (const auto v = ScanFloatCareful(Pos, Last, Separator, AltSeparator))
         return static_cast<Single>(*v);
+    return std::nullopt;
+}
+
+// ScanFloat with its value rounded to nearest double, as ExtendedToDouble rounds it; a finite
+// value beyond the double range reads as an infinity, for the caller to raise (EOverflow).
+[[gnu::always_inline]] inline std::optional<double>
+ScanDouble(const char *&Pos, const char *Last, char Separator, char AltSeparator = 0)
+{
+    using namespace strtofloat_detail;
+    if (const auto plain = ScanPlainDecimal(Pos, Last, Separator, AltSeparator))
+        return PlainToDouble(*plain);
+    if (const auto v = ScanFloatCareful(Pos, Last, Separator, AltSeparator))
+        return static_cast<double>(*v);
     return std::nullopt;
 }
 
