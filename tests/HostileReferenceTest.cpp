@@ -66,11 +66,10 @@ TEST(FuzzCorpus, RecordsAtTheLengthLimit)
     EXPECT_TRUE(TReferenceCsvSplitter(',', true).Split(over)[1].Error);
 }
 
-// Inputs found by fuzz_detect on which the detector, when last looked at, reads beyond the
-// fields of a record (the first two) or proposes options that its own preview refuses ("Time
-// column 2 is beyond the 1 fields of the first record"). Disabled until the detector is mended:
-// each must then pass, and the inputs go into the corpus.
-TEST(FuzzCorpus, DISABLED_DetectorFaults)
+// Inputs found by fuzz_detect on which an earlier detector read beyond the fields of a record
+// (the first two) or proposed options that its own preview refused ("Time column 2 is beyond
+// the 1 fields of the first record").
+TEST(FuzzCorpus, DetectorFaultsFound)
 {
     using namespace std::string_view_literals;
     const std::string_view inputs[] = {
