@@ -42,7 +42,7 @@ TCsvRecordFormat::TCsvRecordFormat(const TCsvOptions &Options)
 }
 
 std::unique_ptr<TCsvRecordFormat> TCsvRecordFormat::ForFile(const QString &FileName,
-                                                             const TCsvOptions &Options)
+                                                            const TCsvOptions &Options)
 {
     const TLineReader file(FileName);
     const std::int64_t size = file.FileSize();
@@ -125,9 +125,7 @@ bool TCsvRecordFormat::GoesOn(std::string_view Line, int &State) const
                 state = qsQuoteInQuoted;
             break;
         case qsQuoteInQuoted:
-            state = c == '"'                    ? qsQuoted
-                  : IsSeparator(c, separator) ? qsFieldStart
-                                              : qsClosed;
+            state = c == '"' ? qsQuoted : IsSeparator(c, separator) ? qsFieldStart : qsClosed;
             break;
         }
     }

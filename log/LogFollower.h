@@ -47,8 +47,7 @@ public:
     // before its data (the format's: lines skipped, header, units row), rejected and blank ones
     // included, as a delimited import counts them. Names: the channels of a log without a
     // header, which the import set up; empty when it has one.
-    void StartAfterRecords(const QString &FileName, std::int64_t Records,
-                           const QStringList &Names);
+    void StartAfterRecords(const QString &FileName, std::int64_t Records, const QStringList &Names);
     // Follows no more; what was read stays in the sink, whose Finish is not called.
     void Stop();
 
