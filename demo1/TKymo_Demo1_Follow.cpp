@@ -59,6 +59,8 @@ void TForm1::FollowClick(QObject *)
 {
     if (Following())
         StopFollowing();
+    else if (!FLastLog.isEmpty() && FCsvOptions)
+        FollowCsv(FLastLog, *FCsvOptions);
     else if (!FLastLog.isEmpty())
         FollowFile(FLastLog);
 }
@@ -67,6 +69,7 @@ TViewerLive &TForm1::NewLive()
 {
     StopFollowing();
     FLive = std::make_unique<TViewerLive>(*Kymo1, FMemoryBound);
+    FLive->SetStreamCsv(FStreamCsv);
     FLive->OnRows = [this] { Guarded([this] { RowsArrived(); }); };
     FLive->OnNote = [this](const QString &Text) {
         Guarded([&] {
@@ -108,6 +111,25 @@ void TForm1::FollowFile(const QString &FileName)
     SetFollowNewest(true);
 }
 
+void TForm1::FollowCsv(const QString &FileName, const TCsvOptions &Options)
+{
+    if (FImporting)
+        return;
+    const QString file = QFileInfo(FileName).absoluteFilePath();
+    if (!FCsvReport || file != FLastLog) {
+        ImportCsv(file, Options);
+        if (!FCsvReport)
+            return; // cancelled
+    }
+    // The import's records, blank ones among them, are read again to find where its rows ended.
+    const std::int64_t records = FCsvReport->DataLines + FCsvReport->BlankLines;
+    TViewerLive &live = NewLive();
+    FCsvReport.reset(); // from now on the chart holds rows beyond the import's, listed live
+    FFollowAll = false;
+    live.FollowCsv(file, records, Options);
+    SetFollowNewest(true);
+}
+
 void TForm1::ReadStream(const QStringList &Names, int Fd)
 {
     PrepareForStream(QStringLiteral("standard input"));
@@ -133,6 +155,7 @@ void TForm1::PrepareForStream(const QString &Title)
     StopFollowing();
     FImportedLines = -1;
     FCsvReport.reset();
+    FCsvOptions.reset();
     RejectedRows1->setEnabled(false);
     if (RejectedRowsDialog)
         RejectedRowsDialog->hide();
@@ -239,9 +262,7 @@ void TForm1::ShowFollowing()
 void TForm1::UpdateFollowCommand()
 {
     Follow1->SetChecked(Following());
-    // A delimited log is not followed: its rows need the import's layout, which a line alone
-    // does not give.
-    Follow1->setEnabled(!FImporting && (Following() || (!FLastLog.isEmpty() && !FCsvReport)));
+    Follow1->setEnabled(!FImporting && (Following() || !FLastLog.isEmpty()));
 }
 
 void TForm1::ShowLiveRejected()

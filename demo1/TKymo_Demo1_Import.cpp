@@ -154,6 +154,7 @@ void TForm1::RunImport(const QString &FileName, const MakeImport &Make, const Do
 
 void TForm1::ImportFile(const QString &FileName)
 {
+    FCsvOptions.reset();
     RunImport(
         FileName,
         [](TLogSink &Sink, TImportEvents Events) { return TLogImport(Sink, std::move(Events)); },
@@ -163,6 +164,7 @@ void TForm1::ImportFile(const QString &FileName)
 
 void TForm1::ImportCsv(const QString &FileName, const TCsvOptions &Options)
 {
+    FCsvOptions = Options; // for following it
     RunImport(
         FileName,
         [&](TLogSink &Sink, TImportEvents Events) {

@@ -8,6 +8,7 @@
 // controls write their values back into the chart).
 
 #include "chart/Kymo.h"
+#include "log/CsvOptions.h"
 #include "platform/Types.h"
 #include "shared/ChannelCommands.h"
 #include "shared/ChannelSetup.h"
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFrame;
@@ -97,7 +99,8 @@ public:
     void OpenDroppedFile(const QString &FileName);
 
     // ---- rows that keep coming: a log followed while it is written, standard input, UDP ----
-    // File -> Follow: follows the log last opened (FollowFile), or stops following.
+    // File -> Follow: follows the log last opened (FollowFile, or FollowCsv under the options of
+    // its import), or stops following.
     void FollowClick(QObject *Sender);
     // Follows the semicolon log FileName: imports it first unless the last import read it and
     // nothing was followed since (an empty file is not imported: its header is still to come),
@@ -105,6 +108,12 @@ public:
     // to panel NotePanel, rejected rows to the list of "Rejected rows ..." (following goes on).
     // Errors propagate as ImportFile's do.
     void FollowFile(const QString &FileName);
+    // FollowFile for the delimited log FileName read under Options: imported first unless the
+    // last import read it so and nothing was followed since. Errors propagate as ImportCsv's do.
+    void FollowCsv(const QString &FileName, const TCsvOptions &Options);
+    // The streams' rows from the next ReadStream or ListenUdp on are delimited records under
+    // Options (their header names the channels); none: semicolon rows.
+    void SetStreamCsv(const std::optional<TCsvOptions> &Options) { FStreamCsv = Options; }
     // Semicolon rows from the descriptor Fd (standard input: 0) or from UDP datagrams to Port of
     // Address, into a chart emptied first, every channel drawn: the first line names the
     // channels unless Names does. ListenUdp raises EInOutError when the port cannot be had.
@@ -275,6 +284,8 @@ private:
     std::int64_t FImportLine = 0;            // ImportLine once the import is over
     QString FLastLog;                        // the log last opened, for the dialogs' folders
     std::unique_ptr<TCsvReport> FCsvReport;  // the last import's, when of a delimited log
+    std::optional<TCsvOptions> FCsvOptions;  // how the last log opened was read, when delimited
+    std::optional<TCsvOptions> FStreamCsv;   // how the streams' records are read, when delimited
     std::unique_ptr<TViewerLive> FLive;      // the rows that keep coming, once a source started
     std::int64_t FMemoryBound;               // for the next source's buffers
     std::int64_t FImportedLines = -1; // lines of the semicolon log just imported; -1: none, or

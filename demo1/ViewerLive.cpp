@@ -1,6 +1,7 @@
 #include "demo1/ViewerLive.h"
 
 #include "chart/Kymo.h"
+#include "log/CsvRecordFormat.h"
 #include "log/FollowChartSink.h"
 #include "log/LiveStdin.h"
 #include "log/LiveUdp.h"
@@ -20,19 +21,44 @@ TViewerLive::TViewerLive(TKymo &Chart, std::int64_t MemoryBytes)
 TViewerLive::~TViewerLive() = default;
 
 // Sources go before the reader and the format they feed.
-void TViewerLive::Reset(QChar DecimalSeparator)
+void TViewerLive::Reset(std::unique_ptr<TRecordFormat> Format)
 {
     Stop();
     FStdin.reset();
     FUdp.reset();
     FFollower.reset();
     FReader.reset();
-    FFormat = std::make_unique<TSemicolonFormat>(DecimalSeparator);
+    FFormat = std::move(Format);
+}
+
+// A stream's format: delimited records when told so, else semicolon rows.
+void TViewerLive::Reset(QChar DecimalSeparator)
+{
+    if (FStreamCsv)
+        Reset(std::make_unique<TCsvRecordFormat>(*FStreamCsv));
+    else
+        Reset(std::make_unique<TSemicolonFormat>(DecimalSeparator));
 }
 
 void TViewerLive::Follow(const QString &FileName, std::int64_t Lines, QChar DecimalSeparator)
 {
-    Reset(DecimalSeparator);
+    Reset(std::make_unique<TSemicolonFormat>(DecimalSeparator));
+    StartFollower();
+    FFollower->Start(FileName, Lines);
+}
+
+void TViewerLive::FollowCsv(const QString &FileName, std::int64_t Records,
+                            const TCsvOptions &Options)
+{
+    std::unique_ptr<TCsvRecordFormat> format = TCsvRecordFormat::ForFile(FileName, Options);
+    const QStringList names = format->GivenNames();
+    Reset(std::move(format));
+    StartFollower();
+    FFollower->StartAfterRecords(FileName, Records, names);
+}
+
+void TViewerLive::StartFollower()
+{
     FFollower = std::make_unique<TLogFollower>(*FSink, *FFormat);
     FFollower->OnRows = [this](std::int64_t Count, std::int64_t) { Rows(Count); };
     FFollower->OnNote = [this](const QString &Text) {
@@ -43,7 +69,6 @@ void TViewerLive::Follow(const QString &FileName, std::int64_t Lines, QChar Deci
         if (OnRejected)
             OnRejected();
     };
-    FFollower->Start(FileName, Lines);
 }
 
 void TViewerLive::StreamReader(const QStringList &Names)

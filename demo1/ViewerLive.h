@@ -5,6 +5,7 @@
 // on. No window: the viewer shows what it tells.
 
 #include "demo1/TRejectedRowsDialog.h"
+#include "log/CsvOptions.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TKymo;
@@ -35,6 +37,13 @@ public:
     // Follows the semicolon log FileName, of which an import took Lines lines (header
     // included), its numbers under DecimalSeparator. Raises EInOutError when it cannot be opened.
     void Follow(const QString &FileName, std::int64_t Lines, QChar DecimalSeparator);
+    // Follows the delimited log FileName read under Options, of which an import took Records
+    // records after its header and units row (TCsvReport: DataLines + BlankLines). Raises
+    // EInOutError when it cannot be opened, EConvertError when its header no longer fits.
+    void FollowCsv(const QString &FileName, std::int64_t Records, const TCsvOptions &Options);
+    // The streams' rows from the next ReadStream or ListenUdp on are delimited records under
+    // Options, named by their header; none: semicolon rows (as before any call).
+    void SetStreamCsv(const std::optional<TCsvOptions> &Options) { FStreamCsv = Options; }
     // Semicolon rows from the descriptor Fd (standard input: 0), or from UDP datagrams to Port of
     // Address, into the chart emptied first: the first line names the channels unless Names
     // does. Every channel is drawn once named. ListenUdp raises EInOutError when the port cannot
@@ -67,7 +76,9 @@ public:
     static const QString NoteInputEnded;
 
 private:
+    void Reset(std::unique_ptr<TRecordFormat> Format);
     void Reset(QChar DecimalSeparator);
+    void StartFollower();
     void Rows(std::int64_t Count);
     void StreamReader(const QStringList &Names);
 
@@ -75,6 +86,7 @@ private:
     const std::int64_t FMemoryBytes;
     std::unique_ptr<TFollowChartSink<TKymo>> FSink;
     std::unique_ptr<TRecordFormat> FFormat;
+    std::optional<TCsvOptions> FStreamCsv;
     std::unique_ptr<TLogFollower> FFollower;
     std::unique_ptr<TStreamRowReader> FReader;
     std::unique_ptr<TLiveStdin> FStdin;

@@ -31,11 +31,15 @@ void Start(TForm1 &Form, const TViewerArguments &Arguments)
         break;
     case TViewerArguments::vsCsv:
         Form.ImportCsv(file, Arguments.Csv.Choices());
+        if (Arguments.FollowCsv && Form.CsvReport())
+            Form.FollowClick(nullptr);
         break;
     case TViewerArguments::vsStdin:
+        Form.SetStreamCsv(Arguments.StreamCsv);
         Form.ReadStream(Arguments.Names);
         break;
     case TViewerArguments::vsUdp:
+        Form.SetStreamCsv(Arguments.StreamCsv);
         Form.ListenUdp(Arguments.Port, Arguments.Address, Arguments.Names);
         break;
     case TViewerArguments::vsNone:

@@ -54,15 +54,30 @@ TLogFollower::~TLogFollower() = default;
 
 void TLogFollower::Start(const QString &FileName, std::int64_t Lines)
 {
-    Stop();
-    FFile = std::make_unique<TLineReader>(FileName);
-    FFileName = FileName;
-    FRead = 0;
     TStreamSetup setup;
     // The import's lines are read again to find where its rows ended, its header among them.
     setup.SkipRows = std::max<std::int64_t>(Lines - 1, 0);
     setup.SinkReady = Lines > 0;
-    FReader = std::make_unique<TStreamRowReader>(FSink, FFormat, setup);
+    Begin(FileName, std::move(setup));
+}
+
+void TLogFollower::StartAfterRecords(const QString &FileName, std::int64_t Records,
+                                     const QStringList &Names)
+{
+    TStreamSetup setup;
+    setup.Names = Names;
+    setup.SkipRows = Records;
+    setup.SinkReady = true;
+    Begin(FileName, std::move(setup));
+}
+
+void TLogFollower::Begin(const QString &FileName, TStreamSetup Setup)
+{
+    Stop();
+    FFile = std::make_unique<TLineReader>(FileName);
+    FFileName = FileName;
+    FRead = 0;
+    FReader = std::make_unique<TStreamRowReader>(FSink, FFormat, std::move(Setup));
     FReader->OnRejected = [this](const TRejectedRow &Row) {
         if (OnRejected)
             OnRejected(Row);

@@ -43,6 +43,11 @@ public:
     // 0 lines the header is still to come and sets the sink's channels up. Raises EInOutError
     // when the file cannot be opened or is no regular file.
     void Start(const QString &FileName, std::int64_t Lines);
+    // Follows FileName after an import that took its first Records records after the lines
+    // before its data (the format's: lines skipped, header, units row), rejected and blank ones
+    // included, as a delimited import counts them. Names: the channels of a log without a
+    // header, which the import set up; empty when it has one.
+    void StartAfterRecords(const QString &FileName, std::int64_t Records, const QStringList &Names);
     // Follows no more; what was read stays in the sink, whose Finish is not called.
     void Stop();
 
@@ -70,6 +75,7 @@ public:
     static constexpr std::size_t WakeBytes = std::size_t {4} << 20; // read at most per wake
 
 private:
+    void Begin(const QString &FileName, TStreamSetup Setup);
     void Wake();
     bool ReadAvailable();
     void CheckName();

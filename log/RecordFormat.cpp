@@ -7,3 +7,13 @@ std::unique_ptr<TRowSource> TRecordFormat::ReadRows(TLineReader &Reader, int Cha
 {
     return std::make_unique<TLineRowSource>(Reader, *this, ChannelCount, MaxRows);
 }
+
+bool TRecordFormat::IsBlank(std::string_view) const
+{
+    return false;
+}
+
+bool TRecordFormat::GoesOn(std::string_view, int &) const
+{
+    return false;
+}

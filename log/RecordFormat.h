@@ -42,4 +42,18 @@ public:
     // read and converted one after another on the caller's thread.
     virtual std::unique_ptr<TRowSource> ReadRows(TLineReader &Reader, int ChannelCount,
                                                  std::int64_t MaxRows) const;
+
+    // How a stream's lines make records (TStreamRowReader). By default every line is one: the
+    // header is the first, every other a data row.
+    //
+    // Lines passed over before the header (or before the data, without a header).
+    virtual int LinesBeforeHeader() const { return 0; }
+    // Records after the header that are no data rows (a units row).
+    virtual int RecordsAfterHeader() const { return 0; }
+    // A record that is neither header nor data row (a blank one): passed over, not rejected.
+    virtual bool IsBlank(std::string_view Record) const;
+    // Takes Line, the next bytes of a record (a line of it or a part of one): whether the record
+    // would go on past a line break after them. State carries what the format needs from one
+    // call to the next, 0 at the record's start.
+    virtual bool GoesOn(std::string_view Line, int &State) const;
 };

@@ -33,6 +33,7 @@ TStreamRowReader::TStreamRowReader(TLogSink &Sink, const TRecordFormat &Format, 
     , FFormat(Format)
     , FSetup(std::move(Setup))
     , FNames(FSetup.Names)
+    , FBeforeHeader(Format.LinesBeforeHeader())
     , FSkip(FSetup.SkipRows)
     , FHaveNames(!FSetup.Names.isEmpty())
     , FHeaderDue(FSetup.Names.isEmpty())
@@ -43,12 +44,23 @@ void TStreamRowReader::Feed(std::string_view Piece)
 {
     while (!Piece.empty() && !FHeaderChanged && !FFinished) {
         const auto *lf = static_cast<const char *>(std::memchr(Piece.data(), '\n', Piece.size()));
+        const bool records = FBeforeHeader == 0; // lines passed over before are no records
         if (!lf) {
+            if (records)
+                FFormat.GoesOn(Piece, FQuote);
             Keep(Piece);
             return;
         }
         const auto length = static_cast<std::size_t>(lf - Piece.data());
-        EndLine(Piece.substr(0, length), 1);
+        const std::string_view line = Piece.substr(0, length);
+        if (records && FFormat.GoesOn(line, FQuote) && !FTooLong) {
+            // The break is the record's text: it ends at a later one.
+            Keep(line);
+            Keep(std::string_view("\n", 1));
+            ++FOpenLines;
+        } else {
+            EndLine(line, 1);
+        }
         Piece.remove_prefix(length + 1);
     }
 }
@@ -79,6 +91,10 @@ void TStreamRowReader::Restart()
     FLines = 0;
     FConsumed = 0;
     FSkip = 0;
+    FBeforeHeader = FFormat.LinesBeforeHeader();
+    FAfterHeader = 0;
+    FQuote = 0;
+    FOpenLines = 0;
     FHeaderDue = FSetup.Names.isEmpty();
 }
 
@@ -113,31 +129,53 @@ void TStreamRowReader::EndLine(std::string_view Tail, std::size_t BreakBytes)
         DropTooLong();
     }
     FConsumed += static_cast<std::int64_t>(FOpenBytes + BreakBytes);
-    ++FLines;
+    const std::int64_t number = FLines + 1;
+    FLines += 1 + FOpenLines;
     if (!FTooLong)
-        TakeLine(line, offset);
+        TakeLine(line, number, offset);
     FOpen.clear();
     FOpenBytes = 0;
     FTooLong = false;
+    FOpenLines = 0;
+    FQuote = 0;
 }
 
-void TStreamRowReader::TakeLine(std::string_view Line, std::int64_t Offset)
+// A record, Number the line where it starts.
+void TStreamRowReader::TakeLine(std::string_view Line, std::int64_t Number, std::int64_t Offset)
 {
-    if (FHeaderDue) {
-        TakeHeader(CleanLine(Line, FClean));
+    if (FBeforeHeader > 0) {
+        --FBeforeHeader;
+        return;
+    }
+    if (FHeaderDue || FAfterHeader > 0) {
+        TakeHead(CleanLine(Line, FClean));
         return;
     }
     if (FSkip > 0) {
         --FSkip;
         return;
     }
-    TakeRow(CleanLine(Line, FClean), Offset);
+    const std::string_view row = CleanLine(Line, FClean);
+    if (!FFormat.IsBlank(row))
+        TakeRow(row, Number, Offset);
+}
+
+// A record before the data: the header, or one after it; blank ones come between them.
+void TStreamRowReader::TakeHead(std::string_view Line)
+{
+    if (FFormat.IsBlank(Line))
+        return;
+    if (FHeaderDue)
+        TakeHeader(Line);
+    else
+        --FAfterHeader;
 }
 
 // The first header names the channels; one read again after a restart must name the same.
 void TStreamRowReader::TakeHeader(std::string_view Line)
 {
     FHeaderDue = false;
+    FAfterHeader = FFormat.RecordsAfterHeader();
     const QStringList names = FFormat.ChannelNames(DecodeFileText(WithoutByteOrderMark(Line)));
     if (!FHaveNames) {
         FNames = names;
@@ -159,7 +197,7 @@ void TStreamRowReader::SetUpSink()
     FSinkSetUp = true;
 }
 
-void TStreamRowReader::TakeRow(std::string_view Line, std::int64_t Offset)
+void TStreamRowReader::TakeRow(std::string_view Line, std::int64_t Number, std::int64_t Offset)
 {
     if (!FSinkSetUp && !FSetup.SinkReady)
         SetUpSink(); // names given up front
@@ -171,7 +209,7 @@ void TStreamRowReader::TakeRow(std::string_view Line, std::int64_t Offset)
         FFormat.ParseRow(Line, channels, time, FValues.data(), failure);
     } catch (const Exception &e) {
         // Not stored at all: a row with some of its values would look like a whole one.
-        Reject(FLines, Offset, failure.Field, e.Message());
+        Reject(Number, Offset, failure.Field, e.Message());
         return;
     }
     FSink.AddRow(time, FValues.data(), channels);

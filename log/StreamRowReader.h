@@ -4,7 +4,9 @@
 // then data rows, each converted by a record format and handed to a sink as soon as its line is
 // whole. A row that does not convert is not stored but listed, and the rows go on.
 //
-// Lines end as in a log file: at LF; every CR is dropped and a Ctrl+Z ends the line's text.
+// Lines end as in a log file: at LF; every CR is dropped and a Ctrl+Z ends the line's text. The
+// format may make a record of several lines (a quoted field with line breaks: up to 16 MB), pass
+// lines over before the header and records after it, and leave blank records out.
 
 #include "log/RejectedRow.h"
 #include "platform/Types.h"
@@ -61,7 +63,7 @@ public:
     bool HeaderChanged() const { return FHeaderChanged; }
     // Rows stored since the reader was made.
     std::int64_t Rows() const { return FRows; }
-    // Whole lines taken since the (re)start, header included.
+    // Whole lines taken since the (re)start, header included, those inside records too.
     std::int64_t Lines() const { return FLines; }
     // Bytes of those lines, their breaks included.
     std::int64_t Consumed() const { return FConsumed; }
@@ -70,7 +72,8 @@ public:
     const std::vector<TRejectedRow> &Rejected() const { return FRejected; }
     static constexpr std::size_t MaxListed = 1000;
 
-    // A line longer than this is no row: it is rejected and its bytes are not kept.
+    // A line (or a record of several) longer than this is no row: it is rejected and its bytes
+    // are not kept.
     static constexpr std::size_t MaxLineBytes = std::size_t {16} << 20;
 
     // Called with every rejected line, listed or not.
@@ -80,9 +83,10 @@ private:
     void Keep(std::string_view Bytes);
     void DropTooLong();
     void EndLine(std::string_view Tail, std::size_t BreakBytes);
-    void TakeLine(std::string_view Line, std::int64_t Offset);
+    void TakeLine(std::string_view Line, std::int64_t Number, std::int64_t Offset);
+    void TakeHead(std::string_view Line);
     void TakeHeader(std::string_view Line);
-    void TakeRow(std::string_view Line, std::int64_t Offset);
+    void TakeRow(std::string_view Line, std::int64_t Number, std::int64_t Offset);
     void SetUpSink();
     void Reject(std::int64_t Line, std::int64_t Offset, int Field, const QString &Reason);
 
@@ -90,7 +94,11 @@ private:
     const TRecordFormat &FFormat;
     const TStreamSetup FSetup;
     QStringList FNames;
+    int FBeforeHeader = 0;       // lines still to pass over before the header
+    int FAfterHeader = 0;        // records still to pass over after it
     std::int64_t FSkip = 0;      // data rows still to pass over
+    int FQuote = 0;              // the open record's state for TRecordFormat::GoesOn
+    std::int64_t FOpenLines = 0; // line breaks inside the open record
     bool FHaveNames = false;     // given, or a header was read
     bool FHeaderDue = false;     // the next line is the header
     bool FSinkSetUp = false;     // the reader set the sink's channels up
