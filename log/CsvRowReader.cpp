@@ -67,8 +67,11 @@ bool TCsvRowReader::Next(TCsvRecord &Record)
         if (Record.Error)
             break;
         if (r - FRecordStart > static_cast<std::ptrdiff_t>(MaxRecordBytes)) {
+            // Resumed after its first line, as for a quote left open: a stray quote whose
+            // partner comes megabytes later takes one line with it, not every line between.
             Record.ErrorField = static_cast<int>(Record.Fields.size()) - 1;
-            Fail(Record, "record longer than 16 MB", LineEnd(r));
+            Record.Lines = 1;
+            Fail(Record, "record longer than 16 MB", LineEnd(FRecordStart));
             break;
         }
         if (r < end && FSeparator == ' ' && IsBlank(*r)) {

@@ -8,8 +8,8 @@
 // quote before the separator or the record's end, else the record is malformed. A quote left
 // open at the end of the text makes the record malformed too, and reading resumes with the line
 // after the record's first line, so that one stray quote never swallows the rest of a file.
-// A record longer than 16 MB is malformed and skipped to the end of the line where it passes
-// that length. A UTF-8 byte-order mark at the start of the text is skipped when the text is the
+// A record longer than 16 MB is malformed, and reading resumes with the line after its first
+// line too. A UTF-8 byte-order mark at the start of the text is skipped when the text is the
 // start of a file (FirstOffset 0).
 
 #include <cstdint>

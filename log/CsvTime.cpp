@@ -140,9 +140,10 @@ bool ReadOffset(const char *&p, const char *e, int &Offset, bool &TooFar)
     if (hours < 0)
         return false;
     int minutes = 0;
-    if (p < e && *p == ':')
-        ++p;
-    if (p < e && (minutes = Digits(p, e, 2)) < 0)
+    const bool colon = p < e && *p == ':';
+    p += colon;
+    // A colon must be followed by the minutes: "+01:" is no offset.
+    if ((colon || p < e) && (minutes = Digits(p, e, 2)) < 0)
         return false;
     TooFar = minutes > 59 || hours * 60 + minutes > 14 * 60;
     Offset = (hours * 3600 + minutes * 60) * (west ? -1 : 1);

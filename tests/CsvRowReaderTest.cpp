@@ -157,6 +157,20 @@ TEST(CsvRowReader, RecordLongerThan16MB)
     ASSERT_TRUE(reader.Next(r));
     EXPECT_EQ(r.Fields.front(), "next");
     EXPECT_EQ(r.Line, 2);
+
+    // A stray quote whose partner comes after 16 MB of lines takes only its own line with it.
+    std::string lines = "1,\"2\n";
+    while (lines.size() <= TCsvRowReader::MaxRecordBytes)
+        lines += "3,4\n";
+    lines += "5,6\"\n7,8\n";
+    TCsvRowReader stray(lines, ',', true);
+    ASSERT_TRUE(stray.Next(r));
+    EXPECT_STREQ(r.Error, "record longer than 16 MB");
+    EXPECT_EQ(r.Lines, 1);
+    ASSERT_TRUE(stray.Next(r));
+    EXPECT_EQ(r.Error, nullptr);
+    EXPECT_EQ(r.Line, 2);
+    EXPECT_EQ(r.Fields, (std::vector<std::string_view> {"3", "4"}));
 }
 
 } // namespace

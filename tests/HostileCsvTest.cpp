@@ -184,37 +184,6 @@ void PrintTo(const THostileCase &Case, std::ostream *Out)
     *Out << Case.File;
 }
 
-// Files where the reader, when last looked at, does not do what its contract says: each row of
-// expected.tsv keeps the contract's answer, and a difference here skips with the reason instead
-// of failing, until it is decided which of the two changes.
-const std::pair<const char *, const char *> Disputed[] = {
-    {"offset_without_minutes.csv",
-     "an offset '+hh:' has no minutes; the ISO grammar of the time texts has hh, hhmm or hh:mm "
-     "only, and the reader takes it as +hh:00"},
-    {"gen_stray_quote_far.csv",
-     "a record over 16 MB is to be skipped to the end of the line where it passes that length; "
-     "the reader skips to the end of the line where its quoted field closes, 17 MB further"},
-};
-
-const char *DisputedReason(const std::string &File)
-{
-    for (const auto &[file, reason] : Disputed)
-        if (File == file)
-            return reason;
-    return nullptr;
-}
-
-// Whether the report is the one the row expects.
-bool AsExpected(const TCsvReport &r, const THostileCase &c)
-{
-    const bool firstAsExpected = r.RejectedRows.empty() ? c.FirstLine == 0
-                                                        : r.RejectedRows.front().Line == c.FirstLine
-            && r.RejectedRows.front().Column == c.FirstColumn;
-    return r.DataLines == c.DataLines && r.Loaded == c.Loaded && r.Rejected == c.Rejected
-        && firstAsExpected && r.Backwards == c.Backwards
-        && r.FirstBackwardsLine == c.FirstBackwardsLine;
-}
-
 class HostileCsv : public testing::TestWithParam<THostileCase>
 {
 };
@@ -256,9 +225,6 @@ TEST_P(HostileCsv, ImportsAsExpected)
     const TCsvReport &r = import.Report();
     EXPECT_EQ(r.Loaded + r.Rejected, r.DataLines);
     EXPECT_EQ(static_cast<std::int64_t>(sink.Rows.size()), r.Loaded);
-    if (const char *reason = DisputedReason(c.File); reason && !AsExpected(r, c))
-        GTEST_SKIP() << "disputed: " << reason << " (read " << r.Loaded << " of " << r.DataLines
-                     << " rows, expected " << c.Loaded << " of " << c.DataLines << ")";
     EXPECT_EQ(r.DataLines, c.DataLines);
     EXPECT_EQ(r.Loaded, c.Loaded);
     EXPECT_EQ(r.Rejected, c.Rejected);
@@ -284,11 +250,9 @@ TEST_P(HostileCsv, ImportsAsExpected)
 TEST_P(HostileCsv, SplitsAsTheReference)
 {
     const THostileCase &c = GetParam();
-    const std::string difference
-        = CompareCsvRows(Bytes(c), c.Options.Separator, c.Options.Quoting, c.Options.SkipLines, 0);
-    if (const char *reason = DisputedReason(c.File); reason && !difference.empty())
-        GTEST_SKIP() << "disputed: " << reason;
-    EXPECT_EQ(difference, "");
+    EXPECT_EQ(
+        CompareCsvRows(Bytes(c), c.Options.Separator, c.Options.Quoting, c.Options.SkipLines, 0),
+        "");
 }
 
 // What the detector proposes for every file holds together and fits the file.

@@ -44,7 +44,6 @@ std::optional<Single> ReferenceValue(const std::string &Field, char Mark)
 struct TReferenceRow
 {
     std::optional<TDateTime> Time;
-    std::optional<TDateTime> DisputedTime; // what the reader makes of a disputed time text
     std::vector<Single> Values;
     bool Fault = false;
 };
@@ -85,14 +84,12 @@ public:
             ? field(FOptions.DateColumn) + " " + field(FOptions.TimeColumn)
             : field(FOptions.TimeColumn);
         row.Time = FTime.Read(text);
-        if (!row.Time && FOptions.TimeFormat == TTimeFormat::Iso)
-            row.DisputedTime = DisputedIsoTime(text, FTime);
         for (const int c : FColumns) {
             const std::optional<Single> v = ReferenceValue(field(c), FOptions.DecimalMark);
             row.Fault = row.Fault || !v;
             row.Values.push_back(v.value_or(0));
         }
-        row.Fault = row.Fault || (!row.Time && !row.DisputedTime);
+        row.Fault = row.Fault || !row.Time;
         return row;
     }
 
@@ -151,7 +148,7 @@ std::string CompareImport(std::string_view Text, const TCsvOptions &Options,
     for (const TReferenceRecord &record : records) {
         const TReferenceRow row = reference.Read(record);
         if (rejected.erase({record.Line, record.Offset})) {
-            if (!row.Fault && !row.DisputedTime)
+            if (!row.Fault)
                 return "the row at " + Line(record.Line) + " is rejected but reads";
             continue;
         }
@@ -160,7 +157,7 @@ std::string CompareImport(std::string_view Text, const TCsvOptions &Options,
         if (stored >= Rows.size())
             return "the row at " + Line(record.Line) + " is neither stored nor rejected";
         const TStoredRow &real = Rows[stored];
-        const TDateTime time = row.Time ? *row.Time : *row.DisputedTime;
+        const TDateTime time = *row.Time;
         if (std::bit_cast<std::uint64_t>(time) != std::bit_cast<std::uint64_t>(real.Time))
             return "the row at " + Line(record.Line) + " is stored with another time";
         bool sameValues = real.Values.size() == row.Values.size();

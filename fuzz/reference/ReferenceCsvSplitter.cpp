@@ -141,14 +141,15 @@ TReferenceRecord TReferenceCsvSplitter::ReadRecord(std::string_view Text, std::s
         }
     }
     if (p - Pos > MaxRecordBytes) {
-        // Skipped to the end of the line where the record passes that length.
+        // Malformed from the field where the record passes that length; reading resumes
+        // after the record's first line.
         const std::size_t at = Pos + MaxRecordBytes;
         int field = 0;
         while (static_cast<std::size_t>(field + 1) < starts.size()
                && starts[static_cast<std::size_t>(field + 1)] <= at)
             ++field;
         fields.resize(static_cast<std::size_t>(field));
-        return fail(field, at);
+        return fail(field, Pos);
     }
     r.Fields = fields;
     r.End = p < Text.size() ? AfterBreak(Text, p) : p;

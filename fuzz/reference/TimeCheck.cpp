@@ -25,17 +25,6 @@ std::string Text(double Time)
 
 } // namespace
 
-std::optional<TDateTime> DisputedIsoTime(std::string_view Text,
-                                         const TReferenceTimeReader &Reference)
-{
-    while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t'))
-        Text.remove_suffix(1);
-    if (Text.size() < 4 || Text.back() != ':'
-        || (Text[Text.size() - 4] != '+' && Text[Text.size() - 4] != '-'))
-        return std::nullopt;
-    return Reference.Read(std::string(Text) + "00");
-}
-
 std::string CheckTime(std::string_view Input)
 {
     if (Input.empty())
@@ -74,12 +63,6 @@ std::string CheckTime(std::string_view Input)
         + QuotedBytes(Input) + ": ";
     if (why && expected)
         return context + "rejected (" + why + "), reference " + Text(*expected);
-    if (!why && !expected && format == TTimeFormat::Iso) {
-        const std::optional<TDateTime> disputed = DisputedIsoTime(Input, reference);
-        if (disputed
-            && std::bit_cast<std::uint64_t>(*disputed) == std::bit_cast<std::uint64_t>(time))
-            return {};
-    }
     if (!why && !expected)
         return context + "read as " + Text(time) + ", reference rejects";
     if (why

@@ -18,10 +18,3 @@ inline constexpr const char *FixedTimePatterns[] = {
 // "" when TTimeParser accepts the text exactly when TReferenceTimeReader does, with the same
 // double bit for bit, and leaves the time alone when it does not; else what differs.
 std::string CheckTime(std::string_view Input);
-
-// A known difference, not yet decided: the reader takes an ISO offset "+hh:" without its minutes
-// as +hh:00, a form the contract's grammar does not have. The time the reader gives such a Text,
-// or none for any other text; the checks tolerate it so that fuzzing goes on past it, while
-// HostileCsvTest keeps the contract's reading.
-std::optional<TDateTime> DisputedIsoTime(std::string_view Text,
-                                         const TReferenceTimeReader &Reference);
