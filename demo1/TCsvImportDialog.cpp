@@ -30,35 +30,23 @@
 namespace {
 
 // The choices of the drop-down lists, in their order: the value, the text shown.
-struct TSeparatorChoice
+template<typename T> struct TChoice
 {
-    char Separator;
+    T Value;
     const char *Text;
 };
-constexpr std::array<TSeparatorChoice, 5> SeparatorChoices {{
+constexpr std::array<TChoice<char>, 5> SeparatorChoices {{
     {',', "Comma ,"},
     {';', "Semicolon ;"},
     {'\t', "Tab"},
     {'|', "Bar |"},
     {' ', "Spaces"},
 }};
-
-struct TDecimalChoice
-{
-    char Mark;
-    const char *Text;
-};
-constexpr std::array<TDecimalChoice, 2> DecimalChoices {{
+constexpr std::array<TChoice<char>, 2> DecimalChoices {{
     {'.', "Point ."},
     {',', "Comma ,"},
 }};
-
-struct TFormatChoice
-{
-    TTimeFormat Format;
-    const char *Text;
-};
-constexpr std::array<TFormatChoice, 8> FormatChoices {{
+constexpr std::array<TChoice<TTimeFormat>, 8> FormatChoices {{
     {TTimeFormat::Iso, "ISO 8601 (2024-05-01T08:00:00)"},
     {TTimeFormat::Days, "Days since 1899-12-30"},
     {TTimeFormat::UnixS, "Unix time, seconds"},
@@ -69,13 +57,27 @@ constexpr std::array<TFormatChoice, 8> FormatChoices {{
     {TTimeFormat::Pattern, "Pattern"},
 }};
 
-// The index of the row of Choices whose value Key gives Value (0 when none does).
-template<typename Choices, typename Key, typename Value>
-int IndexOf(const Choices &List, Key Of, Value Wanted)
+// The index of the row of List whose value is Wanted (0 when none is).
+template<typename T, std::size_t N> int IndexOf(const std::array<TChoice<T>, N> &List, T Wanted)
 {
-    const auto at
-        = std::find_if(List.begin(), List.end(), [&](auto &c) { return Of(c) == Wanted; });
+    const auto at = std::find_if(List.begin(), List.end(),
+                                 [&](const TChoice<T> &c) { return c.Value == Wanted; });
     return at == List.end() ? 0 : static_cast<int>(at - List.begin());
+}
+
+// The texts of List into Box.
+template<typename T, std::size_t N>
+void AddChoices(QComboBox *Box, const std::array<TChoice<T>, N> &List)
+{
+    for (const TChoice<T> &c : List)
+        Box->addItem(QString::fromLatin1(c.Text));
+}
+
+// The value of List's row that Box shows.
+template<typename T, std::size_t N>
+T ChosenValue(const QComboBox *Box, const std::array<TChoice<T>, N> &List)
+{
+    return List.at(static_cast<std::size_t>(Box->currentIndex())).Value;
 }
 
 // Day numbers and the times the start field shows, as written (UTC: no daylight saving).
@@ -148,11 +150,9 @@ QWidget *TCsvImportDialog::CreateChoices()
     auto *how = new QGroupBox(QStringLiteral("How to read the file"), row);
     auto *grid = new QGridLayout(how);
     cbSeparator = new QComboBox(how);
-    for (const TSeparatorChoice &c : SeparatorChoices)
-        cbSeparator->addItem(QString::fromLatin1(c.Text));
+    AddChoices(cbSeparator, SeparatorChoices);
     cbDecimal = new QComboBox(how);
-    for (const TDecimalChoice &c : DecimalChoices)
-        cbDecimal->addItem(QString::fromLatin1(c.Text));
+    AddChoices(cbDecimal, DecimalChoices);
     cbQuoting = new QCheckBox(QStringLiteral("Quoted fields (\"...\")"), how);
     seSkip = new QSpinBox(how);
     seSkip->setRange(0, 1000000);
@@ -161,8 +161,7 @@ QWidget *TCsvImportDialog::CreateChoices()
     cbTimeColumn = new QComboBox(how);
     cbDateColumn = new QComboBox(how);
     cbTimeFormat = new QComboBox(how);
-    for (const TFormatChoice &c : FormatChoices)
-        cbTimeFormat->addItem(QString::fromLatin1(c.Text));
+    AddChoices(cbTimeFormat, FormatChoices);
     edPattern = new QLineEdit(how);
     edPattern->setPlaceholderText(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     edStart = new QDateTimeEdit(how);
@@ -235,16 +234,13 @@ void TCsvImportDialog::ShowOptions()
 {
     const QSignalBlocker b1(cbSeparator), b2(cbDecimal), b3(cbQuoting), b4(seSkip), b5(cbHeader),
         b6(cbUnits), b7(cbTimeFormat), b8(edPattern), b9(edStart);
-    cbSeparator->setCurrentIndex(IndexOf(
-        SeparatorChoices, [](auto &c) { return c.Separator; }, FOptions.Separator));
-    cbDecimal->setCurrentIndex(IndexOf(
-        DecimalChoices, [](auto &c) { return c.Mark; }, FOptions.DecimalMark));
+    cbSeparator->setCurrentIndex(IndexOf(SeparatorChoices, FOptions.Separator));
+    cbDecimal->setCurrentIndex(IndexOf(DecimalChoices, FOptions.DecimalMark));
     cbQuoting->setChecked(FOptions.Quoting);
     seSkip->setValue(FOptions.SkipLines);
     cbHeader->setChecked(FOptions.HeaderRow);
     cbUnits->setChecked(FOptions.UnitsRow);
-    cbTimeFormat->setCurrentIndex(IndexOf(
-        FormatChoices, [](auto &c) { return c.Format; }, FOptions.TimeFormat));
+    cbTimeFormat->setCurrentIndex(IndexOf(FormatChoices, FOptions.TimeFormat));
     edPattern->setText(FOptions.TimePattern);
     edStart->setDateTime(DateTimeOfDays(FOptions.ElapsedStart));
     ShowFields();
@@ -339,14 +335,13 @@ void TCsvImportDialog::Propose(TChoice Changed)
 void TCsvImportDialog::ReadControls()
 {
     TCsvOptions &o = FOptions;
-    o.Separator
-        = SeparatorChoices.at(static_cast<std::size_t>(cbSeparator->currentIndex())).Separator;
-    o.DecimalMark = DecimalChoices.at(static_cast<std::size_t>(cbDecimal->currentIndex())).Mark;
+    o.Separator = ChosenValue(cbSeparator, SeparatorChoices);
+    o.DecimalMark = ChosenValue(cbDecimal, DecimalChoices);
     o.Quoting = cbQuoting->isChecked();
     o.SkipLines = seSkip->value();
     o.HeaderRow = cbHeader->isChecked();
     o.UnitsRow = cbUnits->isChecked();
-    o.TimeFormat = FormatChoices.at(static_cast<std::size_t>(cbTimeFormat->currentIndex())).Format;
+    o.TimeFormat = ChosenValue(cbTimeFormat, FormatChoices);
     o.TimePattern = edPattern->text();
     o.ElapsedStart = DaysOfDateTime(edStart->dateTime());
     o.TimeColumn = std::max(cbTimeColumn->currentIndex(), 0);
