@@ -4,6 +4,8 @@
 #include "platform/text/StrToFloat.h"
 
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -152,20 +154,47 @@ bool ReadOffset(const char *&p, const char *e, int &Offset, bool &TooFar)
 constexpr const char *NotIso = "not an ISO 8601 date and time";
 constexpr const char *NotNumber = "not a number";
 
-// ScanFloat, with its common form loaded as a signed integer where it fits one: the same value,
-// and a quicker load than an unsigned one.
-std::optional<Extended> ScanNumber(const char *&Pos, const char *Last, char DecimalMark)
+// The long double of a PlainDecimal, loaded as a signed integer where it fits one: the same
+// value, and a quicker load than an unsigned one.
+Extended PlainNumber(strtofloat_detail::PlainDecimal Plain)
 {
     using namespace strtofloat_detail;
-    const auto plain = ScanPlainDecimal(Pos, Last, DecimalMark, 0);
-    if (!plain)
-        return ScanFloatCareful(Pos, Last, DecimalMark, 0);
-    if (plain->Mantissa >> 63)
-        return PlainToExtended(*plain);
-    auto v = static_cast<Extended>(static_cast<std::int64_t>(plain->Mantissa));
-    if (plain->Fraction)
-        v /= Pow10.Value[plain->Fraction];
-    return plain->Negative ? -v : v;
+    if (Plain.Mantissa >> 63)
+        return PlainToExtended(Plain);
+    auto v = static_cast<Extended>(static_cast<std::int64_t>(Plain.Mantissa));
+    if (Plain.Fraction)
+        v /= Pow10.Value[Plain.Fraction];
+    return Plain.Negative ? -v : v;
+}
+
+__extension__ using TInt128 = __int128;
+
+// Start + Number / Units (Start, Number and Units whole) as the long double arithmetic rounds it,
+// from integers and doubles: x = K + Rest / Units with K = Start + Number div Units. For
+// 1 <= K < 2^22, x has the doubles' spacing u = 2^-Shift of K's binade, and the long double
+// result s lies within u / 2^10 of x: Number / Units rounded to 64 bits is off by at most half a
+// 64-bit unit of a quotient no greater than x, and so is the sum (u / 2^12 + u / 2^11). Then y,
+// the double K + Rest / Units rounds to, is what s rounds to once x lies nearer to y than
+// u (1/2 - 2^-10): the exact distance is R u / Units, R = Rest 2^Shift - (y - K) 2^Shift Units,
+// an integer. Nothing for an x nearer to halfway between two doubles, and for other K.
+template<std::uint64_t Units>
+std::optional<double> WholeTime(std::uint64_t Number, std::uint64_t Start)
+{
+    const std::uint64_t day = Start + Number / Units;
+    const std::uint64_t rest = Number % Units;
+    if (day == 0 || day >= std::uint64_t {1} << 22 || day < Start)
+        return std::nullopt;
+    const auto k = static_cast<double>(day);
+    const double y = k + static_cast<double>(rest) * (1.0 / static_cast<double>(Units));
+    const int shift = 53 - std::bit_width(day);
+    const auto scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + shift) << 52);
+    const auto units = static_cast<std::int64_t>((y - k) * scale); // exact: y is a multiple of u
+    const TInt128 distance = (TInt128 {static_cast<std::int64_t>(rest)} << shift)
+        - TInt128 {units} * static_cast<std::int64_t>(Units);
+    const TInt128 magnitude = distance < 0 ? -distance : distance;
+    if (1024 * magnitude >= TInt128 {511} * static_cast<std::int64_t>(Units))
+        return std::nullopt;
+    return y;
 }
 
 const char *ParseIso(std::string_view Text, TDateTime &Time)
@@ -249,26 +278,33 @@ TTimeParser::TTimeParser(TTimeFormat Format, char DecimalMark, TDateTime Elapsed
 {
     switch (Format) {
     case TTimeFormat::Days:
+        FWholeTime = WholeTime<1>;
         break;
     case TTimeFormat::UnixS:
         FStart = 25569;
         FUnitsPerDay = 86400;
+        FWholeTime = WholeTime<86400>;
         break;
     case TTimeFormat::UnixMs:
         FStart = 25569;
         FUnitsPerDay = 86400e3L;
+        FWholeTime = WholeTime<86'400'000>;
         break;
     case TTimeFormat::UnixUs:
         FStart = 25569;
         FUnitsPerDay = 86400e6L;
+        FWholeTime = WholeTime<86'400'000'000>;
         break;
     case TTimeFormat::UnixNs:
         FStart = 25569;
         FUnitsPerDay = 86400e9L;
+        FWholeTime = WholeTime<86'400'000'000'000>;
         break;
     case TTimeFormat::ElapsedS:
         FStart = ElapsedStart;
         FUnitsPerDay = 86400;
+        if (ElapsedStart >= 0 && ElapsedStart < LastDay && ElapsedStart == std::floor(ElapsedStart))
+            FWholeTime = WholeTime<86400>;
         break;
     case TTimeFormat::Iso:
         break;
@@ -276,6 +312,7 @@ TTimeParser::TTimeParser(TTimeFormat Format, char DecimalMark, TDateTime Elapsed
         CompilePattern();
         break;
     }
+    FWholeStart = static_cast<std::uint64_t>(FStart);
 }
 
 void TTimeParser::CompilePattern()
@@ -364,22 +401,45 @@ const char *TTimeParser::ParseNumber(std::string_view Text, TDateTime &Time) con
 {
     const char *p = Text.data();
     const char *const e = p + Text.size();
-    const std::optional<Extended> number = ScanNumber(p, e, FDecimalMark);
-    return number && p == e ? NumberTime(*number, Time) : NotNumber;
+    TDateTime time = 0;
+    const char *const why = ScanTime(p, e, time);
+    if (p != e)
+        return NotNumber;
+    if (!why)
+        Time = time;
+    return why;
 }
 
 const char *TTimeParser::ParseNumberAt(const char *&Pos, const char *Last, TDateTime &Time) const
 {
-    const std::optional<Extended> number = ScanNumber(Pos, Last, FDecimalMark);
-    return number ? NumberTime(*number, Time) : NotNumber;
+    return ScanTime(Pos, Last, Time);
+}
+
+// The number at Pos as a time, Pos behind it.
+const char *TTimeParser::ScanTime(const char *&Pos, const char *Last, TDateTime &Time) const
+{
+    using namespace strtofloat_detail;
+    const auto plain = ScanPlainDecimal(Pos, Last, FDecimalMark, 0);
+    if (!plain) {
+        const std::optional<Extended> number = ScanFloatCareful(Pos, Last, FDecimalMark, 0);
+        return number ? NumberTime(*number, Time) : NotNumber;
+    }
+    if (FWholeTime && plain->Fraction == 0 && !plain->Negative)
+        if (const std::optional<double> time = FWholeTime(plain->Mantissa, FWholeStart))
+            return InCalendar(*time, Time);
+    return NumberTime(PlainNumber(*plain), Time);
 }
 
 const char *TTimeParser::NumberTime(Extended Number, TDateTime &Time) const
 {
-    const auto time = static_cast<double>(FStart + Number / FUnitsPerDay);
-    if (!(time >= FirstDay && time <= LastDay))
+    return InCalendar(static_cast<double>(FStart + Number / FUnitsPerDay), Time);
+}
+
+const char *TTimeParser::InCalendar(double Value, TDateTime &Time)
+{
+    if (!(Value >= FirstDay && Value <= LastDay))
         return "time beyond the calendar";
-    Time = time;
+    Time = Value;
     return nullptr;
 }
 

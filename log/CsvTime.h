@@ -30,6 +30,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -68,7 +70,9 @@ private:
 
     void CompilePattern();
     const char *ParseNumber(std::string_view Text, TDateTime &Time) const;
+    const char *ScanTime(const char *&Pos, const char *Last, TDateTime &Time) const;
     const char *NumberTime(Extended Number, TDateTime &Time) const;
+    static const char *InCalendar(double Value, TDateTime &Time);
     const char *ParsePattern(std::string_view Text, TDateTime &Time) const;
 
     TTimeFormat FFormat;
@@ -78,4 +82,8 @@ private:
     std::vector<TPatternItem> FItems; // FPattern compiled
     Extended FStart = 0;              // the time of number 0, for number formats
     Extended FUnitsPerDay = 1;
+    // For a whole number of units from a whole start, the same time without the 80-bit unit,
+    // or nothing when it cannot tell (nullptr for formats without such a start).
+    std::optional<double> (*FWholeTime)(std::uint64_t Number, std::uint64_t Start) = nullptr;
+    std::uint64_t FWholeStart = 0;
 };
