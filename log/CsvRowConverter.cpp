@@ -68,7 +68,7 @@ const char *TCsvRowConverter::ConvertPlain(const char *First, const char *Last, 
             if (p == Last || IsStop(*p)) {
                 Values[holds] = std::numeric_limits<Single>::quiet_NaN();
             } else {
-                const std::optional<Single> value = ScanSingle(p, Last, FDecimalMark);
+                const std::optional<Single> value = ScanSingleByProduct(p, Last, FDecimalMark);
                 if (!value || !std::isfinite(*value))
                     return nullptr;
                 Values[holds] = *value;

@@ -129,6 +129,41 @@ inline Single PlainToSingle(PlainDecimal d)
     return static_cast<Single>(PlainToExtended(d));
 }
 
+// 10^0 .. 10^-19, each the double nearest to it.
+struct NegativePowersOfTen
+{
+    double Value[MaxFastDigits + 1];
+    constexpr NegativePowersOfTen()
+        : Value {}
+    {
+        for (int i = 0; i <= MaxFastDigits; ++i)
+            Value[i] = 1 / Pow10Double.Value[i];
+    }
+};
+inline constexpr NegativePowersOfTen Pow10Negative {};
+
+// PlainToSingle with a product for the quotient, whose latency a row of values otherwise waits
+// for. For a mantissa up to 2^53, p = m * 10^-f (10^-f rounded) lies within 3 units of its last
+// place of the exact quotient x (each rounding is off by at most 2^-53 of x, and x < 2 2^E for
+// p's binade 2^E), and the 80-bit value of x within 2^-11 units of x. Unless p lies within
+// 3 units of a point halfway between two Singles, all three then lie between the same two such
+// points and round to the same Single.
+inline Single PlainToSingleByProduct(PlainDecimal d)
+{
+    if (d.Mantissa <= std::uint64_t {1} << 53) {
+        const double p = static_cast<double>(static_cast<std::int64_t>(d.Mantissa))
+            * Pow10Negative.Value[d.Fraction];
+        // Halfway between Singles: the 29 bits below a Single's precision are 1 then 28 zeros.
+        constexpr std::uint64_t Below = (std::uint64_t {1} << 29) - 1;
+        constexpr std::uint64_t Halfway = std::uint64_t {1} << 28;
+        if ((std::bit_cast<std::uint64_t>(p) & Below) - (Halfway - 3) > 6) {
+            const auto f = static_cast<Single>(p);
+            return d.Negative ? -f : f;
+        }
+    }
+    return static_cast<Single>(PlainToExtended(d));
+}
+
 // The exact remainder Dividend - Quotient * Divisor, for Quotient the double nearest to
 // Dividend / Divisor (such a remainder is a double). Without a fused multiply-add the product is
 // split into two doubles that hold it exactly (Dekker), and the remainder taken from them.
@@ -212,6 +247,18 @@ ScanSingle(const char *&Pos, const char *Last, char Separator, char AltSeparator
     using namespace strtofloat_detail;
     if (const auto plain = ScanPlainDecimal(Pos, Last, Separator, AltSeparator))
         return PlainToSingle(*plain);
+    if (const auto v = ScanFloatCareful(Pos, Last, Separator, AltSeparator))
+        return static_cast<Single>(*v);
+    return std::nullopt;
+}
+
+// ScanSingle, its common form by PlainToSingleByProduct: the same Single.
+[[gnu::always_inline]] inline std::optional<Single>
+ScanSingleByProduct(const char *&Pos, const char *Last, char Separator, char AltSeparator = 0)
+{
+    using namespace strtofloat_detail;
+    if (const auto plain = ScanPlainDecimal(Pos, Last, Separator, AltSeparator))
+        return PlainToSingleByProduct(*plain);
     if (const auto v = ScanFloatCareful(Pos, Last, Separator, AltSeparator))
         return static_cast<Single>(*v);
     return std::nullopt;
