@@ -178,7 +178,8 @@ __extension__ using TInt128 = __int128;
 // u (1/2 - 2^-10): the exact distance is R u / Units, R = Rest 2^Shift - (y - K) 2^Shift Units,
 // an integer. Nothing for an x nearer to halfway between two doubles, and for other K.
 template<std::uint64_t Units>
-std::optional<double> WholeTime(std::uint64_t Number, std::uint64_t Start)
+[[gnu::always_inline]] inline std::optional<double> WholeTime(std::uint64_t Number,
+                                                              std::uint64_t Start)
 {
     const std::uint64_t day = Start + Number / Units;
     const std::uint64_t rest = Number % Units;
@@ -278,33 +279,33 @@ TTimeParser::TTimeParser(TTimeFormat Format, char DecimalMark, TDateTime Elapsed
 {
     switch (Format) {
     case TTimeFormat::Days:
-        FWholeTime = WholeTime<1>;
+        FWhole = true;
         break;
     case TTimeFormat::UnixS:
         FStart = 25569;
         FUnitsPerDay = 86400;
-        FWholeTime = WholeTime<86400>;
+        FWhole = true;
         break;
     case TTimeFormat::UnixMs:
         FStart = 25569;
         FUnitsPerDay = 86400e3L;
-        FWholeTime = WholeTime<86'400'000>;
+        FWhole = true;
         break;
     case TTimeFormat::UnixUs:
         FStart = 25569;
         FUnitsPerDay = 86400e6L;
-        FWholeTime = WholeTime<86'400'000'000>;
+        FWhole = true;
         break;
     case TTimeFormat::UnixNs:
         FStart = 25569;
         FUnitsPerDay = 86400e9L;
-        FWholeTime = WholeTime<86'400'000'000'000>;
+        FWhole = true;
         break;
     case TTimeFormat::ElapsedS:
         FStart = ElapsedStart;
         FUnitsPerDay = 86400;
         if (ElapsedStart >= 0 && ElapsedStart < LastDay && ElapsedStart == std::floor(ElapsedStart))
-            FWholeTime = WholeTime<86400>;
+            FWhole = true;
         break;
     case TTimeFormat::Iso:
         break;
@@ -397,6 +398,43 @@ bool TTimeParser::IsNumber() const
     return FFormat != TTimeFormat::Iso && FFormat != TTimeFormat::Pattern;
 }
 
+// Inline in both of its callers: a time is read for every record.
+[[gnu::always_inline]] inline std::optional<double>
+TTimeParser::WholeNumberTime(std::uint64_t Number) const
+{
+    switch (FFormat) {
+    case TTimeFormat::Days:
+        return WholeTime<1>(Number, FWholeStart);
+    case TTimeFormat::UnixS:
+    case TTimeFormat::ElapsedS:
+        return WholeTime<86400>(Number, FWholeStart);
+    case TTimeFormat::UnixMs:
+        return WholeTime<86'400'000>(Number, FWholeStart);
+    case TTimeFormat::UnixUs:
+        return WholeTime<86'400'000'000>(Number, FWholeStart);
+    case TTimeFormat::UnixNs:
+        return WholeTime<86'400'000'000'000>(Number, FWholeStart);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The number at Pos as a time, Pos behind it.
+[[gnu::always_inline]] inline const char *TTimeParser::ScanTime(const char *&Pos, const char *Last,
+                                                                TDateTime &Time) const
+{
+    using namespace strtofloat_detail;
+    const auto plain = ScanPlainDecimal(Pos, Last, FDecimalMark, 0);
+    if (!plain) {
+        const std::optional<Extended> number = ScanFloatCareful(Pos, Last, FDecimalMark, 0);
+        return number ? NumberTime(*number, Time) : NotNumber;
+    }
+    if (FWhole && plain->Fraction == 0 && !plain->Negative)
+        if (const std::optional<double> time = WholeNumberTime(plain->Mantissa))
+            return InCalendar(*time, Time);
+    return NumberTime(PlainNumber(*plain), Time);
+}
+
 const char *TTimeParser::ParseNumber(std::string_view Text, TDateTime &Time) const
 {
     const char *p = Text.data();
@@ -413,21 +451,6 @@ const char *TTimeParser::ParseNumber(std::string_view Text, TDateTime &Time) con
 const char *TTimeParser::ParseNumberAt(const char *&Pos, const char *Last, TDateTime &Time) const
 {
     return ScanTime(Pos, Last, Time);
-}
-
-// The number at Pos as a time, Pos behind it.
-const char *TTimeParser::ScanTime(const char *&Pos, const char *Last, TDateTime &Time) const
-{
-    using namespace strtofloat_detail;
-    const auto plain = ScanPlainDecimal(Pos, Last, FDecimalMark, 0);
-    if (!plain) {
-        const std::optional<Extended> number = ScanFloatCareful(Pos, Last, FDecimalMark, 0);
-        return number ? NumberTime(*number, Time) : NotNumber;
-    }
-    if (FWholeTime && plain->Fraction == 0 && !plain->Negative)
-        if (const std::optional<double> time = FWholeTime(plain->Mantissa, FWholeStart))
-            return InCalendar(*time, Time);
-    return NumberTime(PlainNumber(*plain), Time);
 }
 
 const char *TTimeParser::NumberTime(Extended Number, TDateTime &Time) const

@@ -71,6 +71,7 @@ private:
     void CompilePattern();
     const char *ParseNumber(std::string_view Text, TDateTime &Time) const;
     const char *ScanTime(const char *&Pos, const char *Last, TDateTime &Time) const;
+    std::optional<double> WholeNumberTime(std::uint64_t Number) const;
     const char *NumberTime(Extended Number, TDateTime &Time) const;
     static const char *InCalendar(double Value, TDateTime &Time);
     const char *ParsePattern(std::string_view Text, TDateTime &Time) const;
@@ -82,8 +83,8 @@ private:
     std::vector<TPatternItem> FItems; // FPattern compiled
     Extended FStart = 0;              // the time of number 0, for number formats
     Extended FUnitsPerDay = 1;
-    // For a whole number of units from a whole start, the same time without the 80-bit unit,
-    // or nothing when it cannot tell (nullptr for formats without such a start).
-    std::optional<double> (*FWholeTime)(std::uint64_t Number, std::uint64_t Start) = nullptr;
+    // Whether a whole number of units, from the whole start FWholeStart, may become its time
+    // without the 80-bit unit.
+    bool FWhole = false;
     std::uint64_t FWholeStart = 0;
 };
