@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -165,6 +166,60 @@ Extended PlainNumber(strtofloat_detail::PlainDecimal Plain)
     if (Plain.Fraction)
         v /= Pow10.Value[Plain.Fraction];
     return Plain.Negative ? -v : v;
+}
+
+// How many of the 8 bytes of Word (loaded from memory, little-endian) lead as digits: a byte
+// b is one when b ^ '0' is at most 9, below 0x80 and without the 0x80 bit once 0x76 is added.
+// A carry out of a byte comes only from a byte that is no digit, so the first of those is found.
+int LeadingDigitCount(std::uint64_t Word)
+{
+    const std::uint64_t t = Word ^ 0x3030303030303030;
+    const std::uint64_t notDigit = ((t + 0x7676767676767676) | t) & 0x8080808080808080;
+    return notDigit ? std::countr_zero(notDigit) / 8 : 8;
+}
+
+// The value of the first Count (1 .. 8) digits of Word: moved to the top, behind zeros, and
+// joined in pairs, fours and eights.
+std::uint64_t LeadingDigitsValue(std::uint64_t Word, int Count)
+{
+    Word = (Word << (8 * (8 - Count))) & 0x0F0F0F0F0F0F0F0F;
+    Word = (Word * 10 + (Word >> 8)) & 0x00FF00FF00FF00FF;
+    Word = (Word * 100 + (Word >> 16)) & 0x0000FFFF0000FFFF;
+    return (Word * 10000 + (Word >> 32)) & 0xFFFFFFFF;
+}
+
+// A whole number of 1 .. 15 digits at Pos that a byte ends other than the decimal mark, an
+// exponent or a blank (as ScanPlainDecimal reads it then), read eight bytes at a time; Pos
+// behind it. Nothing, Pos unchanged, for any other text and within 16 bytes of Last.
+std::optional<std::uint64_t> ScanWholeDigits(const char *&Pos, const char *Last, char DecimalMark)
+{
+    constexpr std::uint64_t Scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    if constexpr (std::endian::native != std::endian::little)
+        return std::nullopt;
+    if (Last - Pos <= 16)
+        return std::nullopt;
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::memcpy(&first, Pos, sizeof first);
+    std::memcpy(&second, Pos + 8, sizeof second);
+    const int count = LeadingDigitCount(first);
+    if (count == 0)
+        return std::nullopt;
+    std::uint64_t value = LeadingDigitsValue(first, count);
+    int digits = count;
+    if (count == 8) {
+        const int more = LeadingDigitCount(second);
+        if (more == 8)
+            return std::nullopt;
+        if (more > 0)
+            value = value * Scale[more] + LeadingDigitsValue(second, more);
+        digits += more;
+    }
+    const char next = Pos[digits];
+    if (next == DecimalMark || next == 'e' || next == 'E' || next == ' ')
+        return std::nullopt;
+    Pos += digits;
+    return value;
 }
 
 __extension__ using TInt128 = __int128;
@@ -424,6 +479,12 @@ TTimeParser::WholeNumberTime(std::uint64_t Number) const
                                                                 TDateTime &Time) const
 {
     using namespace strtofloat_detail;
+    if (const std::optional<std::uint64_t> whole = ScanWholeDigits(Pos, Last, FDecimalMark)) {
+        if (FWhole)
+            if (const std::optional<double> time = WholeNumberTime(*whole))
+                return InCalendar(*time, Time);
+        return NumberTime(PlainNumber({*whole, 0, false}), Time);
+    }
     const auto plain = ScanPlainDecimal(Pos, Last, FDecimalMark, 0);
     if (!plain) {
         const std::optional<Extended> number = ScanFloatCareful(Pos, Last, FDecimalMark, 0);

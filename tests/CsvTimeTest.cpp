@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -206,6 +207,53 @@ TEST(CsvTime, WholeNumbersAreExact)
             const long long first = numberAt(day) - 20000;
             for (long long n = first; n < first + 40000; ++n)
                 check(n);
+        }
+    }
+}
+
+// A number read where a record goes on behind it, as the record's reader reads it: the same
+// time as the number alone, and Pos just behind the number (and its blanks).
+TEST(CsvTime, NumberAtStopsWhereTheNumberEnds)
+{
+    struct Case
+    {
+        const char *Number;
+        const char *Tail;
+    };
+    const Case cases[] = {
+        {"1709294400125", ",20.013,1013.25,-4.9683,17"},
+        {"1", ",2,3,4,5,6,7,8,9,10"},
+        {"12345678", ",1,2,3,4,5,6,7,8,9"},
+        {"123456789", ";1;2;3;4;5;6;7;8;9"},
+        {"000000001709294400", "\t1\t2\t3\t4\t5\t6"},
+        {"170929440012500", "\n1,2,3,4,5,6,7,8,9"},
+        {"1709294400125000", ",1,2,3,4,5,6,7,8,9"},
+        {"17092944001250000", ",1,2,3,4,5,6,7,8,9"},
+        {"1709294400125.5", ",1,2,3,4,5,6,7,8,9"},
+        {"1709294400125.", ",1,2,3,4,5,6,7,8,9"},
+        {"1709294400125e-3", ",1,2,3,4,5,6,7,8,9"},
+        {"1709294400125E2", ",1,2,3,4,5,6,7,8,9"},
+        {"1709294400125  ", ",1,2,3,4,5,6,7,8,9"},
+        {"  1709294400125", ",1,2,3,4,5,6,7,8,9"},
+        {"-1709294400125", ",1,2,3,4,5,6,7,8,9"},
+        {"+1709294400125", ",1,2,3,4,5,6,7,8,9"},
+        {"99999999999999", ",1,2,3,4,5,6,7,8,9"},
+    };
+    for (const TTimeFormat format : {TTimeFormat::UnixMs, TTimeFormat::UnixS, TTimeFormat::Days}) {
+        const TTimeParser parser(format, '.');
+        for (const Case &c : cases) {
+            TDateTime alone = -1;
+            const char *aloneWhy = parser.Parse(c.Number, alone);
+            const std::string text = std::string(c.Number) + c.Tail;
+            const char *pos = text.data();
+            TDateTime time = -1;
+            const char *why = parser.ParseNumberAt(pos, text.data() + text.size(), time);
+            EXPECT_STREQ(why, aloneWhy) << c.Number;
+            EXPECT_EQ(pos - text.data(), static_cast<std::ptrdiff_t>(std::strlen(c.Number)))
+                << c.Number;
+            if (!why) {
+                EXPECT_EQ(time, alone) << c.Number;
+            }
         }
     }
 }
