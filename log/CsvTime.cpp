@@ -191,7 +191,8 @@ std::uint64_t LeadingDigitsValue(std::uint64_t Word, int Count)
 // A whole number of 1 .. 15 digits at Pos that a byte ends other than the decimal mark, an
 // exponent or a blank (as ScanPlainDecimal reads it then), read eight bytes at a time; Pos
 // behind it. Nothing, Pos unchanged, for any other text and within 16 bytes of Last.
-std::optional<std::uint64_t> ScanWholeDigits(const char *&Pos, const char *Last, char DecimalMark)
+[[gnu::always_inline]] inline std::optional<std::uint64_t>
+ScanWholeDigits(const char *&Pos, const char *Last, char DecimalMark)
 {
     constexpr std::uint64_t Scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     if constexpr (std::endian::native != std::endian::little)
