@@ -33,6 +33,7 @@ TCsvRowConverter::TCsvRowConverter(const TCsvOptions &Options, const TCsvLayout 
     , FDateColumn(Options.DateColumn)
     , FDecimalMark(Options.DecimalMark)
     , FSeparator(Options.Separator)
+    , FNumberTime(FParser.IsNumber())
 {
     PlanPlainFields();
 }
@@ -73,7 +74,7 @@ const char *TCsvRowConverter::ConvertPlain(const char *First, const char *Last, 
                     return nullptr;
                 Values[holds] = *value;
             }
-        } else if (holds == TimeField && FParser.IsNumber()) {
+        } else if (holds == TimeField && FNumberTime) {
             if (FParser.ParseNumberAt(p, Last, Time))
                 return nullptr;
         } else {

@@ -65,5 +65,6 @@ private:
     // empty when no record is read as plain (a date column, a separator that numbers or blanks
     // could hold).
     std::vector<int> FPlainFields;
+    bool FNumberTime;              // the time is a number, read where it stands
     mutable std::string FDateTime; // a date field, a space and a time field
 };
