@@ -62,6 +62,17 @@ const char *TCsvRowConverter::ConvertPlain(const char *First, const char *Last, 
 {
     if (FPlainFields.empty())
         return nullptr;
+    // A line break at the end ends every number before it: most records of a piece cut behind
+    // one.
+    if (First < Last && (Last[-1] == '\n' || Last[-1] == '\r') && Last[-1] != FDecimalMark)
+        return ConvertPlainFields<true>(First, Last, Time, Values);
+    return ConvertPlainFields<false>(First, Last, Time, Values);
+}
+
+template<bool Ended>
+const char *TCsvRowConverter::ConvertPlainFields(const char *First, const char *Last,
+                                                 TDateTime &Time, Single *Values) const
+{
     const char *p = First;
     for (std::size_t f = 0;; ++f) {
         const int holds = FPlainFields[f];
@@ -69,7 +80,8 @@ const char *TCsvRowConverter::ConvertPlain(const char *First, const char *Last, 
             if (p == Last || IsStop(*p)) {
                 Values[holds] = std::numeric_limits<Single>::quiet_NaN();
             } else {
-                const std::optional<Single> value = ScanSingleByProduct(p, Last, FDecimalMark);
+                const std::optional<Single> value
+                    = ScanSingleByProduct<Ended>(p, Last, FDecimalMark);
                 if (!value || !std::isfinite(*value))
                     return nullptr;
                 Values[holds] = *value;
