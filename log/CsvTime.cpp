@@ -369,7 +369,7 @@ TTimeParser::TTimeParser(TTimeFormat Format, char DecimalMark, TDateTime Elapsed
         CompilePattern();
         break;
     }
-    FWholeStart = static_cast<std::uint64_t>(FStart);
+    FWholeStart = FWhole ? static_cast<std::uint64_t>(FStart) : 0;
 }
 
 void TTimeParser::CompilePattern()

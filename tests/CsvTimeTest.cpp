@@ -175,10 +175,13 @@ TEST(CsvTime, WholeNumbersAreExact)
         long double Start;
         long double UnitsPerDay;
     };
-    const Format formats[]
-        = {{TTimeFormat::UnixS, 25569, 86400},     {TTimeFormat::UnixMs, 25569, 86400e3L},
-           {TTimeFormat::UnixUs, 25569, 86400e6L}, {TTimeFormat::UnixNs, 25569, 86400e9L},
-           {TTimeFormat::ElapsedS, 45000, 86400},  {TTimeFormat::Days, 0, 1}};
+    const Format formats[] = {{TTimeFormat::UnixS, 25569, 86400},
+                              {TTimeFormat::UnixMs, 25569, 86400e3L},
+                              {TTimeFormat::UnixUs, 25569, 86400e6L},
+                              {TTimeFormat::UnixNs, 25569, 86400e9L},
+                              {TTimeFormat::ElapsedS, 45000, 86400},
+                              {TTimeFormat::ElapsedS, -0.25L, 86400},
+                              {TTimeFormat::Days, 0, 1}};
     constexpr long double FirstDay = -693593;
     constexpr long double LastDay = 2958466;
     constexpr long double MaxNumber = 9.2e18L; // within long long
