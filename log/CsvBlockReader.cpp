@@ -202,7 +202,7 @@ void TCsvBlockReader::ConvertText(TCsvBlock &Block, const TCsvRowConverter &Conv
                                   char Separator, bool Quoting, const std::atomic<bool> *Yield)
 {
     // A conversion looks this often whether it is to end early.
-    constexpr std::size_t RowsBetweenLooks = 256;
+    constexpr std::size_t RowsBetweenLooks = 32;
     try {
         const std::string_view text(Block.Text.data() + Block.TextDone,
                                     Block.TextSize - Block.TextDone);
