@@ -4,6 +4,8 @@
 // reading the same files, timed inside R around fread alone. Rates from elapsed time for all,
 // in MB of the file read.
 #include "log/CsvImport.h"
+#include "log/CsvLayout.h"
+#include "log/CsvRowConverter.h"
 #include "log/LogImport.h"
 #include "log/LogSink.h"
 #include "log/SemicolonFormat.h"
@@ -17,6 +19,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -133,6 +136,39 @@ void BM_CsvImportEpochMs(benchmark::State &State)
     CsvImport(State, TLogKind::EpochMs);
 }
 
+// The records of the epoch ms file converted on one thread, the file's text in memory: the part
+// of the import that both of its threads share.
+void BM_CsvConvertEpochMs(benchmark::State &State)
+{
+    const TLogFiles &files = Files();
+    const int k = static_cast<int>(TLogKind::EpochMs);
+    std::ifstream in(files.Path[k].toStdString(), std::ios::binary);
+    const std::string text {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    TCsvOptions options;
+    options.TimeFormat = TTimeFormat::UnixMs;
+    const TCsvLayout layout(text, options, true);
+    const TCsvRowConverter converter(options, layout);
+    std::vector<Single> values(static_cast<std::size_t>(converter.Channels()));
+    for (auto _ : State) {
+        double sum = 0;
+        std::int64_t rows = 0;
+        const char *const last = text.data() + text.size();
+        for (const char *p = text.data() + layout.DataOffset; p < last; ++p, ++rows) {
+            TDateTime time = 0;
+            p = converter.ConvertPlain(p, last, time, values.data());
+            if (!p) {
+                State.SkipWithError("a record was not plain");
+                return;
+            }
+            sum += time + static_cast<double>(values[0]);
+        }
+        benchmark::DoNotOptimize(sum);
+        if (rows != Rows)
+            State.SkipWithError("the conversion did not read every row");
+    }
+    Rate(State, files.Bytes[k]);
+}
+
 void BM_SemicolonImport(benchmark::State &State)
 {
     const TLogFiles &files = Files();
@@ -202,6 +238,7 @@ void BM_FreadEpochMs(benchmark::State &State)
 
 BENCHMARK(BM_CsvImportIso)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_CsvImportEpochMs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_CsvConvertEpochMs)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SemicolonImport)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_FreadIso)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_FreadEpochMs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -4,9 +4,13 @@
 #include "log/LineReader.h"
 #include "platform/system/VectorState.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 TCsvBlockReader::TCsvBlockReader(int Fd, std::int64_t Size, std::int64_t Start, std::int64_t Line,
                                  const TCsvOptions &Options, const TCsvRowConverter &Converter)
@@ -102,8 +106,9 @@ void TCsvBlockReader::Fill(TCsvBlock &Block)
         if (FSkipping)
             SkipRestOfLine();
         const bool atEnd = FRead == FSize;
-        if (const std::size_t cut = QuoteFreeCut(atEnd)) {
-            Cut(Block, cut, atEnd);
+        std::int64_t lines = 0;
+        if (const std::size_t cut = QuoteFreeCut(atEnd, lines)) {
+            Cut(Block, cut, atEnd, lines);
             if (!FCallerWaiting.load())
                 ConvertText(Block, FConverter, FSeparator, FQuoting, &FCallerWaiting);
         } else {
@@ -148,25 +153,30 @@ void TCsvBlockReader::Convert(TCsvBlock &Block, bool AtEnd)
 
 // Where the text read may be cut for either thread to convert what is before: behind its last
 // line break, or at the end of the file, when no quote can join lines into one record (and no
-// record can be too long); 0 when it may not.
-std::size_t TCsvBlockReader::QuoteFreeCut(bool AtEnd) const
+// record can be too long); 0 when it may not. Lines: the line breaks before the cut.
+std::size_t TCsvBlockReader::QuoteFreeCut(bool AtEnd, std::int64_t &Lines) const
 {
     const char *const text = FText.data();
-    if (FSkipping || FTextSize == 0 || FTextSize > TCsvRowReader::MaxRecordBytes
-        || (FQuoting && std::memchr(text, '"', FTextSize)))
+    if (FSkipping || FTextSize == 0 || FTextSize > TCsvRowReader::MaxRecordBytes)
         return 0;
-    if (AtEnd)
-        return FTextSize;
-    // A CR at the end may be the first half of a CR LF.
-    std::size_t cut = FTextSize - (text[FTextSize - 1] == '\r');
-    while (cut > 0 && text[cut - 1] != '\n' && text[cut - 1] != '\r')
-        --cut;
+    const TBreakScan scan = ScanBreaks(text, text + FTextSize);
+    if (FQuoting && scan.Quote)
+        return 0;
+    std::size_t cut = FTextSize;
+    if (!AtEnd) {
+        // A CR at the end may be the first half of a CR LF.
+        cut -= text[FTextSize - 1] == '\r';
+        while (cut > 0 && text[cut - 1] != '\n' && text[cut - 1] != '\r')
+            --cut;
+    }
+    // Without CRs every break before the cut is an LF, and none follows it.
+    Lines = scan.Cr ? CountBreaks(text, text + cut, cut < FTextSize ? text[cut] : '\0') : scan.Lfs;
     return cut;
 }
 
-// Hands the first Bytes of the text read, whole records, to Block to be converted, and keeps the
-// rest.
-void TCsvBlockReader::Cut(TCsvBlock &Block, std::size_t Bytes, bool AtEnd)
+// Hands the first Bytes of the text read, whole records with Lines line breaks, to Block to be
+// converted, and keeps the rest.
+void TCsvBlockReader::Cut(TCsvBlock &Block, std::size_t Bytes, bool AtEnd, std::int64_t Lines)
 {
     Block.Converted = false;
     Block.TextStart = FTextStart;
@@ -174,8 +184,6 @@ void TCsvBlockReader::Cut(TCsvBlock &Block, std::size_t Bytes, bool AtEnd)
     Block.TextSize = Bytes;
     Block.TextDone = 0;
     Block.Last = AtEnd;
-    const char next = Bytes < FTextSize ? FText[Bytes] : '\0';
-    const std::int64_t lines = CountBreaks(FText.data(), FText.data() + Bytes, next);
     // The block takes the buffer, and the rest moves into the block's old one.
     const std::size_t rest = FTextSize - Bytes;
     FText.swap(Block.Text);
@@ -183,7 +191,7 @@ void TCsvBlockReader::Cut(TCsvBlock &Block, std::size_t Bytes, bool AtEnd)
         FText.resize(rest + PieceBytes);
     std::memcpy(FText.data(), Block.Text.data() + Bytes, rest);
     FTextStart += static_cast<std::int64_t>(Bytes);
-    FLine += lines;
+    FLine += Lines;
     FTextSize = rest;
 }
 
@@ -194,7 +202,7 @@ void TCsvBlockReader::ConvertText(TCsvBlock &Block, const TCsvRowConverter &Conv
                                   char Separator, bool Quoting, const std::atomic<bool> *Yield)
 {
     // A conversion looks this often whether it is to end early.
-    constexpr std::size_t RowsBetweenLooks = 256;
+    constexpr std::size_t RowsBetweenLooks = 32;
     try {
         const std::string_view text(Block.Text.data() + Block.TextDone,
                                     Block.TextSize - Block.TextDone);
@@ -322,6 +330,43 @@ void TCsvBlockReader::ReadAt(int Fd, char *Into, std::size_t Bytes, std::int64_t
         Bytes -= static_cast<std::size_t>(got);
         Offset += got;
     }
+}
+
+TCsvBlockReader::TBreakScan TCsvBlockReader::ScanBreaks(const char *First, const char *Last)
+{
+    TBreakScan scan;
+    const char *p = First;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i zero = _mm_setzero_si128();
+    __m128i others = zero; // CRs and quotes met
+    while (Last - p >= 16) {
+        // Byte-wise counts hold 255 rounds before they are summed.
+        const char *stop = p + std::min<std::ptrdiff_t>((Last - p) / 16, 255) * 16;
+        __m128i counts = zero;
+        for (; p < stop; p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, lf));
+            others = _mm_or_si128(
+                others, _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, quote)));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        scan.Lfs += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    }
+    if (_mm_movemask_epi8(others) != 0) {
+        // Which of the two: rare enough to look again.
+        scan.Cr = std::memchr(First, '\r', static_cast<std::size_t>(p - First)) != nullptr;
+        scan.Quote = std::memchr(First, '"', static_cast<std::size_t>(p - First)) != nullptr;
+    }
+#endif
+    for (; p < Last; ++p) {
+        scan.Lfs += *p == '\n';
+        scan.Cr = scan.Cr || *p == '\r';
+        scan.Quote = scan.Quote || *p == '"';
+    }
+    return scan;
 }
 
 std::int64_t TCsvBlockReader::CountBreaks(const char *First, const char *Last, char Next)

@@ -72,6 +72,16 @@ public:
     // (LF when none follows).
     static std::int64_t CountBreaks(const char *First, const char *Last, char Next);
 
+    // The LFs of [First, Last), and whether a CR or a quote is among its bytes: in one pass, all
+    // that the cut of a piece needs to know of most texts.
+    struct TBreakScan
+    {
+        std::int64_t Lfs = 0;
+        bool Cr = false;
+        bool Quote = false;
+    };
+    static TBreakScan ScanBreaks(const char *First, const char *Last);
+
     static constexpr std::size_t PieceBytes = std::size_t {1} << 18;
 
 private:
@@ -82,8 +92,8 @@ private:
     void Run();
     void Fill(TCsvBlock &Block);
     void Convert(TCsvBlock &Block, bool AtEnd);
-    std::size_t QuoteFreeCut(bool AtEnd) const;
-    void Cut(TCsvBlock &Block, std::size_t Bytes, bool AtEnd);
+    std::size_t QuoteFreeCut(bool AtEnd, std::int64_t &Lines) const;
+    void Cut(TCsvBlock &Block, std::size_t Bytes, bool AtEnd, std::int64_t Lines);
     static void ConvertText(TCsvBlock &Block, const TCsvRowConverter &Converter, char Separator,
                             bool Quoting, const std::atomic<bool> *Yield);
     static void AddRecord(TCsvBlock &Block, const TCsvRecord &Record, std::int64_t End,

@@ -112,7 +112,7 @@ TCsvLayout TCsvImport::ReadLayout(int Fd, std::int64_t Size) const
 // line without one.
 std::int64_t TCsvImport::CountLines(int Fd, std::int64_t Size)
 {
-    constexpr std::size_t Piece = std::size_t {4} << 20;
+    constexpr std::size_t Piece = std::size_t {256} << 10; // counted while still in the cache
     std::vector<char> buffer(static_cast<std::size_t>(std::min<std::int64_t>(Size, Piece)) + 1);
     for (std::int64_t at = 0; at < Size;) {
         // One byte more than counted: a CR at the end may be half of a CR LF.

@@ -33,6 +33,7 @@ TCsvRowConverter::TCsvRowConverter(const TCsvOptions &Options, const TCsvLayout 
     , FDateColumn(Options.DateColumn)
     , FDecimalMark(Options.DecimalMark)
     , FSeparator(Options.Separator)
+    , FNumberTime(FParser.IsNumber())
 {
     PlanPlainFields();
 }
@@ -61,6 +62,17 @@ const char *TCsvRowConverter::ConvertPlain(const char *First, const char *Last, 
 {
     if (FPlainFields.empty())
         return nullptr;
+    // A line break at the end ends every number before it: most records of a piece cut behind
+    // one.
+    if (First < Last && (Last[-1] == '\n' || Last[-1] == '\r') && Last[-1] != FDecimalMark)
+        return ConvertPlainFields<true>(First, Last, Time, Values);
+    return ConvertPlainFields<false>(First, Last, Time, Values);
+}
+
+template<bool Ended>
+const char *TCsvRowConverter::ConvertPlainFields(const char *First, const char *Last,
+                                                 TDateTime &Time, Single *Values) const
+{
     const char *p = First;
     for (std::size_t f = 0;; ++f) {
         const int holds = FPlainFields[f];
@@ -68,12 +80,13 @@ const char *TCsvRowConverter::ConvertPlain(const char *First, const char *Last, 
             if (p == Last || IsStop(*p)) {
                 Values[holds] = std::numeric_limits<Single>::quiet_NaN();
             } else {
-                const std::optional<Single> value = ScanSingle(p, Last, FDecimalMark);
+                const std::optional<Single> value
+                    = ScanSingleByProduct<Ended>(p, Last, FDecimalMark);
                 if (!value || !std::isfinite(*value))
                     return nullptr;
                 Values[holds] = *value;
             }
-        } else if (holds == TimeField && FParser.IsNumber()) {
+        } else if (holds == TimeField && FNumberTime) {
             if (FParser.ParseNumberAt(p, Last, Time))
                 return nullptr;
         } else {

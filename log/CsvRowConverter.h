@@ -49,6 +49,9 @@ private:
     bool ConvertValue(std::string_view Text, Single &Value) const;
     static bool FailField(TCsvFailure &Failure, int Column, const char *Why, std::string_view Text);
     void PlanPlainFields();
+    template<bool Ended>
+    const char *ConvertPlainFields(const char *First, const char *Last, TDateTime &Time,
+                                   Single *Values) const;
     bool IsStop(char c) const { return c == FSeparator || c == '\n' || c == '\r'; }
 
     static constexpr int TimeField = -2;
@@ -65,5 +68,6 @@ private:
     // empty when no record is read as plain (a date column, a separator that numbers or blanks
     // could hold).
     std::vector<int> FPlainFields;
+    bool FNumberTime;              // the time is a number, read where it stands
     mutable std::string FDateTime; // a date field, a space and a time field
 };

@@ -4,7 +4,10 @@
 #include "platform/text/StrToFloat.h"
 
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -153,20 +156,103 @@ bool ReadOffset(const char *&p, const char *e, int &Offset, bool &TooFar)
 constexpr const char *NotIso = "not an ISO 8601 date and time";
 constexpr const char *NotNumber = "not a number";
 
-// ScanFloat, with its common form loaded as a signed integer where it fits one: the same value,
-// and a quicker load than an unsigned one.
-std::optional<Extended> ScanNumber(const char *&Pos, const char *Last, char DecimalMark)
+// The long double of a PlainDecimal, loaded as a signed integer where it fits one: the same
+// value, and a quicker load than an unsigned one.
+Extended PlainNumber(strtofloat_detail::PlainDecimal Plain)
 {
     using namespace strtofloat_detail;
-    const auto plain = ScanPlainDecimal(Pos, Last, DecimalMark, 0);
-    if (!plain)
-        return ScanFloatCareful(Pos, Last, DecimalMark, 0);
-    if (plain->Mantissa >> 63)
-        return PlainToExtended(*plain);
-    auto v = static_cast<Extended>(static_cast<std::int64_t>(plain->Mantissa));
-    if (plain->Fraction)
-        v /= Pow10.Value[plain->Fraction];
-    return plain->Negative ? -v : v;
+    if (Plain.Mantissa >> 63)
+        return PlainToExtended(Plain);
+    auto v = static_cast<Extended>(static_cast<std::int64_t>(Plain.Mantissa));
+    if (Plain.Fraction)
+        v /= Pow10.Value[Plain.Fraction];
+    return Plain.Negative ? -v : v;
+}
+
+// How many of the 8 bytes of Word (loaded from memory, little-endian) lead as digits: a byte
+// b is one when b ^ '0' is at most 9, below 0x80 and without the 0x80 bit once 0x76 is added.
+// A carry out of a byte comes only from a byte that is no digit, so the first of those is found.
+int LeadingDigitCount(std::uint64_t Word)
+{
+    const std::uint64_t t = Word ^ 0x3030303030303030;
+    const std::uint64_t notDigit = ((t + 0x7676767676767676) | t) & 0x8080808080808080;
+    return notDigit ? std::countr_zero(notDigit) / 8 : 8;
+}
+
+// The value of the first Count (1 .. 8) digits of Word: moved to the top, behind zeros, and
+// joined in pairs, fours and eights.
+std::uint64_t LeadingDigitsValue(std::uint64_t Word, int Count)
+{
+    Word = (Word << (8 * (8 - Count))) & 0x0F0F0F0F0F0F0F0F;
+    Word = (Word * 10 + (Word >> 8)) & 0x00FF00FF00FF00FF;
+    Word = (Word * 100 + (Word >> 16)) & 0x0000FFFF0000FFFF;
+    return (Word * 10000 + (Word >> 32)) & 0xFFFFFFFF;
+}
+
+// A whole number of 1 .. 15 digits at Pos that a byte ends other than the decimal mark, an
+// exponent or a blank (as ScanPlainDecimal reads it then), read eight bytes at a time; Pos
+// behind it. Nothing, Pos unchanged, for any other text and within 16 bytes of Last.
+[[gnu::always_inline]] inline std::optional<std::uint64_t>
+ScanWholeDigits(const char *&Pos, const char *Last, char DecimalMark)
+{
+    constexpr std::uint64_t Scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    if constexpr (std::endian::native != std::endian::little)
+        return std::nullopt;
+    if (Last - Pos <= 16)
+        return std::nullopt;
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::memcpy(&first, Pos, sizeof first);
+    std::memcpy(&second, Pos + 8, sizeof second);
+    const int count = LeadingDigitCount(first);
+    if (count == 0)
+        return std::nullopt;
+    std::uint64_t value = LeadingDigitsValue(first, count);
+    int digits = count;
+    if (count == 8) {
+        const int more = LeadingDigitCount(second);
+        if (more == 8)
+            return std::nullopt;
+        if (more > 0)
+            value = value * Scale[more] + LeadingDigitsValue(second, more);
+        digits += more;
+    }
+    const char next = Pos[digits];
+    if (next == DecimalMark || next == 'e' || next == 'E' || next == ' ')
+        return std::nullopt;
+    Pos += digits;
+    return value;
+}
+
+__extension__ using TInt128 = __int128;
+
+// Start + Number / Units (Start, Number and Units whole) as the long double arithmetic rounds it,
+// from integers and doubles: x = K + Rest / Units with K = Start + Number div Units. For
+// 1 <= K < 2^22, x has the doubles' spacing u = 2^-Shift of K's binade, and the long double
+// result s lies within u / 2^10 of x: Number / Units rounded to 64 bits is off by at most half a
+// 64-bit unit of a quotient no greater than x, and so is the sum (u / 2^12 + u / 2^11). Then y,
+// the double K + Rest / Units rounds to, is what s rounds to once x lies nearer to y than
+// u (1/2 - 2^-10): the exact distance is R u / Units, R = Rest 2^Shift - (y - K) 2^Shift Units,
+// an integer. Nothing for an x nearer to halfway between two doubles, and for other K.
+template<std::uint64_t Units>
+[[gnu::always_inline]] inline std::optional<double> WholeTime(std::uint64_t Number,
+                                                              std::uint64_t Start)
+{
+    const std::uint64_t day = Start + Number / Units;
+    const std::uint64_t rest = Number % Units;
+    if (day == 0 || day >= std::uint64_t {1} << 22 || day < Start)
+        return std::nullopt;
+    const auto k = static_cast<double>(day);
+    const double y = k + static_cast<double>(rest) * (1.0 / static_cast<double>(Units));
+    const int shift = 53 - std::bit_width(day);
+    const auto scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + shift) << 52);
+    const auto units = static_cast<std::int64_t>((y - k) * scale); // exact: y is a multiple of u
+    const TInt128 distance = (TInt128 {static_cast<std::int64_t>(rest)} << shift)
+        - TInt128 {units} * static_cast<std::int64_t>(Units);
+    const TInt128 magnitude = distance < 0 ? -distance : distance;
+    if (1024 * magnitude >= TInt128 {511} * static_cast<std::int64_t>(Units))
+        return std::nullopt;
+    return y;
 }
 
 const char *ParseIso(std::string_view Text, TDateTime &Time)
@@ -250,26 +336,33 @@ TTimeParser::TTimeParser(TTimeFormat Format, char DecimalMark, TDateTime Elapsed
 {
     switch (Format) {
     case TTimeFormat::Days:
+        FWhole = true;
         break;
     case TTimeFormat::UnixS:
         FStart = 25569;
         FUnitsPerDay = 86400;
+        FWhole = true;
         break;
     case TTimeFormat::UnixMs:
         FStart = 25569;
         FUnitsPerDay = 86400e3L;
+        FWhole = true;
         break;
     case TTimeFormat::UnixUs:
         FStart = 25569;
         FUnitsPerDay = 86400e6L;
+        FWhole = true;
         break;
     case TTimeFormat::UnixNs:
         FStart = 25569;
         FUnitsPerDay = 86400e9L;
+        FWhole = true;
         break;
     case TTimeFormat::ElapsedS:
         FStart = ElapsedStart;
         FUnitsPerDay = 86400;
+        if (ElapsedStart >= 0 && ElapsedStart < LastDay && ElapsedStart == std::floor(ElapsedStart))
+            FWhole = true;
         break;
     case TTimeFormat::Iso:
         break;
@@ -277,6 +370,7 @@ TTimeParser::TTimeParser(TTimeFormat Format, char DecimalMark, TDateTime Elapsed
         CompilePattern();
         break;
     }
+    FWholeStart = FWhole ? static_cast<std::uint64_t>(FStart) : 0;
 }
 
 void TTimeParser::CompilePattern()
@@ -361,26 +455,77 @@ bool TTimeParser::IsNumber() const
     return FFormat != TTimeFormat::Iso && FFormat != TTimeFormat::Pattern;
 }
 
+// Inline in both of its callers: a time is read for every record.
+[[gnu::always_inline]] inline std::optional<double>
+TTimeParser::WholeNumberTime(std::uint64_t Number) const
+{
+    switch (FFormat) {
+    case TTimeFormat::Days:
+        return WholeTime<1>(Number, FWholeStart);
+    case TTimeFormat::UnixS:
+    case TTimeFormat::ElapsedS:
+        return WholeTime<86400>(Number, FWholeStart);
+    case TTimeFormat::UnixMs:
+        return WholeTime<86'400'000>(Number, FWholeStart);
+    case TTimeFormat::UnixUs:
+        return WholeTime<86'400'000'000>(Number, FWholeStart);
+    case TTimeFormat::UnixNs:
+        return WholeTime<86'400'000'000'000>(Number, FWholeStart);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The number at Pos as a time, Pos behind it.
+[[gnu::always_inline]] inline const char *TTimeParser::ScanTime(const char *&Pos, const char *Last,
+                                                                TDateTime &Time) const
+{
+    using namespace strtofloat_detail;
+    if (const std::optional<std::uint64_t> whole = ScanWholeDigits(Pos, Last, FDecimalMark)) {
+        if (FWhole)
+            if (const std::optional<double> time = WholeNumberTime(*whole))
+                return InCalendar(*time, Time);
+        return NumberTime(PlainNumber({*whole, 0, false}), Time);
+    }
+    const auto plain = ScanPlainDecimal(Pos, Last, FDecimalMark, 0);
+    if (!plain) {
+        const std::optional<Extended> number = ScanFloatCareful(Pos, Last, FDecimalMark, 0);
+        return number ? NumberTime(*number, Time) : NotNumber;
+    }
+    if (FWhole && plain->Fraction == 0 && !plain->Negative)
+        if (const std::optional<double> time = WholeNumberTime(plain->Mantissa))
+            return InCalendar(*time, Time);
+    return NumberTime(PlainNumber(*plain), Time);
+}
+
 const char *TTimeParser::ParseNumber(std::string_view Text, TDateTime &Time) const
 {
     const char *p = Text.data();
     const char *const e = p + Text.size();
-    const std::optional<Extended> number = ScanNumber(p, e, FDecimalMark);
-    return number && p == e ? NumberTime(*number, Time) : NotNumber;
+    TDateTime time = 0;
+    const char *const why = ScanTime(p, e, time);
+    if (p != e)
+        return NotNumber;
+    if (!why)
+        Time = time;
+    return why;
 }
 
 const char *TTimeParser::ParseNumberAt(const char *&Pos, const char *Last, TDateTime &Time) const
 {
-    const std::optional<Extended> number = ScanNumber(Pos, Last, FDecimalMark);
-    return number ? NumberTime(*number, Time) : NotNumber;
+    return ScanTime(Pos, Last, Time);
 }
 
 const char *TTimeParser::NumberTime(Extended Number, TDateTime &Time) const
 {
-    const auto time = static_cast<double>(FStart + Number / FUnitsPerDay);
-    if (!(time >= FirstDay && time <= LastDay))
+    return InCalendar(static_cast<double>(FStart + Number / FUnitsPerDay), Time);
+}
+
+const char *TTimeParser::InCalendar(double Value, TDateTime &Time)
+{
+    if (!(Value >= FirstDay && Value <= LastDay))
         return "time beyond the calendar";
-    Time = time;
+    Time = Value;
     return nullptr;
 }
 

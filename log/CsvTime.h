@@ -30,6 +30,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -68,7 +70,10 @@ private:
 
     void CompilePattern();
     const char *ParseNumber(std::string_view Text, TDateTime &Time) const;
+    const char *ScanTime(const char *&Pos, const char *Last, TDateTime &Time) const;
+    std::optional<double> WholeNumberTime(std::uint64_t Number) const;
     const char *NumberTime(Extended Number, TDateTime &Time) const;
+    static const char *InCalendar(double Value, TDateTime &Time);
     const char *ParsePattern(std::string_view Text, TDateTime &Time) const;
 
     TTimeFormat FFormat;
@@ -78,4 +83,8 @@ private:
     std::vector<TPatternItem> FItems; // FPattern compiled
     Extended FStart = 0;              // the time of number 0, for number formats
     Extended FUnitsPerDay = 1;
+    // Whether a whole number of units, from the whole start FWholeStart, may become its time
+    // without the 80-bit unit.
+    bool FWhole = false;
+    std::uint64_t FWholeStart = 0;
 };

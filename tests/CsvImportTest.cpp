@@ -5,12 +5,14 @@
 #include "ReaderFiles.h"
 #include "TestData.h"
 #include "TestRegional.h"
+#include "log/CsvBlockReader.h"
 #include "log/LogSink.h"
 #include "log/SemicolonFormat.h"
 #include "platform/Exception.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -390,6 +392,29 @@ TEST(CsvImport, SemicolonLogsReadAlike)
         EXPECT_EQ(csv.Names, semicolon.Names) << name;
         EXPECT_EQ(csv.Rows, semicolon.Rows) << name;
         EXPECT_EQ(csv.Size, semicolon.Size) << name;
+    }
+}
+
+// The one pass that tells a piece's cut its LFs, CRs and quotes, against a byte-wise count: one
+// such byte at every place of texts that end within and beyond whole 16-byte runs.
+TEST(CsvImport, BreakScanFindsEveryBreakAndQuote)
+{
+    for (const std::size_t size : {std::size_t {0}, std::size_t {15}, std::size_t {16},
+                                   std::size_t {47}, std::size_t {4100}}) {
+        for (const char c : {'\n', '\r', '"'}) {
+            for (std::size_t at = 0; at < size; at += at < 64 ? 1 : 97) {
+                std::string text(size, 'x');
+                for (std::size_t i = 5; i < size; i += 7)
+                    text[i] = '\n';
+                text[at] = c;
+                const auto scan
+                    = TCsvBlockReader::ScanBreaks(text.data(), text.data() + text.size());
+                const auto count = [&](char b) { return std::count(text.begin(), text.end(), b); };
+                EXPECT_EQ(scan.Lfs, count('\n')) << size << ' ' << at;
+                EXPECT_EQ(scan.Cr, count('\r') > 0) << size << ' ' << at;
+                EXPECT_EQ(scan.Quote, count('"') > 0) << size << ' ' << at;
+            }
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -158,6 +160,104 @@ TEST(CsvTime, EveryMillisecondOfAnHourIsExact)
         const long long epoch = 1709298000000LL + k;
         ASSERT_EQ(ms.Parse(std::to_string(epoch), t), nullptr);
         ASSERT_EQ(t, Number(25569, 86400e3L, static_cast<long double>(epoch))) << epoch;
+    }
+}
+
+// Whole numbers of every number format, against the header's arithmetic: at random over the
+// calendar (fixed seed) and in runs of consecutive numbers where the doubles' spacing changes
+// (the first days after 1899-12-30, the days 2^15, 2^16 and 2^21) and at the calendar's end,
+// where a quicker path than the long double one would be the first to be off by a bit.
+TEST(CsvTime, WholeNumbersAreExact)
+{
+    struct Format
+    {
+        TTimeFormat Format;
+        long double Start;
+        long double UnitsPerDay;
+    };
+    const Format formats[] = {{TTimeFormat::UnixS, 25569, 86400},
+                              {TTimeFormat::UnixMs, 25569, 86400e3L},
+                              {TTimeFormat::UnixUs, 25569, 86400e6L},
+                              {TTimeFormat::UnixNs, 25569, 86400e9L},
+                              {TTimeFormat::ElapsedS, 45000, 86400},
+                              {TTimeFormat::ElapsedS, -0.25L, 86400},
+                              {TTimeFormat::Days, 0, 1}};
+    constexpr long double FirstDay = -693593;
+    constexpr long double LastDay = 2958466;
+    constexpr long double MaxNumber = 9.2e18L; // within long long
+    std::mt19937_64 random(20240301);
+    for (const Format &f : formats) {
+        const TTimeParser parser(f.Format, '.', static_cast<double>(f.Start));
+        const auto check = [&](long long n) {
+            TDateTime t = 0;
+            const long double expected = f.Start + static_cast<long double>(n) / f.UnitsPerDay;
+            const bool inCalendar = static_cast<double>(expected) >= static_cast<double>(FirstDay)
+                && static_cast<double>(expected) <= static_cast<double>(LastDay);
+            const char *why = parser.Parse(std::to_string(n), t);
+            ASSERT_EQ(why == nullptr, inCalendar) << n;
+            if (inCalendar) {
+                ASSERT_EQ(t, Number(f.Start, f.UnitsPerDay, static_cast<long double>(n))) << n;
+            }
+        };
+        const auto numberAt = [&](long double day) {
+            return static_cast<long long>(std::min((day - f.Start) * f.UnitsPerDay, MaxNumber));
+        };
+        std::uniform_int_distribution<long long> anywhere(numberAt(FirstDay - 1),
+                                                          numberAt(LastDay + 1));
+        for (int i = 0; i < 1000000; ++i)
+            check(anywhere(random));
+        for (const long double day : {1.0L, 32768.0L, 65536.0L, 2097152.0L, LastDay}) {
+            const long long first = numberAt(day) - 20000;
+            for (long long n = first; n < first + 40000; ++n)
+                check(n);
+        }
+    }
+}
+
+// A number read where a record goes on behind it, as the record's reader reads it: the same
+// time as the number alone, and Pos just behind the number (and its blanks).
+TEST(CsvTime, NumberAtStopsWhereTheNumberEnds)
+{
+    struct Case
+    {
+        const char *Number;
+        const char *Tail;
+    };
+    const Case cases[] = {
+        {"1709294400125", ",20.013,1013.25,-4.9683,17"},
+        {"1", ",2,3,4,5,6,7,8,9,10"},
+        {"12345678", ",1,2,3,4,5,6,7,8,9"},
+        {"123456789", ";1;2;3;4;5;6;7;8;9"},
+        {"000000001709294400", "\t1\t2\t3\t4\t5\t6"},
+        {"170929440012500", "\n1,2,3,4,5,6,7,8,9"},
+        {"1709294400125000", ",1,2,3,4,5,6,7,8,9"},
+        {"17092944001250000", ",1,2,3,4,5,6,7,8,9"},
+        {"1709294400125.5", ",1,2,3,4,5,6,7,8,9"},
+        {"1709294400125.", ",1,2,3,4,5,6,7,8,9"},
+        {"1709294400125e-3", ",1,2,3,4,5,6,7,8,9"},
+        {"1709294400125E2", ",1,2,3,4,5,6,7,8,9"},
+        {"1709294400125  ", ",1,2,3,4,5,6,7,8,9"},
+        {"  1709294400125", ",1,2,3,4,5,6,7,8,9"},
+        {"-1709294400125", ",1,2,3,4,5,6,7,8,9"},
+        {"+1709294400125", ",1,2,3,4,5,6,7,8,9"},
+        {"99999999999999", ",1,2,3,4,5,6,7,8,9"},
+    };
+    for (const TTimeFormat format : {TTimeFormat::UnixMs, TTimeFormat::UnixS, TTimeFormat::Days}) {
+        const TTimeParser parser(format, '.');
+        for (const Case &c : cases) {
+            TDateTime alone = -1;
+            const char *aloneWhy = parser.Parse(c.Number, alone);
+            const std::string text = std::string(c.Number) + c.Tail;
+            const char *pos = text.data();
+            TDateTime time = -1;
+            const char *why = parser.ParseNumberAt(pos, text.data() + text.size(), time);
+            EXPECT_STREQ(why, aloneWhy) << c.Number;
+            EXPECT_EQ(pos - text.data(), static_cast<std::ptrdiff_t>(std::strlen(c.Number)))
+                << c.Number;
+            if (!why) {
+                EXPECT_EQ(time, alone) << c.Number;
+            }
+        }
     }
 }
 

@@ -381,4 +381,73 @@ TEST(StrToFloat, DoubleWayRoundsTwiceWhereThe80BitValueIsHalfway)
     EXPECT_EQ(found, 40);
 }
 
+// The product way to a Single against ScanSingle, bit for bit and in where it stops: for random
+// texts, for texts near the halfway points between Singles, and with a line break behind them for
+// the way that checks no bounds.
+TEST(StrToFloat, ProductWayAgreesWithTheDivisionBitForBit)
+{
+    const auto expectSame = [](const std::string &number) {
+        for (const bool ended : {false, true}) {
+            const std::string text = ended ? number + '\n' : number;
+            const char *const last = text.data() + text.size();
+            const char *divisionPos = text.data();
+            const char *productPos = text.data();
+            const auto division = ScanSingle(divisionPos, last, '.');
+            const auto product = ended ? ScanSingleByProduct<true>(productPos, last, '.')
+                                       : ScanSingleByProduct(productPos, last, '.');
+            ASSERT_EQ(product.has_value(), division.has_value()) << '"' << number << '"';
+            if (!division)
+                continue;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(*product),
+                      std::bit_cast<std::uint32_t>(*division))
+                << '"' << number << "\" gives " << std::hexfloat << *product << " instead of "
+                << *division;
+            EXPECT_EQ(productPos - text.data(), divisionPos - text.data()) << '"' << number << '"';
+        }
+    };
+    std::mt19937_64 random(37);
+    for (int i = 0; i < 200000; ++i) {
+        expectSame(RandomNumberText(random));
+        const float scale = std::ldexp(1.0f, static_cast<int>(random() % 60) - 30);
+        expectSame(
+            NearHalfwayText(random, scale * (1 + static_cast<float>(random() >> 41) * 0x1p-23f)));
+        if (HasFailure())
+            return;
+    }
+}
+
+// Mantissas over powers of ten whose product, rounded to a Single, is another Single than the
+// quotient's 80-bit value rounded: found by search, so that the test holds such cases whatever
+// the texts above meet.
+TEST(StrToFloat, ProductWayFallsBackNearHalfwayPoints)
+{
+    using namespace strtofloat_detail;
+    std::mt19937_64 random(41);
+    int found = 0;
+    for (int i = 0; i < 20'000'000 && found < 40; ++i) {
+        const int fraction = 1 + static_cast<int>(random() % 19);
+        // Near a halfway point between Singles: the quotient of a Single's neighbours' midpoint.
+        const float below = std::ldexp(1.0f + static_cast<float>(random() >> 41) * 0x1p-23f,
+                                       static_cast<int>(random() % 40) - 20);
+        const Extended halfway
+            = (static_cast<Extended>(below) + std::nextafter(below, 2 * below)) / 2;
+        const Extended scaled = halfway * Pow10.Value[fraction];
+        if (!(scaled >= 1 && scaled < 0x1p53L))
+            continue;
+        const auto mantissa = static_cast<std::uint64_t>(std::llroundl(scaled)) + random() % 3 - 1;
+        const auto product
+            = static_cast<Single>(static_cast<double>(mantissa) * Pow10Negative.Value[fraction]);
+        const auto reference
+            = static_cast<Single>(static_cast<Extended>(mantissa) / Pow10.Value[fraction]);
+        if (product == reference)
+            continue;
+        ++found;
+        const PlainDecimal plain {mantissa, fraction, false};
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(PlainToSingleByProduct(plain)),
+                  std::bit_cast<std::uint32_t>(reference))
+            << mantissa << " / 10^" << fraction;
+    }
+    EXPECT_EQ(found, 40);
+}
+
 } // namespace

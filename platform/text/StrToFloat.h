@@ -64,37 +64,47 @@ struct PlainDecimal
     bool Negative;
 };
 
+// ScanPlainDecimal, with the bounds checked only when Bounded: without, a byte that ends every
+// number (none of digits, blanks, signs, separators and exponents) must stand before Last.
+template<bool Bounded>
+[[gnu::always_inline]] inline std::optional<PlainDecimal>
+ScanPlainDecimalIn(const char *&Pos, const char *Last, char Separator, char AltSeparator)
+{
+    const auto isDigit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
+    const auto within = [Last](const char *q) { return !Bounded || q < Last; };
+    const char *p = Pos;
+    while (within(p) && *p == ' ')
+        ++p;
+    bool negative = false;
+    if (within(p) && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    std::uint64_t m = 0; // wraps harmlessly beyond 19 digits, which go the careful way
+    const char *digits = p;
+    for (; within(p) && isDigit(*p); ++p)
+        m = m * 10 + static_cast<unsigned>(*p - '0');
+    std::ptrdiff_t count = p - digits;
+    std::ptrdiff_t fraction = 0;
+    if (within(p) && (*p == Separator || *p == (AltSeparator ? AltSeparator : Separator))) {
+        const char *first = ++p;
+        for (; within(p) && isDigit(*p); ++p)
+            m = m * 10 + static_cast<unsigned>(*p - '0');
+        fraction = p - first;
+        count += fraction;
+    }
+    if (count == 0 || count > MaxFastDigits || (within(p) && (*p == 'e' || *p == 'E')))
+        return std::nullopt;
+    while (within(p) && *p == ' ')
+        ++p;
+    Pos = p;
+    return PlainDecimal {m, static_cast<int>(fraction), negative};
+}
+
 // Reads a PlainDecimal from Pos and moves Pos behind it; nothing, with Pos where it was, when
 // the text at Pos is of any other form.
 [[gnu::always_inline]] inline std::optional<PlainDecimal>
 ScanPlainDecimal(const char *&Pos, const char *Last, char Separator, char AltSeparator)
 {
-    const auto isDigit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
-    const char *p = Pos;
-    while (p < Last && *p == ' ')
-        ++p;
-    bool negative = false;
-    if (p < Last && (*p == '+' || *p == '-'))
-        negative = *p++ == '-';
-    std::uint64_t m = 0; // wraps harmlessly beyond 19 digits, which go the careful way
-    const char *digits = p;
-    for (; p < Last && isDigit(*p); ++p)
-        m = m * 10 + static_cast<unsigned>(*p - '0');
-    std::ptrdiff_t count = p - digits;
-    std::ptrdiff_t fraction = 0;
-    if (p < Last && (*p == Separator || *p == (AltSeparator ? AltSeparator : Separator))) {
-        const char *first = ++p;
-        for (; p < Last && isDigit(*p); ++p)
-            m = m * 10 + static_cast<unsigned>(*p - '0');
-        fraction = p - first;
-        count += fraction;
-    }
-    if (count == 0 || count > MaxFastDigits || (p < Last && (*p == 'e' || *p == 'E')))
-        return std::nullopt;
-    while (p < Last && *p == ' ')
-        ++p;
-    Pos = p;
-    return PlainDecimal {m, static_cast<int>(fraction), negative};
+    return ScanPlainDecimalIn<true>(Pos, Last, Separator, AltSeparator);
 }
 
 // The value of d at 80-bit precision: one correctly rounded division.
@@ -123,6 +133,41 @@ inline Single PlainToSingle(PlainDecimal d)
         constexpr std::uint64_t Below = (std::uint64_t {1} << 29) - 1;
         if ((std::bit_cast<std::uint64_t>(q) & Below) != std::uint64_t {1} << 28) {
             const auto f = static_cast<Single>(q);
+            return d.Negative ? -f : f;
+        }
+    }
+    return static_cast<Single>(PlainToExtended(d));
+}
+
+// 10^0 .. 10^-19, each the double nearest to it.
+struct NegativePowersOfTen
+{
+    double Value[MaxFastDigits + 1];
+    constexpr NegativePowersOfTen()
+        : Value {}
+    {
+        for (int i = 0; i <= MaxFastDigits; ++i)
+            Value[i] = 1 / Pow10Double.Value[i];
+    }
+};
+inline constexpr NegativePowersOfTen Pow10Negative {};
+
+// PlainToSingle with a product for the quotient, whose latency a row of values otherwise waits
+// for. For a mantissa up to 2^53, p = m * 10^-f (10^-f rounded) lies within 3 units of its last
+// place of the exact quotient x (each rounding is off by at most 2^-53 of x, and x < 2 2^E for
+// p's binade 2^E), and the 80-bit value of x within 2^-11 units of x. Unless p lies within
+// 3 units of a point halfway between two Singles, all three then lie between the same two such
+// points and round to the same Single.
+inline Single PlainToSingleByProduct(PlainDecimal d)
+{
+    if (d.Mantissa <= std::uint64_t {1} << 53) {
+        const double p = static_cast<double>(static_cast<std::int64_t>(d.Mantissa))
+            * Pow10Negative.Value[d.Fraction];
+        // Halfway between Singles: the 29 bits below a Single's precision are 1 then 28 zeros.
+        constexpr std::uint64_t Below = (std::uint64_t {1} << 29) - 1;
+        constexpr std::uint64_t Halfway = std::uint64_t {1} << 28;
+        if ((std::bit_cast<std::uint64_t>(p) & Below) - (Halfway - 3) > 6) {
+            const auto f = static_cast<Single>(p);
             return d.Negative ? -f : f;
         }
     }
@@ -212,6 +257,20 @@ ScanSingle(const char *&Pos, const char *Last, char Separator, char AltSeparator
     using namespace strtofloat_detail;
     if (const auto plain = ScanPlainDecimal(Pos, Last, Separator, AltSeparator))
         return PlainToSingle(*plain);
+    if (const auto v = ScanFloatCareful(Pos, Last, Separator, AltSeparator))
+        return static_cast<Single>(*v);
+    return std::nullopt;
+}
+
+// ScanSingle, its common form by PlainToSingleByProduct: the same Single. Ended: a line break
+// stands before Last, which ends any number, so that the common form needs no bounds checked.
+template<bool Ended = false>
+[[gnu::always_inline]] inline std::optional<Single>
+ScanSingleByProduct(const char *&Pos, const char *Last, char Separator, char AltSeparator = 0)
+{
+    using namespace strtofloat_detail;
+    if (const auto plain = ScanPlainDecimalIn<!Ended>(Pos, Last, Separator, AltSeparator))
+        return PlainToSingleByProduct(*plain);
     if (const auto v = ScanFloatCareful(Pos, Last, Separator, AltSeparator))
         return static_cast<Single>(*v);
     return std::nullopt;
