@@ -1,4 +1,5 @@
 #include "log/CsvDetector.h"
+#include "log/CsvText.h"
 
 #include "log/CsvBlockReader.h"
 #include "log/CsvDetectorTime.h"
@@ -14,6 +15,9 @@
 #include <map>
 
 namespace {
+
+using csvtext::IsDigit;
+using csvtext::Trimmed;
 
 struct TSplit
 {
@@ -82,20 +86,6 @@ TShape Shape(std::string_view Head, char Separator, bool Quoting, int SkipLines,
     shape.Share = rest ? static_cast<double>(fit) / static_cast<double>(rest) : 0;
     shape.Score = static_cast<double>(best) / static_cast<double>(records.size());
     return shape;
-}
-
-std::string_view Trimmed(std::string_view Text)
-{
-    while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
-        Text.remove_prefix(1);
-    while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t'))
-        Text.remove_suffix(1);
-    return Text;
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // A value with a byte no number, date or time has: most likely a separator it should have been

@@ -1,4 +1,5 @@
 #include "log/CsvDetectorTime.h"
+#include "log/CsvText.h"
 
 #include "log/CsvTime.h"
 #include "platform/Exception.h"
@@ -11,22 +12,11 @@
 
 namespace {
 
+using csvtext::IsDigit;
+using csvtext::Trimmed;
+
 constexpr std::size_t MaxValues = 200; // values of a field looked at
 constexpr int MaxColumns = 256;        // fields searched for a time
-
-std::string_view Trimmed(std::string_view Text)
-{
-    while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
-        Text.remove_prefix(1);
-    while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t'))
-        Text.remove_suffix(1);
-    return Text;
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 bool IsNumber(std::string_view Text, char Mark)
 {

@@ -1,4 +1,5 @@
 #include "log/CsvRowConverter.h"
+#include "log/CsvText.h"
 
 #include "log/FileText.h"
 #include "platform/text/StrToFloat.h"
@@ -8,19 +9,12 @@
 
 namespace {
 
+using csvtext::Trimmed;
+
 bool IsNanText(std::string_view Text)
 {
     return Text.size() == 3 && (Text[0] | 0x20) == 'n' && (Text[1] | 0x20) == 'a'
         && (Text[2] | 0x20) == 'n';
-}
-
-std::string_view Trimmed(std::string_view Text)
-{
-    while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
-        Text.remove_prefix(1);
-    while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t'))
-        Text.remove_suffix(1);
-    return Text;
 }
 
 } // namespace

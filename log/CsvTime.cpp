@@ -1,4 +1,5 @@
 #include "log/CsvTime.h"
+#include "log/CsvText.h"
 
 #include "platform/Exception.h"
 #include "platform/text/StrToFloat.h"
@@ -10,6 +11,9 @@
 #include <cstring>
 
 namespace {
+
+using csvtext::IsDigit;
+using csvtext::Trimmed;
 
 // 0001-01-01 00:00 and 9999-12-31 24:00 as day numbers.
 constexpr double FirstDay = -693593.0;
@@ -28,25 +32,6 @@ struct TCivilTime
     std::int64_t Nanos = 0; // of the second, 0 .. 999999999
     int Offset = 0;         // seconds east of UTC
 };
-
-bool IsDigit(char c)
-{
-    return static_cast<unsigned>(c - '0') < 10;
-}
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view Text)
-{
-    while (!Text.empty() && IsBlank(Text.front()))
-        Text.remove_prefix(1);
-    while (!Text.empty() && IsBlank(Text.back()))
-        Text.remove_suffix(1);
-    return Text;
-}
 
 // Exactly Count digits at p (before e) as a number, p moved behind them; -1 when they are not.
 int Digits(const char *&p, const char *e, int Count)
