@@ -316,7 +316,6 @@ TTimeParser::TTimeParser(TTimeFormat Format, char DecimalMark, TDateTime Elapsed
                          const QString &Pattern)
     : FFormat(Format)
     , FDecimalMark(DecimalMark)
-    , FElapsedStart(ElapsedStart)
     , FPattern(Pattern)
 {
     switch (Format) {

@@ -78,7 +78,6 @@ private:
 
     TTimeFormat FFormat;
     char FDecimalMark;
-    TDateTime FElapsedStart;
     QString FPattern;
     std::vector<TPatternItem> FItems; // FPattern compiled
     Extended FStart = 0;              // the time of number 0, for number formats
