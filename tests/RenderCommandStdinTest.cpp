@@ -1,5 +1,7 @@
 // The programs reading rows from a pipe: kymo_render - draws what it held once it closed, the
 // viewer's "-" shows it and its screenshot, exit codes and messages as the commands promise.
+#include "ProgramRun.h"
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -8,30 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TRun
-{
-    int Code = -1;
-    QString Errors;
-};
-
-// Program run with Arguments and Input on its standard input, to its end.
-TRun RunWith(const QString &Program, const QStringList &Arguments, const QByteArray &Input)
-{
-    QProcess p;
-    p.start(Program, Arguments);
-    if (!p.waitForStarted(10000))
-        return {};
-    p.write(Input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 const QByteArray ThreeRows = "Time;A;B\n45658.0;1;5\n45658.5;2;6\n45659.0;3;7";
 
@@ -59,9 +37,9 @@ TEST(RenderCommandStdin, APipesRowsMakeAPicture)
     for (const Case &c : cases) {
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("out.png"));
-        const TRun run
-            = RunWith(QStringLiteral(KYMO_RENDER),
-                      QStringList {"-", "-o", out, "--size", "400x200"} << c.Arguments, c.Input);
+        const TProgramRun run
+            = RunProgram(QStringLiteral(KYMO_RENDER),
+                         QStringList {"-", "-o", out, "--size", "400x200"} << c.Arguments, c.Input);
         EXPECT_EQ(run.Code, c.Code) << c.Name << ": " << run.Errors.toStdString();
         EXPECT_EQ(QFile::exists(out), c.Code == 0) << c.Name;
         if (c.Code == 0) {
@@ -73,8 +51,8 @@ TEST(RenderCommandStdin, APipesRowsMakeAPicture)
 
 TEST(RenderCommandStdin, NamesAreForStandardInputAlone)
 {
-    const TRun run
-        = RunWith(QStringLiteral(KYMO_RENDER), {"log.txt", "--names", "A", "-o", "out.png"}, {});
+    const TProgramRun run
+        = RunProgram(QStringLiteral(KYMO_RENDER), {"log.txt", "--names", "A", "-o", "out.png"}, {});
     EXPECT_EQ(run.Code, 2);
     EXPECT_TRUE(run.Errors.contains(QStringLiteral("--names is for standard input")));
 }
@@ -83,7 +61,8 @@ TEST(RenderCommandStdin, TheViewerShowsAPipesRowsInItsScreenshot)
 {
     QTemporaryDir dir;
     const QString shot = dir.filePath(QStringLiteral("viewer.png"));
-    const TRun run = RunWith(QStringLiteral(KYMO_VIEWER), {"-", "--screenshot", shot}, ThreeRows);
+    const TProgramRun run
+        = RunProgram(QStringLiteral(KYMO_VIEWER), {"-", "--screenshot", shot}, ThreeRows);
     EXPECT_EQ(run.Code, 0) << run.Errors.toStdString();
     EXPECT_FALSE(QImage(shot).isNull());
 }
@@ -103,7 +82,7 @@ TEST(RenderCommandStdin, TheViewerRefusesArgumentsThatDoNotGoTogether)
         {{"--address", "127.0.0.2", "-"}, "--address is for --udp"},
     };
     for (const auto &c : cases) {
-        const TRun run = RunWith(QStringLiteral(KYMO_VIEWER), c.Arguments, {});
+        const TProgramRun run = RunProgram(QStringLiteral(KYMO_VIEWER), c.Arguments, {});
         EXPECT_EQ(run.Code, 2) << c.Arguments.join(u' ').toStdString();
         EXPECT_TRUE(run.Errors.contains(c.Message)) << run.Errors.toStdString();
     }

@@ -6,6 +6,8 @@
 #include "log/CsvOptions.h"
 #include "platform/Widgets/MenuItem.h"
 
+#include "ProgramRun.h"
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -41,27 +43,9 @@ TEST_F(ViewerTest, AnImportedDelimitedLogIsFollowedUnderItsOptions)
     EXPECT_EQ(form->Live()->RejectedCount(), 1);
 }
 
-struct TRun
+TProgramRun RunViewer(const QStringList &Arguments, const QByteArray &Input)
 {
-    int Code = -1;
-    QString Errors;
-};
-
-TRun RunViewer(const QStringList &Arguments, const QByteArray &Input)
-{
-    QProcess p;
-    p.start(QStringLiteral(KYMO_VIEWER), Arguments);
-    if (!p.waitForStarted(10000))
-        return {};
-    p.write(Input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardError())};
+    return RunProgram(QStringLiteral(KYMO_VIEWER), Arguments, Input);
 }
 
 TEST(ViewerCsvStream, DelimitedRowsFromAPipeAndTheOptionsTheyNeed)
@@ -87,7 +71,7 @@ TEST(ViewerCsvStream, DelimitedRowsFromAPipeAndTheOptionsTheyNeed)
     for (const auto &c : cases) {
         QTemporaryDir dir;
         const QString shot = dir.filePath(QStringLiteral("viewer.png"));
-        const TRun run = RunViewer(c.Arguments + QStringList {"--screenshot", shot}, input);
+        const TProgramRun run = RunViewer(c.Arguments + QStringList {"--screenshot", shot}, input);
         EXPECT_EQ(run.Code, c.Code)
             << c.Arguments.join(u' ').toStdString() << ": " << run.Errors.toStdString();
         EXPECT_TRUE(run.Errors.contains(c.Message)) << run.Errors.toStdString();
